@@ -1,0 +1,9 @@
+#pragma once
+// Exit codes of velior-cli, shared by every subcommand.
+
+namespace velior::cli {
+inline constexpr int kExitOk = 0;          // every command answered (or the job done)
+inline constexpr int kExitIncomplete = 1;  // the write ended incomplete or timed out
+inline constexpr int kExitUsage = 2;       // bad usage or bad input
+inline constexpr int kExitPort = 3;        // the port could not be opened
+}  // namespace velior::cli

@@ -1,0 +1,54 @@
+// velior-cli: the command-line face of Velior.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
+
+using namespace velior::cli;
+
+namespace {
+
+void PrintUsage(std::ostream& out)
+{
+    out << "Использование: velior-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+           "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.\n\nКоманды:\n";
+    for (const Command& command : AllCommands()) {
+        std::string name = command.name;
+        name.resize(10, ' ');
+        out << "  " << name << command.summary << "\n";
+    }
+    out << "\nСправка по команде: velior-cli КОМАНДА --help\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(std::cout);
+        return kExitOk;
+    }
+    for (const Command& command : AllCommands()) {
+        if (name != command.name) continue;
+        try {
+            return command.run(Args(argv + 2, argv + argc));
+        } catch (const UsageError& error) {
+            std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
+                      << "Справка: velior-cli " << name << " --help\n";
+            return kExitUsage;
+        }
+    }
+    std::cerr << "velior-cli: неизвестная команда «" << name << "»\n";
+    PrintUsage(std::cerr);
+    return kExitUsage;
+}

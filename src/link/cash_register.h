@@ -1,0 +1,64 @@
+#pragma once
+// CCashRegister: the link through which a write talks to the register. It holds the port and the
+// exchange's deadline timer and builds the three byte sequences of the register's protocol:
+// the wake-up (DC1 DC1 and the two ECR digits), the command frame (LF, text, CR, two check bytes)
+// and the end sequence (three DC3). Every operation reports through its int result, never throws.
+//
+// Replies: the caller's vector is cleared first and holds whatever the exchange gathered when the
+// call returns; with the port closed it stays empty. The caller owns it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/serial_port_ex.h"
+#include "platform/clock.h"
+
+enum LinkResult : int {
+    LINK_PORT_NOT_OPEN = 0,
+    LINK_END_SENT = 1,
+    LINK_NAK = 14,            // the reply began with a lone NAK
+    LINK_EMPTY_READ = 15,     // a read delivered no bytes (or the device vanished)
+    LINK_REPLY = 16,          // a complete reply was gathered
+    LINK_TIMEOUT = 17,        // the deadline passed after the write had gone out
+    LINK_WRITE_FAILED = 18,   // the write neither completed nor became pending
+    LINK_WRITE_TIMEOUT = 19,  // the deadline passed while the write was pending
+};
+
+namespace velior {
+inline constexpr std::uint8_t kLF = 0x0A;
+inline constexpr std::uint8_t kCR = 0x0D;
+inline constexpr std::uint8_t kDC1 = 0x11;
+inline constexpr std::uint8_t kDC3 = 0x13;
+inline constexpr std::uint8_t kACK = 0x06;
+inline constexpr std::uint8_t kNAK = 0x15;
+inline constexpr std::chrono::milliseconds kExchangeDeadline{500};
+}  // namespace velior
+
+using Bytes = std::vector<std::uint8_t>;
+
+class CCashRegister {
+public:
+    CCashRegister() = default;
+    CCashRegister(const CCashRegister&) = delete;
+    CCashRegister& operator=(const CCashRegister&) = delete;
+    virtual ~CCashRegister();
+
+    int WakeUp(char first, char second, Bytes& reply);
+    int SendCommand(const std::string& text, Bytes& reply, std::uint8_t& status);
+    int SendEndSequence();
+
+    CSerialPortEx port;
+    // The deadline of every exchange. The write dialog creates it before opening the port;
+    // the writer releases it at the end of the write. Null when there is none.
+    std::unique_ptr<velior::Deadline> timer;
+
+private:
+    int Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& status);
+};
+
+// The frame of one command text: LF, the text, CR and the two check bytes.
+Bytes BuildCommandFrame(const std::string& text);
+// The wake-up sequence for the ECR number whose characters are first and second.
+Bytes BuildWakeUp(char first, char second);
