@@ -1,6 +1,7 @@
 #pragma once
-// The subcommands of velior-cli. Each takes its arguments after the subcommand's name and
-// returns the process's exit code (exit_codes.h); a UsageError thrown from one becomes exit 2.
+// The subcommands of velior-cli. Each lives in a cmd_*.cpp of its own and registers itself with a
+// static CommandRegistration. A subcommand takes its arguments after its name and returns the
+// process's exit code (exit_codes.h); a UsageError thrown from one becomes exit 2.
 
 #include <string>
 #include <vector>
@@ -13,9 +14,14 @@ struct Command {
     const char* name;
     const char* summary;
     int (*run)(const Args& args);
+    int order;  // position in the --help list
 };
 
-// Every subcommand, in the order --help lists them.
-const std::vector<Command>& AllCommands();
+// Every registered subcommand, in --help order.
+std::vector<Command> AllCommands();
+
+struct CommandRegistration {
+    explicit CommandRegistration(const Command& command);
+};
 
 }  // namespace velior::cli
