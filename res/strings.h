@@ -1,0 +1,17 @@
+#pragma once
+// The program's numbered string table, shared by the window and velior-cli (UTF-8). The texts keep
+// their spelling as the register's users know it.
+
+namespace velior::strings {
+
+inline constexpr char kAboutEntry[] = "&About Velior...";                                  // 101
+inline constexpr char kWriteSucceeded[] = "Программирование логотипа завершено успешно.";  // 102
+inline constexpr char kNoPicture[] = "Вы выбран графический файл для программирования.";   // 103
+inline constexpr char kWriteTimedOut[] = "Время ожидания ответа от ЭККА истекло.";         // 104
+inline constexpr char kZReportWarning[] =
+    "Внимание! Перед программированием логотипа необхидимо сделать Z-Отчет!";  // 105, first line
+inline constexpr char kZReportQuestion[] = "Продолжить?";                    // 105, second line
+// A write that ended with commands unanswered: %1 unanswered, %2 in all.
+inline constexpr char kWriteIncomplete[] = "Логотип записан не полностью: ЭККА не ответил на %1 из %2 команд.";
+
+}  // namespace velior::strings

@@ -1,0 +1,99 @@
+#include "write/writer_thread.h"
+
+namespace velior {
+
+WakeUpFlag& WakeUpFlag::Process()
+{
+    static WakeUpFlag flag;
+    return flag;
+}
+
+CWriterThread::CWriterThread(Job job, CCashRegister& link, WriterProgress& progress, Clock& clock,
+                             WakeUpFlag& wakeUpFlag)
+    : commands(std::move(job.commands)),
+      total(commands.size()),
+      ecrFirst(job.ecrFirst),
+      ecrSecond(job.ecrSecond),
+      wakeUpMode(job.wakeUpMode),
+      link(link),
+      progress(progress),
+      clock(clock),
+      wakeUpFlag(wakeUpFlag)
+{
+}
+
+CWriterThread::~CWriterThread()
+{
+    RequestStop();
+    Join();
+}
+
+void CWriterThread::Start()
+{
+    thread = std::thread([this] { Run(); });
+}
+
+void CWriterThread::RequestStop()
+{
+    stopRequested.store(true);
+}
+
+void CWriterThread::Join()
+{
+    if (thread.joinable()) thread.join();
+}
+
+void CWriterThread::Run()
+{
+    while (!stopRequested.load()) {
+        if (!OnIdle()) break;
+    }
+    // A stopped write releases the port too (a finished one already has), so the next write to the
+    // same port can open it.
+    ReleaseLink();
+    finished.store(true);
+}
+
+bool CWriterThread::OnIdle()
+{
+    if (next == commands.size()) {
+        EndOfWrite();
+        return false;
+    }
+
+    Bytes reply;
+    bool woken = true;
+    if (wakeUpMode == 0 || !wakeUpFlag.IsSet()) {
+        link.WakeUp(ecrFirst, ecrSecond, reply);
+        clock.SleepFor(kWakeUpPause);
+        if (wakeUpMode != 0) wakeUpFlag.Set();  // set even when the wake-up went unanswered
+        woken = reply.size() >= kAnswerMinLength;
+    }
+    clock.SleepFor(kCommandPause);
+
+    if (woken) {
+        std::uint8_t status = 0;
+        link.SendCommand(commands[next], reply, status);
+        if (reply.size() >= kAnswerMinLength) {
+            ++answered;
+            progress.OnStep();
+        }
+    }
+    ++next;  // taken whether answered or not: an unanswered command is not retried
+    return true;
+}
+
+void CWriterThread::EndOfWrite()
+{
+    link.SendEndSequence();
+    ReleaseLink();
+    progress.OnCompleted(answered, total);
+}
+
+void CWriterThread::ReleaseLink()
+{
+    link.timer.reset();
+    link.port.Close();
+}
+
+}  // namespace velior

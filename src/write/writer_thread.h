@@ -1,0 +1,92 @@
+#pragma once
+// CWriterThread: carries one write of a command list into the register on a thread of its own.
+// Per command (one pass): the wake-up the wake-up mode asks for, 200 ms after it, 100 ms before the
+// command, the command itself when the wake-up was answered; an answered command is reported as a
+// step; the command is dropped in every case (no retry). At the end of the list: the end sequence,
+// the link's timer and port released, and the completion reported.
+//
+// The writer holds its own copy of the list and uses the caller's link alone from Start() until it
+// has ended; it never waits for its caller. Reports arrive on the writer's thread.
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/cash_register.h"
+#include "platform/clock.h"
+
+namespace velior {
+
+inline constexpr std::chrono::milliseconds kWakeUpPause{200};   // after a wake-up
+inline constexpr std::chrono::milliseconds kCommandPause{100};  // before every command
+inline constexpr std::size_t kAnswerMinLength = 5;              // a reply counts when longer than 4 bytes
+
+// Where a writer's reports go. Called on the writer's thread: implementations hand them on (queued
+// events in the window, a queue in velior-cli) and return at once.
+class WriterProgress {
+public:
+    virtual ~WriterProgress() = default;
+    virtual void OnStep() = 0;  // one command sent and answered
+    // The list is worked through: end sequence sent, timer and port released.
+    virtual void OnCompleted(std::size_t answered, std::size_t total) = 0;
+};
+
+// The once-per-run wake-up flag: set by the first wake-up in a mode other than 0, answered or not,
+// and never cleared, so later writes of the same run send no wake-up at all.
+class WakeUpFlag {
+public:
+    bool IsSet() const { return done.load(); }
+    void Set() { done.store(true); }
+    static WakeUpFlag& Process();  // the one flag of this process
+
+private:
+    std::atomic<bool> done{false};
+};
+
+class CWriterThread {
+public:
+    struct Job {
+        std::vector<std::string> commands;  // ASCII command texts, front first
+        char ecrFirst = '0';                // the two characters of the ECR number
+        char ecrSecond = '1';
+        int wakeUpMode = 0;  // 0: wake-up before every command; other: once per run
+    };
+
+    CWriterThread(Job job, CCashRegister& link, WriterProgress& progress, Clock& clock = Clock::Steady(),
+                  WakeUpFlag& wakeUpFlag = WakeUpFlag::Process());
+    CWriterThread(const CWriterThread&) = delete;
+    CWriterThread& operator=(const CWriterThread&) = delete;
+    ~CWriterThread();  // stops a running writer and waits for it (at most one pass)
+
+    void Start();
+    // The pass under way runs to its end, then the writer ends without further commands, without
+    // the end sequence and without the completion report; the timer and the port are released.
+    void RequestStop();
+    void Join();
+    bool Finished() const { return finished.load(); }
+
+private:
+    void Run();
+    bool OnIdle();  // one pass; false at the end of the write
+    void EndOfWrite();
+    void ReleaseLink();
+
+    std::vector<std::string> commands;
+    std::size_t next = 0;
+    std::size_t total;
+    std::size_t answered = 0;
+    char ecrFirst;
+    char ecrSecond;
+    int wakeUpMode;
+    CCashRegister& link;
+    WriterProgress& progress;
+    Clock& clock;
+    WakeUpFlag& wakeUpFlag;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> finished{false};
+    std::thread thread;
+};
+
+}  // namespace velior
