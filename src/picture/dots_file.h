@@ -1,0 +1,23 @@
+#pragma once
+// Writing dots (a logo area, or the logo a register received) as a pure black-and-white picture
+// file, one dot a pixel: PNG for a ".png" name, PBM for ".pbm" (either case). The file appears
+// whole or not at all: it is written beside its place and renamed when complete.
+
+#include <QString>
+#include <functional>
+
+#include "picture/logo_area.h"
+
+namespace velior {
+
+// True when the name ends in ".png" or ".pbm".
+bool HasDotsFileExtension(const QString& path);
+
+// error: set to a Russian message, naming the file, when false is returned.
+bool SaveDots(const QString& path, int width, int height, const std::function<bool(int x, int y)>& isBlack,
+              QString* error);
+
+// The whole 192 x 200 logo area.
+bool SaveDots(const QString& path, const LogoArea& area, QString* error);
+
+}  // namespace velior

@@ -1,0 +1,52 @@
+#pragma once
+// The logo area: the 192 x 200 dots a logo can have, one bit a dot, packed as the register takes
+// them (a row is 24 bytes; bit 0x80 of byte n is column 8n, the leftmost). Only the display
+// rectangle (display width x display height, at the top-left corner) can hold black dots; every
+// dot outside it is white, so the dots a row command sends are exactly those shown.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "picture/raster.h"
+
+namespace velior {
+
+inline constexpr int kLogoAreaWidth = 192;   // dots
+inline constexpr int kLogoAreaHeight = 200;  // dots
+inline constexpr int kLogoRowBytes = kLogoAreaWidth / 8;
+
+inline constexpr int kMinThreshold = 0;
+inline constexpr int kMaxThreshold = 255;
+
+class LogoArea {
+public:
+    // All white; the display size is clamped to the area.
+    LogoArea(int displayWidth = 0, int displayHeight = 0);
+
+    int DisplayWidth() const { return displayWidth; }
+    int DisplayHeight() const { return displayHeight; }
+
+    // False outside the display rectangle.
+    bool IsBlack(int x, int y) const;
+    // Ignored outside the display rectangle: such a dot is never sent.
+    void SetBlack(int x, int y);
+    // Row y (0 to 199) as sent, kLogoRowBytes bytes.
+    std::span<const std::uint8_t, kLogoRowBytes> Row(int y) const;
+
+    bool operator==(const LogoArea&) const = default;
+
+private:
+    int displayWidth;
+    int displayHeight;
+    std::array<std::uint8_t, kLogoRowBytes * kLogoAreaHeight> dots{};
+};
+
+// Fills the display rectangle from the picture scaled to displayWidth x displayHeight (clamped to
+// the area) by nearest neighbour with centre sampling: dot (x, y) takes the picture's pixel
+// (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)). A sampled pixel is black when its grey
+// level (R + G + B) / 3, alpha ignored, is below the threshold. Only sampled pixels are read, so
+// the cost is the display's dots, whatever the picture's size. An empty picture gives all white.
+LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold);
+
+}  // namespace velior

@@ -1,0 +1,117 @@
+#include "picture/picture_file.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "picture/jpeg_end.h"
+
+namespace velior {
+namespace {
+
+constexpr qint64 kScanChunk = 64 * 1024;
+constexpr qint64 kBytesPerPixel = 4;
+constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
+
+bool JpegIsTruncated(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    JpegEndScanner scanner;
+    std::array<char, kScanChunk> chunk;
+    for (qint64 count; (count = file.read(chunk.data(), kScanChunk)) > 0;)
+        scanner.Feed(reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(count));
+    return scanner.Result() == JpegEndScanner::JPEG_TRUNCATED;
+}
+
+// Brings the image to straight ARGB (or RGB32, the same layout with opaque alpha) in sRGB and
+// returns the picture that wraps it. Colour conversion comes first, in the image's own depth.
+// Formats of 32 bits and more are converted row by row into the front of their own buffer,
+// because Qt would allocate a second full-size image for the wider ones.
+Raster ToRaster(QImage image)
+{
+    const QColorSpace colorSpace = image.colorSpace();
+    if (colorSpace.isValid() && colorSpace != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace::SRgb);
+
+    const int width = image.width();
+    const int height = image.height();
+    qsizetype stride = image.bytesPerLine();
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32) {
+        if (image.depth() < 32) {
+            image.convertTo(QImage::Format_ARGB32);
+            stride = image.bytesPerLine();
+        } else {
+            uchar* bits = image.bits();
+            const qsizetype packed = kBytesPerPixel * width;
+            for (int y = 0; y < height; ++y) {
+                // Row y lands at y * packed, which never passes the start of source row y + 1.
+                const QImage row =
+                    QImage(bits + y * stride, width, 1, stride, format).convertToFormat(QImage::Format_ARGB32);
+                std::memmove(bits + y * packed, row.constBits(), static_cast<std::size_t>(packed));
+            }
+            stride = packed;
+        }
+    }
+    auto owner = std::make_shared<const QImage>(std::move(image));
+    return Raster(owner, reinterpret_cast<const Argb*>(owner->constBits()), width, height, stride);
+}
+
+}  // namespace
+
+DecodedPicture DecodePicture(const QString& path)
+{
+    QImageReader::setAllocationLimit(kMaxPictureMegabytes);
+
+    const QFileInfo info(path);
+    if (!info.exists()) return {PICTURE_MISSING, {}};
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return {PICTURE_UNREADABLE, {}};
+    if (file.size() == 0) return {PICTURE_EMPTY, {}};
+
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return {PICTURE_NOT_PICTURE, {}};
+    const QByteArray format = reader.format();
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        static_cast<qint64>(size.width()) * size.height() * kBytesPerPixel > kMaxPictureMegabytes * kBytesPerMegabyte)
+        return {PICTURE_TOO_LARGE, {}};
+
+    QImage image = reader.read();
+    if (image.isNull()) return {PICTURE_DAMAGED, {}};
+    if (format == "jpeg" && JpegIsTruncated(path)) return {PICTURE_DAMAGED, {}};
+    return {PICTURE_DECODED, ToRaster(std::move(image))};
+}
+
+QString DescribeDecodeResult(DecodeResult result, const QString& path)
+{
+    switch (result) {
+        case PICTURE_DECODED:
+            return QStringLiteral("изображение «%1» прочитано").arg(path);
+        case PICTURE_MISSING:
+            return QStringLiteral("файл «%1» не найден").arg(path);
+        case PICTURE_UNREADABLE:
+            return QFileInfo(path).isDir() ? QStringLiteral("«%1» — это каталог, а не файл изображения").arg(path)
+                                           : QStringLiteral("нет доступа к файлу «%1»").arg(path);
+        case PICTURE_EMPTY:
+            return QStringLiteral("файл «%1» пуст").arg(path);
+        case PICTURE_NOT_PICTURE:
+            return QStringLiteral("файл «%1» не является изображением известного формата").arg(path);
+        case PICTURE_DAMAGED:
+            return QStringLiteral("изображение «%1» повреждено или обрезано").arg(path);
+        case PICTURE_TOO_LARGE:
+            return QStringLiteral("изображение «%1» слишком велико (больше %2 мегапикселей)")
+                .arg(path)
+                .arg(kMaxPictureMegabytes * kBytesPerMegabyte / kBytesPerPixel / 1000000);
+    }
+    return {};
+}
+
+}  // namespace velior

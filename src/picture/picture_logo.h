@@ -1,0 +1,27 @@
+#pragma once
+// From a picture file to the logo the register receives: decode, then the same preview state the
+// window keeps (display size, threshold, black-and-white logo area). velior-cli's script, preview
+// and write, and the window, go through here, so they all send and show the same dots.
+
+#include <QString>
+
+#include "picture/command_list.h"
+#include "picture/logo_preview.h"
+#include "picture/picture_file.h"
+
+namespace velior {
+
+struct LogoSettings {
+    int width = kLogoAreaWidth;    // display width, 0 to 192 dots
+    int height = kLogoAreaHeight;  // display height, 0 to 200 dots
+    int threshold = kDefaultThreshold;
+};
+
+struct PictureLogo {
+    DecodeResult result = PICTURE_MISSING;
+    LogoArea area;  // all white unless PICTURE_DECODED
+};
+
+PictureLogo MakePictureLogo(const QString& path, const LogoSettings& settings);
+
+}  // namespace velior

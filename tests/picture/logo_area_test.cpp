@@ -1,0 +1,177 @@
+#include "picture/logo_area.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "picture/logo_preview.h"
+
+namespace velior {
+namespace {
+
+constexpr Argb kBlack = 0xFF000000;
+constexpr Argb kWhite = 0xFFFFFFFF;
+
+Raster Filled(int width, int height, Argb colour)
+{
+    return Raster::FromPixels(std::vector<Argb>(static_cast<std::size_t>(width) * height, colour), width, height);
+}
+
+std::vector<std::uint8_t> Bytes(const LogoArea& area, int y)
+{
+    auto row = area.Row(y);
+    return {row.begin(), row.end()};
+}
+
+TEST(LogoArea, ThresholdJudgesGreyLevelOfRedGreenBlueOnly)
+{
+    struct Case {
+        std::string name;
+        Argb pixel;
+        int threshold;
+        bool black;
+    };
+    const std::vector<Case> cases = {
+        {"grey exactly at the threshold stays white", 0xFF646464, 100, false},
+        {"grey one below the threshold is black", 0xFF636464, 100, true},      // 299 / 3 = 99
+        {"the remainder of the division is dropped", 0xFF656464, 100, false},  // 301 / 3 = 100
+        {"threshold 0 leaves even black white", kBlack, 0, false},
+        {"threshold 255 blackens grey 254", 0xFFFEFFFF, 255, true},
+        {"threshold 255 keeps pure white", kWhite, 255, false},
+        {"threshold 1 blackens grey 0", 0xFF010100, 1, true},  // 2 / 3 = 0
+        {"threshold 1 keeps grey 1 white", 0xFF010101, 1, false},
+        {"transparent black is black at threshold 1", 0x00000000, 1, true},
+        {"transparent black is black at threshold 255", 0x00000000, 255, true},
+        {"transparent white is white", 0x00FFFFFF, 255, false},
+        {"a threshold above 255 counts as 255", kWhite, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogoArea area = DrawLogoArea(Filled(3, 2, c.pixel), 3, 2, c.threshold);
+        EXPECT_EQ(area.IsBlack(0, 0), c.black);
+        EXPECT_EQ(area.IsBlack(2, 1), c.black);
+    }
+}
+
+// Dot (x, y) shows the picture's pixel (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)),
+// whether the picture is shrunk, enlarged or kept; everything outside W x H stays white.
+TEST(LogoArea, CentreSamplingPicksTheFormulasPixel)
+{
+    struct Case {
+        int pictureWidth, pictureHeight, width, height;
+    };
+    std::mt19937 random(4242);
+    for (const Case& c : {Case{5, 3, 3, 2}, Case{3, 2, 8, 7}, Case{7, 7, 7, 7}, Case{1000, 999, 192, 200},
+                          Case{1, 1, 192, 200}, Case{191, 13, 100, 5}}) {
+        SCOPED_TRACE(std::to_string(c.pictureWidth) + "x" + std::to_string(c.pictureHeight) + " at " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<Argb> pixels(static_cast<std::size_t>(c.pictureWidth) * c.pictureHeight);
+        for (Argb& p : pixels) p = random() % 2 ? kBlack : kWhite;
+        const Raster picture = Raster::FromPixels(pixels, c.pictureWidth, c.pictureHeight);
+        const LogoArea area = DrawLogoArea(picture, c.width, c.height, 127);
+        for (int y = 0; y < kLogoAreaHeight; ++y) {
+            for (int x = 0; x < kLogoAreaWidth; ++x) {
+                bool expected = false;
+                if (x < c.width && y < c.height) {
+                    const auto sx = static_cast<int>(std::floor((x + 0.5) * c.pictureWidth / c.width));
+                    const auto sy = static_cast<int>(std::floor((y + 0.5) * c.pictureHeight / c.height));
+                    expected = picture.Pixel(sx, sy) == kBlack;
+                }
+                ASSERT_EQ(area.IsBlack(x, y), expected) << "dot " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The dots left of the display width are kept also in the byte where the width falls; the rest of
+// that byte and every byte after it are 0.
+TEST(LogoArea, DisplayWidthCutsExactlyAtItsColumn)
+{
+    struct Case {
+        int width;
+        std::vector<std::uint8_t> leadingBytes;  // then zeros up to 24
+    };
+    for (const Case& c : {Case{100, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0xF0}},
+                          Case{96, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}}, Case{0, {}},
+                          Case{1, {0x80}}, Case{192, std::vector<std::uint8_t>(24, 255)}}) {
+        SCOPED_TRACE(c.width);
+        const LogoArea area = DrawLogoArea(Filled(192, 200, kBlack), c.width, 3, 127);
+        auto expected = c.leadingBytes;
+        expected.resize(kLogoRowBytes, 0);
+        EXPECT_EQ(Bytes(area, 0), expected);
+        EXPECT_EQ(Bytes(area, 2), expected);
+        EXPECT_EQ(Bytes(area, 3), std::vector<std::uint8_t>(kLogoRowBytes, 0)) << "below the display height";
+    }
+}
+
+TEST(LogoArea, DotsOutsideTheDisplayAreNeverSet)
+{
+    LogoArea area(10, 4);
+    area.SetBlack(10, 0);
+    area.SetBlack(0, 4);
+    area.SetBlack(-1, 0);
+    area.SetBlack(9, 3);
+    EXPECT_EQ(area, [] {
+        LogoArea one(10, 4);
+        one.SetBlack(9, 3);
+        return one;
+    }());
+    EXPECT_TRUE(area.IsBlack(9, 3));
+    EXPECT_EQ(LogoArea(500, -4).DisplayWidth(), kLogoAreaWidth);
+    EXPECT_EQ(LogoArea(500, -4).DisplayHeight(), 0);
+}
+
+TEST(LogoPreview, FreshPictureGetsItsBlackAndWhiteCopyAtAnyThreshold)
+{
+    LogoPreview preview;
+    EXPECT_FALSE(preview.HasPicture());
+    EXPECT_FALSE(preview.HasBlackAndWhite());
+
+    preview.SetThreshold(0);
+    preview.LoadPicture(Filled(4, 4, kBlack));
+    EXPECT_TRUE(preview.HasBlackAndWhite()) << "threshold 0 right after a load still makes the copy";
+    EXPECT_EQ(preview.AppliedThreshold(), 0);
+    EXPECT_FALSE(preview.Area().IsBlack(0, 0)) << "no grey level is below 0";
+
+    preview.SetThreshold(128);
+    EXPECT_EQ(preview.AppliedThreshold(), 128);
+    EXPECT_TRUE(preview.Area().IsBlack(191, 199));
+}
+
+TEST(LogoPreview, UndecodedPictureIsPresentWithoutBlackAndWhite)
+{
+    LogoPreview preview;
+    preview.LoadPicture(Filled(4, 4, kBlack));
+    preview.LoadPicture(Raster{});
+    EXPECT_TRUE(preview.HasPicture());
+    EXPECT_FALSE(preview.HasImage());
+    EXPECT_FALSE(preview.HasBlackAndWhite()) << "the old copy goes with the old picture";
+    EXPECT_EQ(preview.AppliedThreshold(), 0);
+    EXPECT_EQ(preview.Area(), LogoArea(kLogoAreaWidth, kLogoAreaHeight));
+
+    preview.SetThreshold(200);
+    EXPECT_FALSE(preview.HasBlackAndWhite());
+}
+
+TEST(LogoPreview, SizeChangesRedrawAndClamp)
+{
+    LogoPreview preview;
+    preview.LoadPicture(Filled(4, 4, kBlack));
+    preview.SetLogoSize(100, 50);
+    EXPECT_TRUE(preview.Area().IsBlack(99, 49));
+    EXPECT_FALSE(preview.Area().IsBlack(100, 49));
+    EXPECT_FALSE(preview.Area().IsBlack(99, 50));
+
+    preview.SetLogoSize(1000, -5);
+    EXPECT_EQ(preview.DisplayWidth(), kLogoAreaWidth);
+    EXPECT_EQ(preview.DisplayHeight(), 0);
+    EXPECT_FALSE(preview.Area().IsBlack(0, 0));
+    preview.SetThreshold(-3);
+    EXPECT_EQ(preview.Threshold(), 0);
+}
+
+}  // namespace
+}  // namespace velior
