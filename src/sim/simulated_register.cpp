@@ -1,0 +1,334 @@
+#include "sim/simulated_register.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace velior::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While an answer waits for the host to read its previous write, the count is looked at this often.
+constexpr std::chrono::microseconds kTakeCheckInterval{50};
+constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kWatchBuffer = 4096;
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+std::error_code LastSystemError()
+{
+    return {errno, std::system_category()};
+}
+
+}  // namespace
+
+SimulatedRegister::SimulatedRegister(SimulatorOptions options)
+    : options(std::move(options)), protocol(this->options.ecrNumber, this->options.faults)
+{
+}
+
+SimulatedRegister::~SimulatedRegister()
+{
+    Stop();
+}
+
+bool SimulatedRegister::Start()
+{
+    if (thread.joinable()) return true;
+    startError.clear();
+
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    std::array<char, PATH_MAX> name{};
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, name.data(), name.size()) != 0 ||
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
+        startError = LastSystemError();
+        CloseAll();
+        return false;
+    }
+    devicePath = name.data();
+
+    // Our own slave descriptor is opened before anyone learns the path, so a host's TIOCEXCL
+    // (which only refuses later opens) cannot lock us out; it is raw from the start, so nothing a
+    // host sends before setting up the line is echoed or translated.
+    slave = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios raw{};
+    bool ready = slave >= 0 && ::tcgetattr(slave, &raw) == 0;
+    if (ready) {
+        ::cfmakeraw(&raw);
+        ready = ::tcsetattr(slave, TCSANOW, &raw) == 0;
+    }
+    if (ready) {
+        wakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        ready = wakeUp >= 0;
+    }
+    if (!ready) {
+        startError = LastSystemError();
+        CloseAll();
+        devicePath.clear();
+        return false;
+    }
+    // Watching the opens is a help, not a need: without it (inotify limits reached) the register
+    // still serves, only the open counts stay 0.
+    watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, devicePath.c_str(), IN_OPEN | IN_CLOSE) < 0) CloseFd(watch);
+
+    {
+        std::lock_guard lock(mutex);
+        serving = true;
+    }
+    thread = std::thread(&SimulatedRegister::Serve, this);
+    return true;
+}
+
+void SimulatedRegister::Stop()
+{
+    if (thread.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeUp, &one, sizeof one);
+        thread.join();
+    }
+    CloseAll();
+    std::lock_guard lock(mutex);
+    serving = false;
+    changed.notify_all();
+}
+
+void SimulatedRegister::CloseAll()
+{
+    CloseFd(watch);
+    CloseFd(slave);
+    CloseFd(master);
+    CloseFd(wakeUp);
+}
+
+bool SimulatedRegister::Serving() const
+{
+    std::lock_guard lock(mutex);
+    return serving;
+}
+
+SimulatorSnapshot SimulatedRegister::Snapshot() const
+{
+    std::lock_guard lock(mutex);
+    return SnapshotLocked();
+}
+
+SimulatorSnapshot SimulatedRegister::SnapshotLocked() const
+{
+    SimulatorSnapshot snapshot;
+    static_cast<RegisterState&>(snapshot) = protocol.State();
+    snapshot.hostOpens = hostOpens;
+    snapshot.hostCloses = hostCloses;
+    snapshot.hungUp = hungUp;
+    return snapshot;
+}
+
+bool SimulatedRegister::WaitUntil(const std::function<bool(const SimulatorSnapshot&)>& done,
+                                  std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex);
+    bool verdict = false;
+    changed.wait_for(lock, timeout, [&] {
+        verdict = done(SnapshotLocked());
+        return verdict || !serving;
+    });
+    return verdict;
+}
+
+bool SimulatedRegister::WaitForWrites(int count, std::chrono::milliseconds timeout) const
+{
+    return WaitUntil([count](const SimulatorSnapshot& s) { return s.writesEnded >= count; }, timeout);
+}
+
+void SimulatedRegister::Serve()
+{
+    TimePoint recheck = TimePoint::max();
+    while (true) {
+        std::array<pollfd, 3> fds{};
+        fds[0] = {wakeUp, POLLIN, 0};
+        fds[1] = {master, static_cast<short>(POLLIN | (waitingForRoom ? POLLOUT : 0)), 0};
+        fds[2] = {watch, POLLIN, 0};  // a negative fd is skipped by poll
+
+        timespec wait{};
+        timespec* waitPointer = nullptr;
+        if (recheck != TimePoint::max()) {
+            const auto left = std::max(Clock::duration::zero(), recheck - Clock::now());
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+            wait.tv_sec = static_cast<time_t>(seconds.count());
+            wait.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
+            waitPointer = &wait;
+        }
+        if (::ppoll(fds.data(), fds.size(), waitPointer, nullptr) < 0 && errno != EINTR) break;
+        if (fds[0].revents != 0) break;  // Stop()
+        if (fds[2].revents != 0) WatchHostOpens();
+        if ((fds[1].revents & POLLIN) != 0) {
+            if (!ReadFromHost()) break;
+        } else if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            break;  // the line was hung up from outside; nothing more can come
+        }
+        recheck = SendDue(Clock::now());
+        if (master < 0) break;  // the hang-up fault closed the line
+    }
+    std::lock_guard lock(mutex);
+    serving = false;
+    changed.notify_all();
+}
+
+bool SimulatedRegister::ReadFromHost()
+{
+    std::array<std::uint8_t, kReadChunk> buffer;
+    while (true) {
+        const ssize_t got = ::read(master, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (got <= 0) return false;
+
+        const TimePoint now = Clock::now();
+        std::vector<ProtocolEvent> events;
+        std::vector<ReceivedWrite> ended;
+        {
+            std::lock_guard lock(mutex);
+            events = protocol.Feed(buffer.data(), static_cast<std::size_t>(got));
+            for (const ProtocolEvent& event : events)
+                if (event.kind == ProtocolEvent::Kind::WriteEnded) ended.push_back(*protocol.State().last);
+            changed.notify_all();
+        }
+        Queue(events, now);
+        // Answers go out before the callback runs, so a slow callback never delays the host.
+        SendDue(Clock::now());
+        if (options.onWriteEnded)
+            for (const ReceivedWrite& write : ended) options.onWriteEnded(write);
+        if (master < 0) return true;  // hung up by the fault; Serve sees it
+    }
+}
+
+void SimulatedRegister::Queue(std::vector<ProtocolEvent>& events, TimePoint now)
+{
+    const TimePoint due = now + options.faults.delay;
+    for (ProtocolEvent& event : events) {
+        if (event.kind == ProtocolEvent::Kind::HangUp) {
+            outgoing.push_back({{}, due, true, {}, true});
+            continue;
+        }
+        if (event.kind != ProtocolEvent::Kind::Answer) continue;
+        for (std::size_t i = 0; i < event.writes.size(); ++i) {
+            const bool later = i > 0;
+            const auto pause = later && options.faults.dribble ? kDribblePause : std::chrono::milliseconds{0};
+            outgoing.push_back({std::move(event.writes[i]), due, later, pause, false});
+        }
+    }
+}
+
+bool SimulatedRegister::HostTookLastWrite() const
+{
+    // A pseudo-terminal hands written bytes to the other side a moment later; polling our slave
+    // descriptor waits for that hand-over, so the count below includes them.
+    pollfd probe{slave, POLLIN, 0};
+    ::poll(&probe, 1, 0);
+    int waiting = 0;
+    if (::ioctl(slave, FIONREAD, &waiting) != 0) return true;
+    return waiting == 0;
+}
+
+SimulatedRegister::TimePoint SimulatedRegister::SendDue(TimePoint now)
+{
+    waitingForRoom = false;
+    while (!outgoing.empty() && master >= 0) {
+        Outgoing& next = outgoing.front();
+        TimePoint ready = next.due;
+        if (next.afterTaken) {
+            if (!lastWriteTaken) {
+                if (HostTookLastWrite() || now >= lastWriteAt + kTakeLimit) {
+                    lastWriteTaken = true;
+                    takenAt = now;
+                } else {
+                    return std::min(now + kTakeCheckInterval, lastWriteAt + kTakeLimit);
+                }
+            }
+            ready = std::max(ready, takenAt + next.pause);
+        }
+        if (now < ready) return ready;
+        if (next.hangUp) {
+            HangUp();
+            break;
+        }
+        while (outgoingOffset < next.bytes.size()) {
+            const ssize_t sent =
+                ::write(master, next.bytes.data() + outgoingOffset, next.bytes.size() - outgoingOffset);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                waitingForRoom = true;  // the host is not reading; POLLOUT brings us back
+                return TimePoint::max();
+            }
+            if (sent < 0) {
+                // The line refuses writes: this answer is lost, as on a broken cable.
+                outgoingOffset = next.bytes.size();
+                break;
+            }
+            outgoingOffset += static_cast<std::size_t>(sent);
+        }
+        outgoingOffset = 0;
+        outgoing.pop_front();
+        lastWriteTaken = false;
+        lastWriteAt = now;
+    }
+    return TimePoint::max();
+}
+
+void SimulatedRegister::WatchHostOpens()
+{
+    alignas(inotify_event) std::array<char, kWatchBuffer> buffer;
+    const ssize_t got = ::read(watch, buffer.data(), buffer.size());
+    if (got <= 0) return;
+    int opens = 0;
+    int closes = 0;
+    bool gone = false;
+    for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+        if ((event->mask & IN_OPEN) != 0) ++opens;
+        if ((event->mask & IN_CLOSE) != 0) ++closes;
+        if ((event->mask & IN_IGNORED) != 0) gone = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    if (gone) CloseFd(watch);
+
+    std::lock_guard lock(mutex);
+    hostOpens += opens;
+    hostCloses += closes;
+    // A host's TIOCEXCL outlives its close on a pseudo-terminal (the pair stays alive with us), and
+    // would refuse the host's next open of the port; once no host has it open, lift it.
+    if (closes > 0 && hostCloses >= hostOpens) ::ioctl(slave, TIOCNXCL);
+    changed.notify_all();
+}
+
+void SimulatedRegister::HangUp()
+{
+    // Closing every master and slave descriptor of ours hangs the line up: the host's descriptor
+    // reports POLLHUP and its reads and ioctls fail from then on.
+    CloseFd(watch);
+    CloseFd(slave);
+    CloseFd(master);
+    outgoing.clear();
+    std::lock_guard lock(mutex);
+    hungUp = true;
+    changed.notify_all();
+}
+
+}  // namespace velior::sim

@@ -1,0 +1,122 @@
+#pragma once
+// SimulatedRegister: a cash register on a pseudo-terminal, the peer of serial tests and demos.
+//
+// Start() opens the pair, makes the slave raw and keeps a slave descriptor of its own open, so the
+// line never hangs up while no host has the port open; hosts open DevicePath() like a serial port
+// and may close and reopen it between writes. A thread of its own serves the master with poll():
+// an answer goes out as soon as the sequence's last byte has been read (later only with the delay
+// fault). When an answer is made of several writes, each waits until the host has read the one
+// before (at most kTakeLimit), so that a host sees, for example, a lone ACK in a read of its own.
+// Nothing sleeps on the serving thread; Stop() (or the destructor) ends it within one poll.
+//
+// The object owns the pseudo-terminal and the thread. Snapshot() and the waits may be called from
+// any thread; the write-ended callback runs on the serving thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "sim/register_protocol.h"
+
+namespace velior::sim {
+
+// Longest wait for the host to read one write of an answer before the next write goes anyway.
+inline constexpr std::chrono::milliseconds kTakeLimit{20};
+// Pause between two bytes of a dribbled answer, after the host has read the first.
+inline constexpr std::chrono::milliseconds kDribblePause{1};
+
+struct SimulatorOptions {
+    std::string ecrNumber = "01";  // two characters, "00" to "99"
+    FaultOptions faults;
+    // Called on the serving thread each time an end sequence has come, with the write it ended.
+    std::function<void(const ReceivedWrite&)> onWriteEnded;
+};
+
+struct SimulatorSnapshot : RegisterState {
+    int hostOpens = 0;    // times a host opened the device (when the system lets us watch it)
+    int hostCloses = 0;
+    bool hungUp = false;  // the hang-up fault has closed the line
+};
+
+class SimulatedRegister {
+public:
+    explicit SimulatedRegister(SimulatorOptions options = {});
+    ~SimulatedRegister();
+    SimulatedRegister(const SimulatedRegister&) = delete;
+    SimulatedRegister& operator=(const SimulatedRegister&) = delete;
+
+    // Opens the pseudo-terminal and starts serving. False when the pair cannot be made (see
+    // StartError); calling it again after a success does nothing.
+    bool Start();
+    std::error_code StartError() const { return startError; }
+
+    // The slave's path, such as /dev/pts/4; empty before Start.
+    const std::string& DevicePath() const { return devicePath; }
+
+    SimulatorSnapshot Snapshot() const;
+    // Waits until done holds for a snapshot, serving has ended, or timeout passes; returns done's
+    // last verdict.
+    bool WaitUntil(const std::function<bool(const SimulatorSnapshot&)>& done,
+                   std::chrono::milliseconds timeout) const;
+    bool WaitForWrites(int count, std::chrono::milliseconds timeout) const;
+
+    // True from Start until Stop or a hang-up.
+    bool Serving() const;
+    void Stop();
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    // One write of an answer, or the hang-up, waiting its turn.
+    struct Outgoing {
+        Bytes bytes;
+        TimePoint due;              // not before this
+        bool afterTaken = false;    // only once the host has read the write before
+        std::chrono::milliseconds pause{0};  // and this long after it did
+        bool hangUp = false;
+    };
+
+    SimulatorSnapshot SnapshotLocked() const;
+    void Serve();
+    bool ReadFromHost();
+    void Queue(std::vector<ProtocolEvent>& events, TimePoint now);
+    // Makes the writes that are due; returns when it should look again (max() when only input
+    // or room to write can move it on).
+    TimePoint SendDue(TimePoint now);
+    bool HostTookLastWrite() const;
+    void WatchHostOpens();
+    void HangUp();
+    void CloseAll();
+
+    SimulatorOptions options;
+    std::error_code startError;
+    std::string devicePath;
+    int master = -1;
+    int slave = -1;    // held open so that the master never sees a hang-up between hosts
+    int watch = -1;    // inotify on the slave's path: counts host opens and closes
+    int wakeUp = -1;   // eventfd that Stop() signals
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    RegisterProtocol protocol;  // guarded by mutex, as are the three below
+    int hostOpens = 0;
+    int hostCloses = 0;
+    bool hungUp = false;
+    bool serving = false;
+
+    // Serving thread only.
+    std::deque<Outgoing> outgoing;
+    std::size_t outgoingOffset = 0;  // bytes of the front write already sent
+    bool waitingForRoom = false;     // the front write met a full queue
+    bool lastWriteTaken = true;
+    TimePoint lastWriteAt{};
+    TimePoint takenAt{};
+};
+
+}  // namespace velior::sim
