@@ -1,0 +1,268 @@
+#include "picture/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QColorTransform>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picture/dots_file.h"
+#include "picture/picture_logo.h"
+#include "picture_writers.h"
+
+namespace velior {
+namespace {
+
+constexpr int kBlockSize = 8;  // flat 8 x 8 blocks survive JPEG unchanged in black and white
+constexpr int kPatternWidth = 64;
+constexpr int kPatternHeight = 32;
+
+bool PatternIsBlack(int x, int y)
+{
+    const int bx = x / kBlockSize, by = y / kBlockSize;
+    return (bx * 3 + by * 5) % 7 < 3;
+}
+
+test::IndexedPicture Pattern()
+{
+    test::IndexedPicture picture{kPatternWidth, kPatternHeight, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {}};
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x) picture.indices.push_back(PatternIsBlack(x, y) ? 1 : 0);
+    return picture;
+}
+
+QImage PatternImage(QImage::Format format)
+{
+    QImage image(kPatternWidth, kPatternHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x) image.setPixel(x, y, PatternIsBlack(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    return image.convertToFormat(format);
+}
+
+Raster PatternRaster()
+{
+    std::vector<Argb> pixels;
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x) pixels.push_back(PatternIsBlack(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    return Raster::FromPixels(pixels, kPatternWidth, kPatternHeight);
+}
+
+class PictureFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        EXPECT_TRUE(test::WriteFile(Path(name), bytes));
+        return Path(name);
+    }
+    QString Save(const QString& name, const QImage& image, int quality = -1) const
+    {
+        EXPECT_TRUE(image.save(Path(name), nullptr, quality)) << name.toStdString();
+        return Path(name);
+    }
+    QByteArray Read(const QString& path) const
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PictureFileTest, SamePictureInEveryFormatGivesTheSameCommandList)
+{
+    struct Case {
+        QString name;
+        std::function<QString()> write;
+    };
+    test::IndexedPicture secondFrame = Pattern();
+    for (auto& index : secondFrame.indices) index = static_cast<std::uint8_t>(1 - index);
+    const std::vector<Case> cases = {
+        {"PNG", [&] { return Save("a.png", PatternImage(QImage::Format_RGB32)); }},
+        {"PNG, 16 bits a channel", [&] { return Save("a16.png", PatternImage(QImage::Format_RGBA64)); }},
+        {"PNG, grey", [&] { return Save("grey.png", PatternImage(QImage::Format_Grayscale8)); }},
+        {"BMP, 24 bits", [&] { return Save("a.bmp", PatternImage(QImage::Format_RGB32)); }},
+        {"BMP, 8 bits", [&] { return Save("a8.bmp", PatternImage(QImage::Format_Indexed8)); }},
+        {"BMP, 1 bit", [&] { return Save("a1.bmp", PatternImage(QImage::Format_Mono)); }},
+        {"BMP, RLE", [&] { return Write("rle.bmp", test::Rle8BmpBytes(Pattern())); }},
+        {"GIF, first of two frames",
+         [&] {
+             return Write("a.gif", test::GifBytes({Pattern(), secondFrame}));
+         }},
+        {"JPEG, quality 100", [&] { return Save("a.jpg", PatternImage(QImage::Format_RGB32), 100); }},
+        {"TIFF", [&] { return Save("a.tif", PatternImage(QImage::Format_RGB32)); }},
+        {"WebP, lossless", [&] { return Save("a.webp", PatternImage(QImage::Format_RGB32), 100); }},
+        {"PBM", [&] { return Save("a.pbm", PatternImage(QImage::Format_Mono)); }},
+    };
+    for (const LogoSettings& settings : {LogoSettings{}, LogoSettings{kPatternWidth, kPatternHeight, 127}}) {
+        const CommandList expected =
+            BuildCommandList(DrawLogoArea(PatternRaster(), settings.width, settings.height, settings.threshold),
+                             EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name.toStdString() + " at width " + std::to_string(settings.width));
+            const PictureLogo logo = MakePictureLogo(c.write(), settings);
+            ASSERT_EQ(logo.result, PICTURE_DECODED);
+            EXPECT_EQ(BuildCommandList(logo.area, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS), expected);
+        }
+    }
+}
+
+// Straight ARGB: a transparent pixel keeps its colour, a translucent one is not darkened.
+TEST_F(PictureFileTest, TransparentPixelsKeepTheirColour)
+{
+    const std::vector<QRgb> colours = {0x00102030, 0x80FF8040, 0xFF000000, 0x00000000};
+    QImage image(static_cast<int>(colours.size()), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, 0, colours[x]);
+    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA64, QImage::Format_RGBA8888}) {
+        SCOPED_TRACE(format);
+        const DecodedPicture decoded = DecodePicture(Save("alpha.png", image.convertToFormat(format)));
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        for (int x = 0; x < image.width(); ++x) EXPECT_EQ(decoded.raster.Pixel(x, 0), colours[x]) << "pixel " << x;
+    }
+}
+
+TEST_F(PictureFileTest, EmbeddedColourProfileIsConvertedToSrgb)
+{
+    struct Case {
+        QString name;
+        QColorSpace::NamedColorSpace space;
+        QImage::Format format;
+        int quality;
+        int tolerance;
+    };
+    const std::vector<Case> cases = {
+        {"p3.png", QColorSpace::DisplayP3, QImage::Format_RGB32, -1, 1},
+        {"adobe.png", QColorSpace::AdobeRgb, QImage::Format_ARGB32, -1, 1},
+        {"p3-16.png", QColorSpace::DisplayP3, QImage::Format_RGBA64, -1, 1},
+        {"adobe.tif", QColorSpace::AdobeRgb, QImage::Format_RGB32, -1, 1},
+        {"p3.jpg", QColorSpace::DisplayP3, QImage::Format_RGB32, 100, 4},
+    };
+    const std::vector<QRgb> stored = {qRgb(200, 100, 50), qRgb(30, 160, 90), qRgb(120, 120, 240)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QImage image(kBlockSize * static_cast<int>(stored.size()), kBlockSize, QImage::Format_RGB32);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, stored[x / kBlockSize]);
+        image = image.convertToFormat(c.format);
+        image.setColorSpace(c.space);
+        const DecodedPicture decoded = DecodePicture(Save(c.name, image, c.quality));
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+
+        const QColorTransform toSrgb = QColorSpace(c.space).transformationToColorSpace(QColorSpace::SRgb);
+        int farthestFromStored = 0;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const QRgb expected = toSrgb.map(stored[i]);
+            const QRgb got = decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
+            EXPECT_NEAR(qRed(got), qRed(expected), c.tolerance);
+            EXPECT_NEAR(qGreen(got), qGreen(expected), c.tolerance);
+            EXPECT_NEAR(qBlue(got), qBlue(expected), c.tolerance);
+            farthestFromStored =
+                std::max({farthestFromStored, std::abs(qRed(got) - qRed(stored[i])),
+                          std::abs(qGreen(got) - qGreen(stored[i])), std::abs(qBlue(got) - qBlue(stored[i]))});
+        }
+        EXPECT_GT(farthestFromStored, 8) << "the colours were taken as they are stored";
+    }
+}
+
+TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
+{
+    const QByteArray png = [&] {
+        Save("whole.png", PatternImage(QImage::Format_RGB32));
+        return Read(Path("whole.png"));
+    }();
+    QImage photo(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
+    const QByteArray jpeg = [&] {
+        Save("whole.jpg", photo, 90);
+        return Read(Path("whole.jpg"));
+    }();
+    QByteArray damaged = png;
+    damaged.replace(png.size() / 2, 40, QByteArray(40, 'x'));
+    QDir(dir.path()).mkdir("folder");
+
+    struct Case {
+        QString name;
+        QString path;
+        DecodeResult result;
+    };
+    const std::vector<Case> cases = {
+        {"missing", Path("nothing.png"), PICTURE_MISSING},
+        {"directory", Path("folder"), PICTURE_UNREADABLE},
+        {"empty", Write("empty.png", {}), PICTURE_EMPTY},
+        {"text", Write("notes.png", "Логотип для ЭККА\nпросто текст\n"), PICTURE_NOT_PICTURE},
+        {"PNG cut in half", Write("half.png", png.left(png.size() / 2)), PICTURE_DAMAGED},
+        {"PNG overwritten inside", Write("damaged.png", damaged), PICTURE_DAMAGED},
+        {"JPEG cut short in its data", Write("cut.jpg", jpeg.left(jpeg.size() * 9 / 10)), PICTURE_DAMAGED},
+        {"JPEG without its end marker", Write("noend.jpg", jpeg.left(jpeg.size() - 2)), PICTURE_DAMAGED},
+        {"JPEG with data after its end", Write("tail.jpg", jpeg + QByteArray("trailer")), PICTURE_DECODED},
+        {"too large", Write("huge.png", test::PngHeaderClaiming(20000, 20000)), PICTURE_TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const DecodedPicture decoded = DecodePicture(c.path);
+        EXPECT_EQ(decoded.result, c.result);
+        EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
+        EXPECT_TRUE(DescribeDecodeResult(decoded.result, c.path).contains(c.path));
+        const PictureLogo logo = MakePictureLogo(c.path, {});
+        EXPECT_EQ(logo.result, c.result);
+    }
+}
+
+// Over Qt's default limit of 128 MB of decoded image.
+TEST_F(PictureFileTest, LargePhotoDecodes)
+{
+    constexpr int kWidth = 8000, kHeight = 5000;
+    QImage photo(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = x < kWidth / 2 ? qRgb(20, 20, 20) : qRgb(200 + x % 50, 200 + y % 50, 220);
+    }
+    const QString path = Save("large.jpg", photo, 85);
+    photo = QImage();
+    const DecodedPicture decoded = DecodePicture(path);
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    EXPECT_EQ(decoded.raster.Width(), kWidth);
+    EXPECT_EQ(decoded.raster.Height(), kHeight);
+    const LogoArea area = DrawLogoArea(decoded.raster, kLogoAreaWidth, kLogoAreaHeight, 127);
+    EXPECT_TRUE(area.IsBlack(0, 0));
+    EXPECT_FALSE(area.IsBlack(kLogoAreaWidth - 1, 0));
+}
+
+TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
+{
+    LogoArea area(100, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((x * 7 + y * 3) % 5 == 0) area.SetBlack(x, y);
+    for (const QString name : {"area.png", "AREA.PBM"}) {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        ASSERT_TRUE(SaveDots(Path(name), area, &error)) << error.toStdString();
+        QImageReader reader(Path(name));
+        EXPECT_EQ(reader.imageFormat(), QImage::Format_Mono);
+        const QImage image = reader.read();
+        ASSERT_EQ(image.size(), QSize(kLogoAreaWidth, kLogoAreaHeight));
+        for (int y = 0; y < kLogoAreaHeight; ++y)
+            for (int x = 0; x < kLogoAreaWidth; ++x)
+                ASSERT_EQ(image.pixel(x, y), area.IsBlack(x, y) ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    }
+
+    QString error;
+    EXPECT_FALSE(SaveDots(Path("area.bmp"), area, &error));
+    EXPECT_TRUE(error.contains("area.bmp"));
+    EXPECT_FALSE(QFile::exists(Path("area.bmp")));
+    EXPECT_FALSE(SaveDots(Path("no/such/folder/area.png"), area, &error));
+    EXPECT_TRUE(error.contains("area.png"));
+}
+
+}  // namespace
+}  // namespace velior
