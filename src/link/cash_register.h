@@ -5,8 +5,13 @@
 // and the end sequence (three DC3). Every operation reports through its int result, never throws.
 //
 // Replies: the caller's vector is cleared first and holds whatever the exchange gathered when the
-// call returns; with the port closed it stays empty. The caller owns it.
+// call returns; with the port closed it is not touched. The caller owns it.
+//
+// Time: each WakeUp and SendCommand is one exchange that blocks its thread at most about 500 ms
+// (kExchangeDeadline, kept by `timer`; without a timer, on the steady clock). SendEndSequence waits
+// at most kEndSequenceWait. The link is used by one thread at a time, without a lock.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +39,9 @@ inline constexpr std::uint8_t kDC3 = 0x13;
 inline constexpr std::uint8_t kACK = 0x06;
 inline constexpr std::uint8_t kNAK = 0x15;
 inline constexpr std::chrono::milliseconds kExchangeDeadline{500};
+// Three bytes take 6.25 ms at 4800 bit/s; the rest is room for a byte or two queued before them.
+inline constexpr std::chrono::milliseconds kEndSequenceWait{100};
+inline constexpr std::size_t kFrameOverhead = 4;  // LF, CR and the two check bytes around a command text
 }  // namespace velior
 
 using Bytes = std::vector<std::uint8_t>;
@@ -45,8 +53,11 @@ public:
     CCashRegister& operator=(const CCashRegister&) = delete;
     virtual ~CCashRegister();
 
+    // The exchange's result (LINK_NAK to LINK_WRITE_TIMEOUT), or LINK_PORT_NOT_OPEN with no traffic
+    // and the outputs untouched. status: set to kNAK or kACK by the exchange, else left as it was.
     int WakeUp(char first, char second, Bytes& reply);
     int SendCommand(const std::string& text, Bytes& reply, std::uint8_t& status);
+    // LINK_END_SENT on an open port whether or not the bytes went out; no answer is awaited.
     int SendEndSequence();
 
     CSerialPortEx port;

@@ -2,6 +2,8 @@
 // CSerialPortEx: opens a serial port by name at a given speed, puts the line into the state the
 // register expects (raw 8N1, DTR on, RTS off, both queues empty, no break) and closes it again.
 // It has no reading or writing of its own: the exchange works on its line directly.
+// The port owns its line: Close, a new Open and the destructor release the device.
+// Used by one thread at a time (opened by the window, closed by the writer), without a lock.
 
 #include <cstdint>
 #include <memory>
@@ -31,8 +33,10 @@ public:
     CSerialPortEx& operator=(const CSerialPortEx&) = delete;
     virtual ~CSerialPortEx();
 
-    // name: COM1 to COM99 (resolved to a device, see port_names.h) or a device path.
-    // Returns PORT_OPENED or the failing step's PORT_..._FAILED; the object is then closed.
+    // name: COM1 to COM99 (resolved to a device, see port_names.h) or a device path; baudRate in bits
+    // per second. Returns PORT_OPENED or the failing step's PORT_..._FAILED; the object is then
+    // closed. A name that resolves to no device gives PORT_CREATE_FAILED with ENOENT. A port that
+    // is still open is closed first.
     int Open(const std::string& name, std::uint32_t baudRate);
     // The same set-up on a line that is already open (a fake line in tests). Takes the line.
     int Open(std::unique_ptr<velior::SerialLine> line, const std::string& name, std::uint32_t baudRate);

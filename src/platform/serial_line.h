@@ -3,6 +3,7 @@
 // steps onto these operations and the exchange moves all its bytes through them. All operations
 // return at once except the waits, which last at most the time they are given.
 // Implementations: serial_posix.cpp (termios); tests drive the link through a scripted fake line.
+// A line is used by one thread at a time; destroying it releases the device.
 
 #include <chrono>
 #include <cstddef>
@@ -20,11 +21,11 @@ enum class InputState {
     Gone,   // the device vanished or hung up: nothing will ever arrive
 };
 
-// How a write ended when it was started.
-enum class WriteStart {
+// Where a write stands.
+enum class WriteState {
     Done,     // every byte handed to the driver
     Pending,  // part of it still waits for room in the output queue
-    Failed,
+    Failed,   // it cannot go out (error, or the device vanished)
 };
 
 class SerialLine {
@@ -32,20 +33,27 @@ public:
     virtual ~SerialLine() = default;
 
     // Set-up steps. Each returns false on failure and keeps the system's error in LastError().
-    virtual bool Purge() = 0;       // drop pending output and discard both queues
+    virtual bool Purge() = 0;  // drop a pending write and discard both queues
     virtual bool ClearBreak() = 0;
     virtual bool ReadSettings() = 0;  // the line's current settings into a working copy
-    virtual bool ApplySettings(std::uint32_t baudRate) = 0;  // that copy as raw 8N1 at baudRate
+    // That copy as raw 8N1 at baudRate (bits per second), no software or hardware flow control.
+    virtual bool ApplySettings(std::uint32_t baudRate) = 0;
     virtual bool SetDtr(bool on) = 0;  // a device without modem lines counts as success
     virtual bool SetRts(bool on) = 0;
     virtual std::error_code LastError() const = 0;
 
     // Traffic.
-    virtual WriteStart StartWrite(const std::uint8_t* data, std::size_t count) = 0;
-    // Waits at most maxWait for a pending write to go out; true once all of it has.
-    virtual bool WaitWriteDone(std::chrono::milliseconds maxWait) = 0;
-    // Sends one byte at once when nothing is queued for output, else skips it; never blocks.
+    // Starts writing count bytes; one write at a time (Failed while another is still pending).
+    virtual WriteState StartWrite(const std::uint8_t* data, std::size_t count) = 0;
+    // Waits at most maxWait for a pending write to go on; Done once all of it has been handed over.
+    virtual WriteState WaitWriteDone(std::chrono::milliseconds maxWait) = 0;
+    // Sends one byte at once when nothing is queued for output and no write is pending, else skips
+    // it; never blocks. So at most one such byte waits in the output at any time.
     virtual void TransmitImmediate(std::uint8_t byte) = 0;
+    // Sends count bytes in order behind whatever is queued and waits, at most maxWait, until they
+    // have left the output queue, so that closing the line right after cannot discard them.
+    // False when they could not be written or had not gone out in time.
+    virtual bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) = 0;
     virtual InputState WaitForInput(std::chrono::milliseconds maxWait) = 0;
     virtual std::size_t InputCount() = 0;  // bytes waiting in the input queue; 0 on error
     // Reads at most count waiting bytes; 0 when none came (empty queue, error or hang-up).
@@ -53,7 +61,9 @@ public:
 };
 
 // Opens the device at path for this process's exclusive use, non-blocking and without making it
-// the controlling terminal. Null when it cannot, with the system's reason in error.
+// the controlling terminal. Null when it cannot, with the system's reason in error: a device in use
+// elsewhere gives std::errc::device_or_resource_busy, a file that is no terminal ENOTTY
+// (std::errc::inappropriate_io_control_operation).
 std::unique_ptr<SerialLine> OpenSerialLine(const std::string& path, std::error_code& error);
 
 }  // namespace velior

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/port_names.h"
+
+namespace velior {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Device families in the order COM names take them.
+constexpr const char* kFamilies[] = {"ttyUSB", "ttyACM", "ttyS"};
+constexpr const char* kUartFamily = "ttyS";
+constexpr const char* kEnvironmentPrefix = "VELIOR_COM";
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The device names in the first column of /proc/consoles.
+std::set<std::string> Consoles(const fs::path& file)
+{
+    std::set<std::string> names;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (words >> name) names.insert(name);
+    }
+    return names;
+}
+
+// The 8250 driver creates ttyS0 to ttyS3 (or more) whether a UART is there or not; an empty slot
+// reports the port type 0 (unknown). A real one has a device behind it and a non-zero type.
+bool BackedByUart(const fs::path& sysClassTty, const std::string& name)
+{
+    std::error_code error;
+    const fs::path entry = sysClassTty / name;
+    if (!fs::exists(entry / "device", error)) return false;
+    std::ifstream in(entry / "type");
+    long type = 0;
+    return static_cast<bool>(in >> type) && type != 0;
+}
+
+// Numbers n of the entries <family>n in dir, ascending.
+std::vector<unsigned long> FamilyNumbers(const fs::path& dir, const std::string& family)
+{
+    std::vector<unsigned long> numbers;
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, family.size(), family) != 0) continue;
+        const std::string suffix = name.substr(family.size());
+        if (!AllDigits(suffix) || suffix.size() > 9 || (suffix.size() > 1 && suffix[0] == '0')) continue;
+        numbers.push_back(std::stoul(suffix));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+}  // namespace
+
+std::optional<std::string> ProcessEnvironment(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<int> ComPortNumber(const std::string& name)
+{
+    if (name.size() < 4 || name.size() > 5) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return std::nullopt;
+    }
+    const std::string digits = name.substr(3);
+    if (!AllDigits(digits) || digits[0] == '0') return std::nullopt;
+    const int number = std::stoi(digits);
+    if (number < kFirstComPort || number > kLastComPort) return std::nullopt;
+    return number;
+}
+
+std::vector<std::string> ListSerialDevices(const DeviceTree& tree)
+{
+    const std::set<std::string> consoles = Consoles(tree.consoles);
+    std::vector<std::string> devices;
+    for (const std::string family : kFamilies) {
+        for (unsigned long number : FamilyNumbers(tree.dev, family)) {
+            const std::string name = family + std::to_string(number);
+            if (consoles.count(name) != 0) continue;
+            if (family == kUartFamily && !BackedByUart(tree.sysClassTty, name)) continue;
+            devices.push_back((tree.dev / name).string());
+        }
+    }
+    return devices;
+}
+
+std::optional<std::string> ResolvePortName(const std::string& name, const DeviceTree& tree,
+                                           const EnvironmentLookup& environment)
+{
+    if (name.find('/') != std::string::npos) return name;
+    const std::optional<int> number = ComPortNumber(name);
+    if (!number) return std::nullopt;
+    if (std::optional<std::string> chosen = environment(kEnvironmentPrefix + std::to_string(*number));
+        chosen && !chosen->empty()) {
+        return chosen;
+    }
+    const std::vector<std::string> devices = ListSerialDevices(tree);
+    if (static_cast<std::size_t>(*number) > devices.size()) return std::nullopt;
+    return devices[static_cast<std::size_t>(*number) - 1];
+}
+
+}  // namespace velior
