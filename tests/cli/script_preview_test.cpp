@@ -1,0 +1,180 @@
+// velior-cli script and preview, run as processes: what they print and write, and how they refuse.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun RunCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELIOR_CLI_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+std::string Zeros(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "0;";
+    return text;
+}
+
+class ScriptPreviewTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Row 0 black at columns 0 to 11; row 1 black at the even columns.
+    QString WorkedExamplePicture() const
+    {
+        QImage image(12, 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int x = 0; x < 12; ++x) {
+            image.setPixel(x, 0, qRgb(0, 0, 0));
+            if (x % 2 == 0) image.setPixel(x, 1, qRgb(0, 0, 0));
+        }
+        EXPECT_TRUE(image.save(Path("example.png")));
+        return Path("example.png");
+    }
+
+    QString PhotoPicture() const
+    {
+        QImage image(300, 170, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgba((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256, (x + y) % 256));
+        EXPECT_TRUE(image.save(Path("photo.png")));
+        return Path("photo.png");
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ScriptPreviewTest, ScriptPrintsTheCommandListAlone)
+{
+    const QString picture = WorkedExamplePicture();
+    const QString rowsA =
+        QString::fromStdString("W136;1;255;240;" + Zeros(22) + "\nW136;2;170;160;" + Zeros(22) + "\n");
+    const QString rowsB = QString(rowsA).replace("W136;", "W139;");
+    struct Case {
+        QStringList options;
+        QString out;
+    };
+    const std::vector<Case> cases = {
+        {{"--width", "12", "--height", "2"}, "W5;1;1;2;;;;;;;\n" + rowsA},
+        {{"--width=12", "--height=2", "--model", "B"}, "W5;1;;;;;;1;2;;\n" + rowsB},
+        {{"--width", "12", "--height", "2", "--placement", "0", "--model", "a"}, "W5;1;0;2;;;;;;;\n" + rowsA},
+        {{"--height", "0", "--placement", "3"}, "W5;1;3;0;;;;;;;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliRun run = RunCli(QStringList{"script", picture} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+
+    const CliRun defaults = RunCli({"script", picture});
+    const QStringList lines = defaults.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 201);
+    EXPECT_EQ(lines[0], "W5;1;1;200;;;;;;;");
+    EXPECT_EQ(lines[200].count(';'), 2 + 24);
+}
+
+// The preview file and the rows of the script carry the same dots, for the same options.
+TEST_F(ScriptPreviewTest, PreviewHoldsExactlyTheDotsTheScriptSends)
+{
+    const QString picture = PhotoPicture();
+    for (const QStringList& options :
+         {QStringList{}, QStringList{"--width", "100", "--height", "150", "--threshold", "90"},
+          QStringList{"--width", "37", "--threshold", "255"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const CliRun script = RunCli(QStringList{"script", picture} + options);
+        ASSERT_EQ(script.exitCode, 0) << script.err.toStdString();
+        const CliRun preview = RunCli(QStringList{"preview", picture, "--output", Path("logo.png")} + options);
+        ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+        EXPECT_EQ(preview.out + preview.err, "");
+
+        const QImage image(Path("logo.png"));
+        ASSERT_EQ(image.size(), QSize(192, 200));
+        QStringList rows = script.out.split('\n', Qt::SkipEmptyParts);
+        rows.removeFirst();
+        int blackDots = 0;
+        for (int y = 0; y < 200; ++y) {
+            QStringList bytes;
+            if (y < rows.size()) bytes = rows[y].split(';', Qt::SkipEmptyParts).mid(2);
+            for (int x = 0; x < 192; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                ASSERT_TRUE(pixel == 0xFF000000 || pixel == 0xFFFFFFFF) << "not pure black or white at " << x;
+                const bool sent = y < rows.size() && ((bytes[x / 8].toInt() >> (7 - x % 8)) & 1) != 0;
+                ASSERT_EQ(pixel == 0xFF000000, sent) << "dot " << x << "," << y;
+                blackDots += sent;
+            }
+        }
+        EXPECT_GT(blackDots, 0);
+    }
+}
+
+TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
+{
+    const QString picture = WorkedExamplePicture();
+    QFile(Path("empty.png")).open(QIODevice::WriteOnly);
+    QFile text(Path("readme.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("это не изображение\n");
+    text.close();
+    QFile whole(picture);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(Path("cut.png"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.readAll().chopped(30));
+    cut.close();
+
+    struct Case {
+        QStringList arguments;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {{"script", picture, "--width", "193"}, "--width"},
+        {{"script", picture, "--height", "201"}, "--height"},
+        {{"script", picture, "--threshold", "256"}, "--threshold"},
+        {{"script", picture, "--threshold", "-1"}, "--threshold"},
+        {{"script", picture, "--model", "C"}, "--model"},
+        {{"script", picture, "--placement", "4"}, "--placement"},
+        {{"script", picture, "--speed", "9600"}, "неизвестный параметр --speed"},
+        {{"script"}, "не указан файл изображения"},
+        {{"script", Path("missing.png")}, "не найден"},
+        {{"script", Path("empty.png")}, "пуст"},
+        {{"script", Path("readme.png")}, "не является изображением"},
+        {{"script", Path("cut.png")}, "повреждено или обрезано"},
+        {{"preview", picture}, "--output"},
+        {{"preview", picture, "--output", Path("logo.bmp")}, ".png или .pbm"},
+        {{"preview", picture, "--output", Path("no/folder/logo.png")}, "logo.png"},
+        {{"preview", Path("cut.png"), "--output", Path("logo.png")}, "повреждено или обрезано"},
+        {{"preview", picture, "--model", "A", "--output", Path("logo.png")}, "неизвестный параметр --model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("logo.png")));
+    }
+}
+
+}  // namespace
