@@ -1,0 +1,243 @@
+#include "write/writer_thread.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "sim/register_protocol.h"
+#include "support/fake_line.h"
+#include "support/virtual_clock.h"
+
+namespace velior {
+namespace {
+
+using test::Arrival;
+using test::FakeDevice;
+using test::Sent;
+using test::VirtualClock;
+using namespace std::chrono_literals;
+
+const Bytes kWakeUp01 = BuildWakeUp('0', '1');
+const Bytes kEndSequence{kDC3, kDC3, kDC3};
+
+// Records the writer's reports; OnStep can run an action, as a window reacting to a step would.
+class Recorder final : public WriterProgress {
+public:
+    void OnStep() override
+    {
+        std::function<void()> action;
+        {
+            std::lock_guard lock(mutex);
+            ++steps;
+            action = onStep;
+        }
+        if (action) action();
+    }
+    void OnCompleted(std::size_t answered, std::size_t total) override
+    {
+        std::lock_guard lock(mutex);
+        completions.emplace_back(answered, total);
+    }
+
+    std::mutex mutex;
+    int steps = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> completions;
+    std::function<void()> onStep;
+};
+
+// A fake line onto which the register's own protocol answers, as the simulated register does.
+class WriterTest : public ::testing::Test {
+protected:
+    WriterTest() : device(clock) {}
+
+    void AnswerAsRegister(sim::FaultOptions faults = {}, std::function<bool(const Bytes&)> ignore = {})
+    {
+        auto protocol = std::make_shared<sim::RegisterProtocol>("01", faults);
+        device.SetResponder([protocol, ignore](const Bytes& written) {
+            std::vector<Arrival> arrivals;
+            if (ignore && ignore(written)) return arrivals;
+            for (const sim::ProtocolEvent& event : protocol->Feed(written.data(), written.size()))
+                for (const Bytes& bytes : event.writes) arrivals.push_back({2ms, bytes});
+            return arrivals;
+        });
+    }
+
+    void OpenLink()
+    {
+        link.timer = std::make_unique<Deadline>(clock);
+        ASSERT_EQ(link.port.Open(device.Connect(), "COM1", 4800), PORT_OPENED);
+    }
+
+    void RunToEnd(std::vector<std::string> commands, int wakeUpMode)
+    {
+        CWriterThread writer({std::move(commands), '0', '1', wakeUpMode}, link, recorder, clock, flag);
+        writer.Start();
+        writer.Join();
+        EXPECT_TRUE(writer.Finished());
+    }
+
+    // The blocks the host wrote, ACK bytes left out: wake-ups, frames and the end sequence.
+    std::vector<Bytes> Blocks() const
+    {
+        std::vector<Bytes> blocks;
+        for (const auto& block : device.SentBlocks())
+            if (block.how != Sent::Immediate) blocks.push_back(block.bytes);
+        return blocks;
+    }
+
+    VirtualClock clock;
+    FakeDevice device;
+    CCashRegister link;
+    Recorder recorder;
+    WakeUpFlag flag;
+};
+
+TEST_F(WriterTest, WakeUpModeZeroWakesBeforeEveryCommandAndPacesThreeHundredMilliseconds)
+{
+    AnswerAsRegister();
+    OpenLink();
+    RunToEnd({"W5;1;1;2;;;;;;;", "W136;1;255;", "W136;2;170;"}, 0);
+
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("W5;1;1;2;;;;;;;"), kWakeUp01,
+                                                 BuildCommandFrame("W136;1;255;"), kWakeUp01,
+                                                 BuildCommandFrame("W136;2;170;"), kEndSequence));
+    // 200 ms after each wake-up and 100 ms before each command.
+    std::vector<Clock::TimePoint> wakeUps, frames;
+    for (const auto& block : device.SentBlocks()) {
+        if (block.how == Sent::Immediate || block.bytes == kEndSequence) continue;
+        (block.bytes == kWakeUp01 ? wakeUps : frames).push_back(block.at);
+    }
+    ASSERT_EQ(wakeUps.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(frames[i] - wakeUps[i], kWakeUpPause + kCommandPause);
+
+    EXPECT_EQ(recorder.steps, 3);
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(3u, 3u)));
+    EXPECT_FALSE(link.port.IsOpen());
+    EXPECT_FALSE(device.Connected());
+    EXPECT_EQ(link.timer, nullptr);
+}
+
+TEST_F(WriterTest, OtherWakeUpModesWakeOncePerRunEvenAcrossWrites)
+{
+    AnswerAsRegister();
+    OpenLink();
+    RunToEnd({"A;", "B;"}, 1);
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), BuildCommandFrame("B;"),
+                                                 kEndSequence));
+    EXPECT_TRUE(flag.IsSet());
+
+    // The second write of the same run sends no wake-up at all.
+    const std::size_t before = Blocks().size();
+    OpenLink();
+    RunToEnd({"C;"}, 1);
+    const auto blocks = Blocks();
+    EXPECT_THAT(std::vector<Bytes>(blocks.begin() + static_cast<long>(before), blocks.end()),
+                ::testing::ElementsAre(BuildCommandFrame("C;"), kEndSequence));
+    EXPECT_EQ(recorder.steps, 3);
+}
+
+TEST_F(WriterTest, UnansweredFirstWakeUpStillSetsTheOncePerRunFlag)
+{
+    AnswerAsRegister({}, [](const Bytes& written) { return written == kWakeUp01; });
+    OpenLink();
+    RunToEnd({"A;", "B;"}, 1);
+    // The first command is dropped with its wake-up; the second goes without one.
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("B;"), kEndSequence));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(1u, 2u)));
+}
+
+TEST_F(WriterTest, UnansweredWakeUpDropsOnlyItsCommand)
+{
+    int wakeUps = 0;
+    AnswerAsRegister({}, [&wakeUps](const Bytes& written) { return written == kWakeUp01 && ++wakeUps == 2; });
+    OpenLink();
+    RunToEnd({"A;", "B;", "C;"}, 0);
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), kWakeUp01, kWakeUp01,
+                                                 BuildCommandFrame("C;"), kEndSequence));
+    EXPECT_EQ(recorder.steps, 2);
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(2u, 3u)));
+}
+
+TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
+{
+    struct Case {
+        const char* name;
+        sim::FaultOptions faults;
+    };
+    for (const Case& c : {Case{"no answer", {.noAnswer = 2}}, Case{"NAK", {.nakOn = 2}}}) {
+        SCOPED_TRACE(c.name);
+        VirtualClock caseClock;
+        FakeDevice caseDevice(caseClock);
+        auto protocol = std::make_shared<sim::RegisterProtocol>("01", c.faults);
+        caseDevice.SetResponder([protocol](const Bytes& written) {
+            std::vector<Arrival> arrivals;
+            for (const auto& event : protocol->Feed(written.data(), written.size()))
+                for (const Bytes& bytes : event.writes) arrivals.push_back({1ms, bytes});
+            return arrivals;
+        });
+        CCashRegister caseLink;
+        caseLink.timer = std::make_unique<Deadline>(caseClock);
+        ASSERT_EQ(caseLink.port.Open(caseDevice.Connect(), "COM1", 9600), PORT_OPENED);
+        Recorder caseRecorder;
+        WakeUpFlag caseFlag;
+        CWriterThread writer({{"A;", "B;", "C;"}, '0', '1', 1}, caseLink, caseRecorder, caseClock, caseFlag);
+        writer.Start();
+        writer.Join();
+
+        EXPECT_EQ(protocol->State().frames, 3);  // no retry of the second command
+        EXPECT_EQ(caseRecorder.steps, 2);
+        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(std::make_pair(2u, 3u)));
+        EXPECT_EQ(protocol->State().writesEnded, 1);
+    }
+}
+
+TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
+{
+    AnswerAsRegister();
+    OpenLink();
+    RunToEnd({}, 0);
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kEndSequence));
+    EXPECT_EQ(recorder.steps, 0);
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(0u, 0u)));
+}
+
+TEST_F(WriterTest, ClosedPortSendsNothingAndStillCompletesAfterThePacing)
+{
+    AnswerAsRegister();
+    RunToEnd({"A;", "B;"}, 0);
+    EXPECT_TRUE(device.SentBlocks().empty());
+    EXPECT_EQ(recorder.steps, 0);
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(0u, 2u)));
+    EXPECT_EQ(clock.Elapsed(), 2 * (kWakeUpPause + kCommandPause));
+}
+
+TEST_F(WriterTest, StopEndsAfterThePassUnderWayWithoutEndSequenceAndReleasesThePort)
+{
+    AnswerAsRegister();
+    OpenLink();
+    std::vector<std::string> commands(10, "W136;1;0;");
+    CWriterThread writer({commands, '0', '1', 0}, link, recorder, clock, flag);
+    // The stop comes while the second pass is under way, as a user's click would.
+    recorder.onStep = [&] {
+        if (recorder.steps == 2) writer.RequestStop();
+    };
+    writer.Start();
+    writer.Join();
+
+    EXPECT_EQ(recorder.steps, 2);
+    EXPECT_TRUE(recorder.completions.empty());
+    const auto blocks = Blocks();
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), kEndSequence), 0);
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), kWakeUp01), 2);
+    EXPECT_FALSE(link.port.IsOpen());
+    EXPECT_FALSE(device.Connected());
+    EXPECT_EQ(link.timer, nullptr);
+
+    // The port is free again: the next write opens it.
+    OpenLink();
+}
+
+}  // namespace
+}  // namespace velior
