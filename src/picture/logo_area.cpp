@@ -55,13 +55,24 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
     // (R + G + B) / 3 < threshold is the same as R + G + B < 3 * threshold for integers, which
     // spares a division per dot.
     const unsigned blackBelow = 3 * static_cast<unsigned>(std::clamp(threshold, kMinThreshold, kMaxThreshold));
+    std::array<Argb, kLogoAreaWidth> sampled;
     for (int y = 0; y < height; ++y) {
+        // Gathering the row's samples first, in a loop that does nothing else, lets many of these
+        // scattered reads wait on memory at once; in a large picture nearly each one misses.
         const Argb* source = picture.Row(SampleCoordinate(y, height, picture.Height()));
+        for (int x = 0; x < width; ++x) sampled[x] = source[sourceColumn[x]];
+        // Dots are shifted in without a branch: on a noisy photo a branch per dot mispredicts often.
+        std::uint8_t* row = area.dots.data() + y * kLogoRowBytes;
+        unsigned bits = 0;
         for (int x = 0; x < width; ++x) {
-            const Argb pixel = source[sourceColumn[x]];
+            const Argb pixel = sampled[x];
             const unsigned sum = ((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu);
-            if (sum < blackBelow) area.SetBlack(x, y);
+            bits = (bits << 1) | static_cast<unsigned>(sum < blackBelow);
+            if (x % kBitsPerByte == kBitsPerByte - 1) row[x / kBitsPerByte] = static_cast<std::uint8_t>(bits);
         }
+        // The byte where the display width falls keeps its dots left-aligned; the rest stays 0.
+        if (const int partial = width % kBitsPerByte; partial != 0)
+            row[width / kBitsPerByte] = static_cast<std::uint8_t>(bits << (kBitsPerByte - partial));
     }
     return area;
 }

@@ -37,6 +37,8 @@ public:
     bool operator==(const LogoArea&) const = default;
 
 private:
+    friend LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold);
+
     int displayWidth;
     int displayHeight;
     std::array<std::uint8_t, kLogoRowBytes * kLogoAreaHeight> dots{};
