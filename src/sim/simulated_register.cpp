@@ -328,6 +328,7 @@ void SimulatedRegister::HangUp()
     outgoing.clear();
     std::lock_guard lock(mutex);
     hungUp = true;
+    serving = false;
     changed.notify_all();
 }
 

@@ -26,7 +26,7 @@
 namespace velior::sim {
 
 // Longest wait for the host to read one write of an answer before the next write goes anyway.
-inline constexpr std::chrono::milliseconds kTakeLimit{20};
+inline constexpr std::chrono::milliseconds kTakeLimit{100};
 // Pause between two bytes of a dribbled answer, after the host has read the first.
 inline constexpr std::chrono::milliseconds kDribblePause{1};
 
