@@ -1,0 +1,202 @@
+// velior-cli simulate: a simulated register on a pseudo-terminal, to try and test writes without
+// hardware. The device path is the first line on stdout; every write that ends is printed as text
+// art with a summary line and, with --save, saved as a picture. Runs until SIGINT or SIGTERM, or
+// with --once until one write has ended.
+
+#include <QImage>
+#include <QString>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
+#include "sim/simulated_register.h"
+
+namespace velior::cli {
+namespace {
+
+constexpr int kMaxCommandNumber = 1'000'000;
+constexpr int kMaxDelayMs = 60'000;
+constexpr int kDefaultEcr = 1;
+constexpr int kMaxEcr = 99;
+// How often the main thread looks for a stop signal while it waits for the register.
+constexpr std::chrono::milliseconds kSignalPoll{20};
+
+enum class PictureFormat { Png, Pbm };
+
+std::optional<PictureFormat> FormatOf(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png") return PictureFormat::Png;
+    if (extension == "pbm") return PictureFormat::Pbm;
+    return std::nullopt;
+}
+
+// Writes the logo to path; an empty message on success, else why not (in Russian).
+std::string SavePicture(const sim::SimulatedLogo& logo, const std::string& path, PictureFormat format)
+{
+    if (logo.Height() == 0) return "в логотипе нет ни одной строки";
+    if (format == PictureFormat::Png) {
+        QImage image(logo.Width(), logo.Height(), QImage::Format_Mono);
+        image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        image.fill(0);
+        for (int y = 0; y < logo.Height(); ++y)
+            for (int x = 0; x < logo.Width(); ++x)
+                if (logo.Dot(x, y)) image.setPixel(x, y, 1);
+        return image.save(QString::fromStdString(path), "PNG") ? "" : "запись PNG не удалась";
+    }
+    const Bytes pbm = sim::EncodePbm(logo);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(pbm.data()), static_cast<std::streamsize>(pbm.size()));
+    file.close();
+    return file ? "" : std::strerror(errno);
+}
+
+// A symbolic link to the device for the life of the command. An existing link is replaced; any
+// other file at that path is left alone and the command refuses to start.
+class DeviceLink {
+public:
+    DeviceLink(std::string path, const std::string& device) : path(std::move(path)), device(device)
+    {
+        struct stat status{};
+        if (::lstat(this->path.c_str(), &status) == 0) {
+            if (!S_ISLNK(status.st_mode))
+                throw UsageError("«" + this->path + "» уже существует и не является символической ссылкой; не заменяю");
+            ::unlink(this->path.c_str());
+        }
+        if (::symlink(device.c_str(), this->path.c_str()) != 0)
+            throw UsageError("не удалось создать ссылку «" + this->path + "»: " + std::strerror(errno));
+    }
+    ~DeviceLink()
+    {
+        // Only our own link goes: someone may have put another in its place meanwhile.
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        if (length > 0 && std::string(target.data(), static_cast<std::size_t>(length)) == device)
+            ::unlink(path.c_str());
+    }
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
+
+private:
+    std::string path;
+    std::string device;
+};
+
+int Run(const Args& args)
+{
+    Options options("velior-cli simulate [--ecr NN] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
+                    "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
+                    "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает\n"
+                    "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой\n"
+                    "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи.\n"
+                    "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
+    options.AddValue("ecr", "номер ЭККА, 00-99 (по умолчанию 01)");
+    options.AddValue("link", "создать символическую ссылку на устройство (удаляется при выходе)");
+    options.AddValue("save", "сохранять принятый логотип в файл .png или .pbm");
+    options.AddFlag("once", "завершиться после первой законченной записи");
+    options.AddFlag("silent", "не отвечать ни на что");
+    options.AddValue("nak-on", "ответить NAK на команду с этим номером");
+    options.AddValue("no-answer", "оставить без ответа команду с этим номером");
+    options.AddFlag("dribble", "передавать ответы по одному байту");
+    options.AddValue("delay", "задерживать каждый ответ на столько миллисекунд (0-60000)");
+    options.AddFlag("join-ack", "передавать ACK и ответ одной записью, а не ACK отдельно");
+    options.AddValue("hang-up-after", "закрыть порт после команды с этим номером");
+    if (!options.Parse(args)) return kExitOk;
+
+    sim::SimulatorOptions simOptions;
+    std::array<char, 3> ecr{};
+    std::snprintf(ecr.data(), ecr.size(), "%02d", options.Int("ecr", 0, kMaxEcr, kDefaultEcr));
+    simOptions.ecrNumber = ecr.data();
+    sim::FaultOptions& faults = simOptions.faults;
+    faults.silent = options.Flag("silent");
+    faults.nakOn = options.Int("nak-on", 1, kMaxCommandNumber, 0);
+    faults.noAnswer = options.Int("no-answer", 1, kMaxCommandNumber, 0);
+    faults.dribble = options.Flag("dribble");
+    faults.delay = std::chrono::milliseconds(options.Int("delay", 0, kMaxDelayMs, 0));
+    faults.joinAck = options.Flag("join-ack");
+    faults.hangUpAfter = options.Int("hang-up-after", 1, kMaxCommandNumber, 0);
+    const bool once = options.Flag("once");
+
+    const std::optional<std::string> savePath = options.Value("save");
+    std::optional<PictureFormat> saveFormat;
+    if (savePath) {
+        saveFormat = FormatOf(*savePath);
+        if (!saveFormat) throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
+    }
+
+    std::atomic<bool> saveFailed{false};
+    simOptions.onWriteEnded = [&](const sim::ReceivedWrite& write) {
+        std::cout << sim::RenderTextArt(write.logo) << sim::DescribeWrite(write) << std::endl;
+        if (!savePath) return;
+        const std::string why = SavePicture(write.logo, *savePath, *saveFormat);
+        if (why.empty()) {
+            std::cerr << "Логотип сохранён в " << *savePath << "\n";
+        } else {
+            std::cerr << "Не удалось сохранить логотип в " << *savePath << ": " << why << "\n";
+            saveFailed = true;
+        }
+    };
+
+    // The stop signals are taken by sigtimedwait below; blocked before the serving thread starts,
+    // they stay blocked there too. A reader that stops reading stdout must not end the register.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    sim::SimulatedRegister simulator(simOptions);
+    if (!simulator.Start()) {
+        std::cerr << "velior-cli simulate: не удалось создать псевдотерминал: " << simulator.StartError().message()
+                  << "\n";
+        return kExitPort;
+    }
+    std::optional<DeviceLink> link;
+    if (const auto linkPath = options.Value("link")) link.emplace(*linkPath, simulator.DevicePath());
+
+    std::cout << simulator.DevicePath() << std::endl;
+    std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber << " ждёт на " << simulator.DevicePath()
+              << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";
+
+    const timespec noWait{};
+    while (true) {
+        if (simulator.WaitUntil([&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; },
+                                kSignalPoll))
+            break;
+        if (!simulator.Serving()) {
+            if (simulator.Snapshot().hungUp)
+                std::cerr << "Симулятор закрыл порт после команды " << faults.hangUpAfter << ".\n";
+            else
+                std::cerr << "Псевдотерминал симулятора закрылся.\n";
+            break;
+        }
+        if (sigtimedwait(&stopSignals, nullptr, &noWait) > 0) break;
+    }
+    simulator.Stop();  // waits for a write-ended report under way
+    return saveFailed ? kExitIncomplete : kExitOk;
+}
+
+const CommandRegistration registration({"simulate", "симулятор ЭККА на псевдотерминале", Run, 5});
+
+}  // namespace
+}  // namespace velior::cli

@@ -1,0 +1,194 @@
+// velior-cli simulate run as a process, as scripts and the demo run it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "support/pty_host.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using velior::test::CommandFrame;
+using velior::test::PtyHost;
+namespace fs = std::filesystem;
+
+constexpr auto kPatience = 5000ms;
+
+// velior-cli with its stdout and stderr on pipes.
+class CliProcess {
+public:
+    explicit CliProcess(std::vector<std::string> args)
+    {
+        std::array<int, 2> out{};
+        std::array<int, 2> err{};
+        if (::pipe(out.data()) != 0 || ::pipe(err.data()) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            std::vector<char*> argv;
+            args.insert(args.begin(), {VELIOR_CLI_PATH, "simulate"});
+            for (std::string& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(VELIOR_CLI_PATH, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        stdoutFd = out[0];
+        stderrFd = err[0];
+    }
+    ~CliProcess()
+    {
+        if (!exitCode && pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (stdoutFd >= 0) ::close(stdoutFd);
+        if (stderrFd >= 0) ::close(stderrFd);
+    }
+
+    // The first line on stdout, without its newline; empty when none came in time.
+    std::string FirstLine()
+    {
+        while (stdoutText.find('\n') == std::string::npos)
+            if (!ReadSome(stdoutFd, stdoutText, kPatience)) return "";
+        return stdoutText.substr(0, stdoutText.find('\n'));
+    }
+
+    // Waits for the exit and gathers the rest of both outputs; nullopt when it did not end in time.
+    std::optional<int> Wait(std::chrono::milliseconds timeout = kPatience)
+    {
+        while (ReadSome(stdoutFd, stdoutText, timeout)) {
+        }
+        while (ReadSome(stderrFd, stderrText, timeout)) {
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return std::nullopt;
+        exitCode = WEXITSTATUS(status);
+        return exitCode;
+    }
+
+    void Signal(int signal) const { ::kill(pid, signal); }
+    const std::string& Stdout() const { return stdoutText; }
+    const std::string& Stderr() const { return stderrText; }
+
+private:
+    // False at end of output or when nothing came in time.
+    static bool ReadSome(int fd, std::string& into, std::chrono::milliseconds timeout)
+    {
+        pollfd probe{fd, POLLIN, 0};
+        if (::poll(&probe, 1, static_cast<int>(timeout.count())) <= 0) return false;
+        std::array<char, 4096> buffer;
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0) return false;
+        into.append(buffer.data(), static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t pid = -1;
+    int stdoutFd = -1;
+    int stderrFd = -1;
+    std::string stdoutText;
+    std::string stderrText;
+    std::optional<int> exitCode;
+};
+
+class SimulateCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "velior-simulate-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+bool IsCharacterDevice(const std::string& path)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
+{
+    const fs::path link = dir / "ecr";
+    const fs::path picture = dir / "logo.pbm";
+    CliProcess cli({"--once", "--ecr", "7", "--link", link.string(), "--save", picture.string()});
+    const std::string device = cli.FirstLine();
+    ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
+    EXPECT_EQ(fs::read_symlink(link), device);
+
+    PtyHost host;
+    ASSERT_TRUE(host.Open(link.string()));
+    ASSERT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', '7'}));
+    EXPECT_EQ(host.ReadCount(6, kPatience).size(), 6u);
+    for (const char* text : {"W5;1;1;1;;;;;;;", "W136;1;192;"}) {
+        ASSERT_TRUE(host.Write(CommandFrame(text)));
+        EXPECT_EQ(host.ReadCount(6, kPatience).size(), 6u);
+    }
+    ASSERT_TRUE(host.Write({velior::kDC3, velior::kDC3, velior::kDC3}));
+
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+    EXPECT_NE(cli.Stdout().find("\n##......"), std::string::npos) << cli.Stdout();
+    EXPECT_NE(cli.Stdout().find("Запись окончена: заголовок QS-480A"), std::string::npos) << cli.Stdout();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << "the link is removed at exit";
+    std::ifstream file(picture, std::ios::binary);
+    std::string pbm((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pbm.size(), 9u + 24u);
+    EXPECT_EQ(pbm.substr(0, 10), "P4\n192 1\n\xC0");
+}
+
+TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
+{
+    const fs::path link = dir / "ecr";
+    fs::create_symlink("/nonexistent", link);  // a stale link from an earlier run is replaced
+    CliProcess cli({"--link", link.string()});
+    const std::string device = cli.FirstLine();
+    ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
+    EXPECT_EQ(fs::read_symlink(link), device);
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
+TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
+{
+    const fs::path regular = dir / "file";
+    std::ofstream(regular) << "keep me";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--ecr", "100"},
+        {"--nak-on", "0"},
+        {"--delay", "-5"},
+        {"--hang-up-after", "x"},
+        {"--save", (dir / "logo.jpg").string()},
+        {"--link", regular.string()},
+        {"extra"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        CliProcess cli(args);
+        EXPECT_EQ(cli.Wait(), 2);
+        EXPECT_NE(cli.Stderr().find("velior-cli simulate: "), std::string::npos) << cli.Stderr();
+    }
+    std::ifstream file(regular);
+    std::string kept;
+    std::getline(file, kept);
+    EXPECT_EQ(kept, "keep me");
+}
+
+}  // namespace
