@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "picture/jpeg_end.h"
+#include "picture/picture_memory.h"
 
 namespace velior {
 namespace {
@@ -27,6 +28,34 @@ bool JpegIsTruncated(const QString& path)
     for (qint64 count; (count = file.read(chunk.data(), kScanChunk)) > 0;)
         scanner.Feed(reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(count));
     return scanner.Result() == JpegEndScanner::JPEG_TRUNCATED;
+}
+
+struct PictureBlock {
+    void* memory;
+    std::size_t bytes;
+};
+
+void ReleasePictureBlock(void* info)
+{
+    auto* block = static_cast<PictureBlock*>(info);
+    FreePictureMemory(block->memory, block->bytes);
+    delete block;
+}
+
+// An image of the size and format the reader announced, on picture memory, for the reader to
+// decode into. A null image (the reader then allocates as usual) when the picture is small or the
+// memory cannot be had; a reader that does not take the offered image leaves it untouched.
+QImage ImageForReader(const QSize& size, QImage::Format format)
+{
+    if (!size.isValid() || format == QImage::Format_Invalid) return {};
+    const QPixelFormat pixel = QImage::toPixelFormat(format);
+    const qsizetype bytesPerLine = (static_cast<qsizetype>(size.width()) * pixel.bitsPerPixel() + 31) / 32 * 4;
+    const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
+    if (bytes < kLargePictureBytes) return {};
+    void* memory = AllocatePictureMemory(bytes);
+    if (memory == nullptr) return {};
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format, ReleasePictureBlock,
+                  new PictureBlock{memory, bytes});
 }
 
 // Brings the image to straight ARGB (or RGB32, the same layout with opaque alpha) in sRGB and
@@ -84,8 +113,8 @@ DecodedPicture DecodePicture(const QString& path)
         static_cast<qint64>(size.width()) * size.height() * kBytesPerPixel > kMaxPictureMegabytes * kBytesPerMegabyte)
         return {PICTURE_TOO_LARGE, {}};
 
-    QImage image = reader.read();
-    if (image.isNull()) return {PICTURE_DAMAGED, {}};
+    QImage image = ImageForReader(size, reader.imageFormat());
+    if (!reader.read(&image) || image.isNull()) return {PICTURE_DAMAGED, {}};
     if (format == "jpeg" && JpegIsTruncated(path)) return {PICTURE_DAMAGED, {}};
     return {PICTURE_DECODED, ToRaster(std::move(image))};
 }

@@ -237,6 +237,22 @@ TEST_F(PictureFileTest, LargePhotoDecodes)
     EXPECT_FALSE(area.IsBlack(kLogoAreaWidth - 1, 0));
 }
 
+// Large enough to be decoded into picture memory, and 64 bits a pixel: brought to 32 bits within
+// its own buffer.
+TEST_F(PictureFileTest, LargeSixteenBitPictureKeepsItsColours)
+{
+    constexpr int kWidth = 1500, kHeight = 1000;
+    auto colour = [](int x, int y) { return qRgba(x % 256, y % 256, (x + y) % 256, (x * 3 + y) % 256); };
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, colour(x, y));
+    const DecodedPicture decoded = DecodePicture(Save("large16.png", image.convertToFormat(QImage::Format_RGBA64)));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    ASSERT_EQ(decoded.raster.Width(), kWidth);
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 3) ASSERT_EQ(decoded.raster.Pixel(x, y), colour(x, y)) << x << "," << y;
+}
+
 TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
 {
     LogoArea area(100, 150);

@@ -1,0 +1,65 @@
+#include "picture/logo_view.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+
+#include "picture/picture_file.h"
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// The logo area as a one-bit image. Its rows are packed as the image format packs them (the most
+// significant bit is the leftmost dot), so each row is copied as it stands.
+QImage ToImage(const velior::LogoArea& area)
+{
+    QImage image(velior::kLogoAreaWidth, velior::kLogoAreaHeight, QImage::Format_Mono);
+    image.setColorTable({kWhite, kBlack});
+    for (int y = 0; y < velior::kLogoAreaHeight; ++y) {
+        const auto row = area.Row(y);
+        std::memcpy(image.scanLine(y), row.data(), row.size());
+    }
+    return image;
+}
+
+}  // namespace
+
+CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    // Every pixel is painted below, so the background need not be.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CLogoView::LoadPicture(const QString& path)
+{
+    preview.LoadPicture(velior::DecodePicture(path).raster);
+    update();
+}
+
+void CLogoView::SetLogoSize(int width, int height)
+{
+    preview.SetLogoSize(width, height);
+    update();
+}
+
+void CLogoView::SetThreshold(int threshold)
+{
+    preview.SetThreshold(threshold);
+    update();
+}
+
+void CLogoView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.fillRect(inside, QColor::fromRgb(kWhite));
+    painter.setClipRect(inside);
+    // Unscaled and without smoothing: one dot, one pixel.
+    painter.drawImage(inside.topLeft(), ToImage(preview.Area()));
+    painter.setClipping(false);
+    drawFrame(&painter);
+}

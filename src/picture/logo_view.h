@@ -1,0 +1,32 @@
+#pragma once
+// CLogoView: the main window's preview. It owns the picture the user chose and the preview state
+// built on it (display size, threshold, the black-and-white logo area), and paints the logo area
+// at one dot per pixel, unscaled and without smoothing, at the top-left corner of its frame, white
+// everywhere else: what it shows is exactly what a write sends. Without a picture it is all white.
+// Every change repaints it. User-interface thread only.
+
+#include <QFrame>
+#include <QString>
+
+#include "picture/logo_preview.h"
+
+class CLogoView : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit CLogoView(QWidget* parent = nullptr);
+
+    // Decodes the file and makes it the picture. A file that does not decode leaves a picture
+    // without an image: nothing is shown and there is nothing to write.
+    void LoadPicture(const QString& path);
+    void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
+    void SetThreshold(int threshold);         // 0 to 255
+
+    const velior::LogoPreview& Preview() const { return preview; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    velior::LogoPreview preview;
+};
