@@ -124,7 +124,9 @@ std::string Options::Help() const
     std::string text = "Использование: " + usage + "\n" + summary + "\n\nПараметры:\n";
     for (const Spec& spec : specs) {
         std::string left = "  --" + spec.name + (spec.takesValue ? " ЗНАЧЕНИЕ" : "");
-        if (left.size() < 24) left.resize(24, ' ');
+        // Pad by characters, not bytes: the texts are UTF-8.
+        const auto width = std::count_if(left.begin(), left.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        if (width < 28) left.append(static_cast<std::size_t>(28 - width), ' ');
         text += left + " " + spec.help + "\n";
     }
     return text;

@@ -1,0 +1,25 @@
+#pragma once
+// Progress of a write on stderr: a bar with count, percent and time left on a terminal, plain
+// lines otherwise (logs, pipes).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+
+namespace velior::cli {
+
+class ProgressBar {
+public:
+    ProgressBar(std::size_t total, std::FILE* out);
+    void Update(std::size_t done);
+    void Finish();  // ends the bar's line so that the outcome text stands on its own
+
+private:
+    std::size_t total;
+    std::FILE* out;
+    bool terminal;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point start;
+};
+
+}  // namespace velior::cli

@@ -1,0 +1,138 @@
+// velior-cli send against the simulated register on a pseudo-terminal: outcomes and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli/cli_runner.h"
+#include "sim/simulated_register.h"
+
+namespace velior::test {
+namespace {
+
+const std::vector<std::string> kCommands{"W5;1;1;2;;;;;;;", "W136;1;255;240;", "W136;2;170;160;"};
+
+class SendTest : public ::testing::Test {
+protected:
+    QString CommandFile()
+    {
+        QFile file(dir.filePath("commands.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        // CR LF and LF line ends and an empty line: none of them is part of a command.
+        file.write("W5;1;1;2;;;;;;;\r\nW136;1;255;240;\n\nW136;2;170;160;\n");
+        return file.fileName();
+    }
+
+    void StartRegister(sim::FaultOptions faults = {})
+    {
+        sim::SimulatorOptions options;
+        options.faults = faults;
+        simulator = std::make_unique<sim::SimulatedRegister>(options);
+        ASSERT_TRUE(simulator->Start());
+    }
+
+    CliRun Send(const QString& port, QStringList extra = {})
+    {
+        return RunCli(QStringList{"send", CommandFile(), "--port", port, "--yes"} + extra);
+    }
+
+    QString Device() const { return QString::fromStdString(simulator->DevicePath()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<sim::SimulatedRegister> simulator;
+};
+
+TEST_F(SendTest, EveryCommandAnsweredEndsWithSuccess)
+{
+    StartRegister();
+    const CliRun run = Send(Device(), {"--wake-once", "--speed", "128000"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Программирование логотипа завершено успешно.")) << run.err.toStdString();
+
+    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    const auto state = simulator->Snapshot();
+    ASSERT_TRUE(state.last.has_value());
+    EXPECT_EQ(state.last->commands, kCommands);
+    EXPECT_EQ(state.last->wakeUps, 1);
+}
+
+TEST_F(SendTest, ComNameResolvesThroughTheEnvironmentAndWakesBeforeEveryCommand)
+{
+    StartRegister();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELIOR_COM5", Device());
+    const CliRun run =
+        RunCli({"send", CommandFile(), "--port", "COM5", "--yes", "--ecr", "01"}, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    EXPECT_EQ(simulator->Snapshot().last->wakeUps, 3);
+}
+
+TEST_F(SendTest, RefusedCommandEndsIncompleteButTheRestAreSent)
+{
+    StartRegister({.nakOn = 2});
+    const CliRun run = Send(Device(), {"--wake-once"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд."))
+        << run.err.toStdString();
+    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    const auto state = simulator->Snapshot();
+    EXPECT_EQ(state.frames, 3);
+    EXPECT_EQ(state.writesEnded, 1);
+}
+
+TEST_F(SendTest, SilentRegisterTimesOutAfterThreeSeconds)
+{
+    StartRegister({.silent = true});
+    // Long enough that the writer would still be at work after 3 s without answers.
+    QFile file(dir.filePath("long.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int row = 1; row <= 12; ++row) file.write(QByteArray("W136;") + QByteArray::number(row) + ";0;\n");
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    const CliRun run = RunCli({"send", file.fileName(), "--port", Device(), "--yes", "--wake-once"});
+    const auto elapsed = timer.elapsed();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Время ожидания ответа от ЭККА истекло.")) << run.err.toStdString();
+    // 3 s without an answer plus at most the pass under way (two exchanges and the pauses).
+    EXPECT_GE(elapsed, 3000);
+    EXPECT_LT(elapsed, 3000 + 1300 + 1000);
+    EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
+}
+
+TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    };
+    const QString file = CommandFile();
+    const QString badFile = dir.filePath("bad.txt");
+    QFile bad(badFile);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("W136;1;\tx;\n");
+    bad.close();
+    const std::vector<Case> cases{
+        {"missing port", {"send", file, "--port", dir.filePath("no-such-tty"), "--yes"}, 3, "устройство не найдено"},
+        {"unknown option", {"send", file, "--port", "COM1", "--fast"}, 2, "неизвестный параметр --fast"},
+        {"speed not in the list", {"send", file, "--port", "COM1", "--speed", "1200"}, 2, "--speed"},
+        {"ECR number of one digit", {"send", file, "--port", "COM1", "--ecr", "7"}, 2, "--ecr"},
+        {"unreadable file", {"send", dir.filePath("none.txt"), "--port", "COM1"}, 2, "файл не найден"},
+        {"not printable ASCII", {"send", badFile, "--port", "COM1", "--yes"}, 2, "строка 1"},
+        {"no terminal and no --yes", {"send", file, "--port", "COM1"}, 2, "--yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace velior::test
