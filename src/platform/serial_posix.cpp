@@ -62,7 +62,12 @@ public:
     bool Purge() override
     {
         pending.clear();
-        return ioctl(fd, TCFLSH, TCIOFLUSH) == 0 || Fail();
+        // Output is flushed only while some is still queued. On a pseudo-terminal the output queue is
+        // the peer's input, so flushing it would take back bytes already delivered (the end sequence
+        // right before the port closes); on a UART an empty queue has nothing to flush anyway.
+        int queued = 0;
+        const bool outputQueued = ioctl(fd, TIOCOUTQ, &queued) != 0 || queued > 0;
+        return ioctl(fd, TCFLSH, outputQueued ? TCIOFLUSH : TCIFLUSH) == 0 || Fail();
     }
 
     bool ClearBreak() override { return ioctl(fd, TIOCCBRK) == 0 || NotSupported(errno) || Fail(); }
