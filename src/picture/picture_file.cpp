@@ -100,8 +100,10 @@ DecodedPicture DecodePicture(const QString& path)
 
     const QFileInfo info(path);
     if (!info.exists()) return {PICTURE_MISSING, {}};
+    // Only regular files: opening a pipe would wait for a writer, and a device is no picture.
+    if (!info.isFile()) return {PICTURE_UNREADABLE, {}};
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return {PICTURE_UNREADABLE, {}};
+    if (!file.open(QIODevice::ReadOnly)) return {PICTURE_UNREADABLE, {}};
     if (file.size() == 0) return {PICTURE_EMPTY, {}};
 
     QImageReader reader(&file);
@@ -127,8 +129,9 @@ QString DescribeDecodeResult(DecodeResult result, const QString& path)
         case PICTURE_MISSING:
             return QStringLiteral("файл «%1» не найден").arg(path);
         case PICTURE_UNREADABLE:
-            return QFileInfo(path).isDir() ? QStringLiteral("«%1» — это каталог, а не файл изображения").arg(path)
-                                           : QStringLiteral("нет доступа к файлу «%1»").arg(path);
+            if (QFileInfo(path).isDir()) return QStringLiteral("«%1» — это каталог, а не файл изображения").arg(path);
+            if (!QFileInfo(path).isFile()) return QStringLiteral("«%1» — не обычный файл").arg(path);
+            return QStringLiteral("нет доступа к файлу «%1»").arg(path);
         case PICTURE_EMPTY:
             return QStringLiteral("файл «%1» пуст").arg(path);
         case PICTURE_NOT_PICTURE:

@@ -17,7 +17,7 @@ inline constexpr int kMaxPictureMegabytes = 1024;
 enum DecodeResult : int {
     PICTURE_DECODED = 0,
     PICTURE_MISSING = 1,      // no such file
-    PICTURE_UNREADABLE = 2,   // exists but cannot be opened (no access, a directory)
+    PICTURE_UNREADABLE = 2,   // no regular file (a directory, a pipe), or no access
     PICTURE_EMPTY = 3,        // 0 bytes
     PICTURE_NOT_PICTURE = 4,  // no installed reader recognises it
     PICTURE_DAMAGED = 5,      // recognised, but broken or cut short

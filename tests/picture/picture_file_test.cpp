@@ -1,6 +1,7 @@
 #include "picture/picture_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColorSpace>
 #include <QColorTransform>
@@ -187,6 +188,7 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
     QByteArray damaged = png;
     damaged.replace(png.size() / 2, 40, QByteArray(40, 'x'));
     QDir(dir.path()).mkdir("folder");
+    ASSERT_EQ(mkfifo(Path("pipe").toLocal8Bit().constData(), 0600), 0);
 
     struct Case {
         QString name;
@@ -196,6 +198,7 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
     const std::vector<Case> cases = {
         {"missing", Path("nothing.png"), PICTURE_MISSING},
         {"directory", Path("folder"), PICTURE_UNREADABLE},
+        {"pipe, which would wait for a writer", Path("pipe"), PICTURE_UNREADABLE},
         {"empty", Write("empty.png", {}), PICTURE_EMPTY},
         {"text", Write("notes.png", "Логотип для ЭККА\nпросто текст\n"), PICTURE_NOT_PICTURE},
         {"PNG cut in half", Write("half.png", png.left(png.size() / 2)), PICTURE_DAMAGED},
