@@ -165,7 +165,7 @@ void RegisterProtocol::OnFrame(std::vector<ProtocolEvent>& events)
     } else if (!sound || number == faults.nakOn) {
         ++state.commandsRefused;
         ++state.current.commandsRefused;
-        events.push_back({ProtocolEvent::Kind::Answer, {Bytes{kNAK}}});
+        events.push_back({ProtocolEvent::Kind::Answer, {Bytes{kNAK}}, std::nullopt});
     } else {
         ++state.commandsAnswered;
         ++state.current.commandsAnswered;
@@ -173,14 +173,14 @@ void RegisterProtocol::OnFrame(std::vector<ProtocolEvent>& events)
         if (ApplyCommand(text, state.current.logo) == CommandKind::Other) ++state.unrecognised;
         AddAnswer(BuildReply(kAcceptedReply), true, events);
     }
-    if (number == faults.hangUpAfter) events.push_back({ProtocolEvent::Kind::HangUp, {}});
+    if (number == faults.hangUpAfter) events.push_back({ProtocolEvent::Kind::HangUp, {}, std::nullopt});
 }
 
 void RegisterProtocol::OnEndSequence(std::vector<ProtocolEvent>& events)
 {
     ++state.writesEnded;
     state.last = std::exchange(state.current, ReceivedWrite{});
-    events.push_back({ProtocolEvent::Kind::WriteEnded, {}});
+    events.push_back({ProtocolEvent::Kind::WriteEnded, {}, state.last});
 }
 
 void RegisterProtocol::AddAnswer(const Bytes& reply, bool ackFirst, std::vector<ProtocolEvent>& events) const
@@ -189,7 +189,7 @@ void RegisterProtocol::AddAnswer(const Bytes& reply, bool ackFirst, std::vector<
     if (ackFirst) all.push_back(kACK);
     all.insert(all.end(), reply.begin(), reply.end());
 
-    ProtocolEvent answer{ProtocolEvent::Kind::Answer, {}};
+    ProtocolEvent answer{ProtocolEvent::Kind::Answer, {}, std::nullopt};
     if (faults.dribble) {
         for (std::uint8_t byte : all) answer.writes.push_back(Bytes{byte});
     } else if (ackFirst && !faults.joinAck) {

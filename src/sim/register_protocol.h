@@ -50,10 +50,11 @@ struct ProtocolEvent {
     enum class Kind {
         Answer,      // send writes, each reaching the host on its own, in order
         HangUp,      // close the line once the answers before it have been taken
-        WriteEnded,  // an end sequence came; the write is RegisterState::last
+        WriteEnded,  // an end sequence came
     };
     Kind kind;
-    std::vector<Bytes> writes;
+    std::vector<Bytes> writes;             // Answer
+    std::optional<ReceivedWrite> ended;    // WriteEnded: the write it ended
 };
 
 class RegisterProtocol {

@@ -193,30 +193,27 @@ void SimulatedRegister::Serve()
 
 bool SimulatedRegister::ReadFromHost()
 {
+    // One read per wake-up of the loop, so that a host that never stops sending cannot hold off
+    // Stop() or the answers that are due.
     std::array<std::uint8_t, kReadChunk> buffer;
-    while (true) {
-        const ssize_t got = ::read(master, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (got <= 0) return false;
+    const ssize_t got = ::read(master, buffer.data(), buffer.size());
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    if (got <= 0) return false;
 
-        const TimePoint now = Clock::now();
-        std::vector<ProtocolEvent> events;
-        std::vector<ReceivedWrite> ended;
-        {
-            std::lock_guard lock(mutex);
-            events = protocol.Feed(buffer.data(), static_cast<std::size_t>(got));
-            for (const ProtocolEvent& event : events)
-                if (event.kind == ProtocolEvent::Kind::WriteEnded) ended.push_back(*protocol.State().last);
-            changed.notify_all();
-        }
-        Queue(events, now);
-        // Answers go out before the callback runs, so a slow callback never delays the host.
-        SendDue(Clock::now());
-        if (options.onWriteEnded)
-            for (const ReceivedWrite& write : ended) options.onWriteEnded(write);
-        if (master < 0) return true;  // hung up by the fault; Serve sees it
+    const TimePoint now = Clock::now();
+    std::vector<ProtocolEvent> events;
+    {
+        std::lock_guard lock(mutex);
+        events = protocol.Feed(buffer.data(), static_cast<std::size_t>(got));
+        changed.notify_all();
     }
+    Queue(events, now);
+    // Answers go out before the callback runs, so a slow callback never delays the host.
+    SendDue(Clock::now());
+    if (options.onWriteEnded)
+        for (const ProtocolEvent& event : events)
+            if (event.ended) options.onWriteEnded(*event.ended);
+    return true;
 }
 
 void SimulatedRegister::Queue(std::vector<ProtocolEvent>& events, TimePoint now)

@@ -169,23 +169,33 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
     EXPECT_TRUE(s.current.commands.empty());
 }
 
-TEST(RegisterProtocolTest, AssemblesTheLogoOfAWholeWrite)
+TEST(RegisterProtocolTest, AssemblesTheLogoOfEachWrite)
 {
     RegisterProtocol protocol("01", {});
-    const Bytes input = Join({kWakeUp01, CommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, CommandFrame("W139;1;255;240;"),
+    const Bytes first = Join({kWakeUp01, CommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, CommandFrame("W139;1;255;240;"),
                               kWakeUp01, CommandFrame("W139;2;170;160;"), kEnd});
-    protocol.Feed(input.data(), input.size());
-    const RegisterState& s = protocol.State();
-    ASSERT_TRUE(s.last.has_value());
-    const SimulatedLogo& logo = s.last->logo;
+    const Bytes second = Join({CommandFrame("W5;1;3;1;;;;;;;"), CommandFrame("W136;1;1;"), kEnd});
+    const Bytes both = Join({first, second});
+    std::vector<ReceivedWrite> ended;
+    for (ProtocolEvent& event : protocol.Feed(both.data(), both.size()))
+        if (event.ended) ended.push_back(*event.ended);
+    ASSERT_EQ(ended.size(), 2u);
+
+    const SimulatedLogo& logo = ended[0].logo;
     EXPECT_EQ(logo.layout, HeaderLayout::ModelB);
     EXPECT_EQ(logo.placement, 2);
     EXPECT_EQ(logo.height, 2);
     EXPECT_EQ(logo.rowTable, kRowTableB);
     EXPECT_EQ(logo.rows.at(1), (Bytes{255, 240}));
     EXPECT_EQ(logo.rows.at(2), (Bytes{170, 160}));
-    EXPECT_EQ(s.last->wakeUps, 3);
-    EXPECT_EQ(s.last->commandsAnswered, 3);
+    EXPECT_EQ(ended[0].wakeUps, 3);
+    EXPECT_EQ(ended[0].commandsAnswered, 3);
+
+    EXPECT_EQ(ended[1].logo.layout, HeaderLayout::ModelA);
+    EXPECT_EQ(ended[1].logo.rows.at(1), Bytes{1});
+    EXPECT_EQ(ended[1].commands.size(), 2u);
+    ASSERT_TRUE(protocol.State().last.has_value());
+    EXPECT_EQ(protocol.State().last->logo.placement, 3);
 }
 
 }  // namespace
