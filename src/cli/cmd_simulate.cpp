@@ -3,13 +3,13 @@
 // art with a summary line and, with --save, saved as a picture. Runs until SIGINT or SIGTERM, or
 // with --once until one write has ended.
 
-#include <QImage>
-#include <QString>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -76,7 +76,7 @@ class DeviceLink {
 public:
     DeviceLink(std::string path, const std::string& device) : path(std::move(path)), device(device)
     {
-        struct stat status{};
+        struct stat status {};
         if (::lstat(this->path.c_str(), &status) == 0) {
             if (!S_ISLNK(status.st_mode))
                 throw UsageError("«" + this->path + "» уже существует и не является символической ссылкой; не заменяю");
@@ -103,12 +103,13 @@ private:
 
 int Run(const Args& args)
 {
-    Options options("velior-cli simulate [--ecr NN] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
-                    "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
-                    "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает\n"
-                    "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой\n"
-                    "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи.\n"
-                    "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
+    Options options(
+        "velior-cli simulate [--ecr NN] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
+        "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
+        "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает\n"
+        "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой\n"
+        "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи.\n"
+        "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
     options.AddValue("ecr", "номер ЭККА, 00-99 (по умолчанию 01)");
     options.AddValue("link", "создать символическую ссылку на устройство (удаляется при выходе)");
     options.AddValue("save", "сохранять принятый логотип в файл .png или .pbm");

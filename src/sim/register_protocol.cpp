@@ -7,7 +7,7 @@
 namespace velior::sim {
 namespace {
 
-constexpr int kEndSequenceLength = 3;     // DC3 bytes that end a write
+constexpr int kEndSequenceLength = 3;  // DC3 bytes that end a write
 constexpr std::size_t kEcrDigits = 2;
 constexpr std::size_t kCheckBytes = 2;
 constexpr std::size_t kMaxFrameText = 1024;  // far above any logo command; longer is garbage

@@ -21,27 +21,27 @@ namespace velior::sim {
 // Faults the simulated register can show. Command numbers count command frames from 1 over the
 // register's life, good or bad check bytes alike; wake-ups are not commands. 0 means off.
 struct FaultOptions {
-    bool silent = false;   // answer nothing at all
-    int nakOn = 0;         // answer this command with a lone NAK
-    int noAnswer = 0;      // leave this command unanswered
-    bool dribble = false;  // every answer byte by byte, each its own write
+    bool silent = false;                 // answer nothing at all
+    int nakOn = 0;                       // answer this command with a lone NAK
+    int noAnswer = 0;                    // leave this command unanswered
+    bool dribble = false;                // every answer byte by byte, each its own write
     std::chrono::milliseconds delay{0};  // hold every answer this long (applied by the server)
-    bool joinAck = false;  // the ACK and the reply in one write instead of a lone ACK first
-    int hangUpAfter = 0;   // close the line once this command has been dealt with
+    bool joinAck = false;                // the ACK and the reply in one write instead of a lone ACK first
+    int hangUpAfter = 0;                 // close the line once this command has been dealt with
 };
 
 // Counts over the register's life, and the writes.
 struct RegisterState {
-    int wakeUps = 0;         // wake-ups for this register's number
-    int otherWakeUps = 0;    // wake-ups for another number, left unanswered
-    int frames = 0;          // command frames received
+    int wakeUps = 0;       // wake-ups for this register's number
+    int otherWakeUps = 0;  // wake-ups for another number, left unanswered
+    int frames = 0;        // command frames received
     int commandsAnswered = 0;
     int commandsRefused = 0;     // NAK: bad check bytes or the nakOn fault
     int commandsUnanswered = 0;  // silent or noAnswer
     int badCheckBytes = 0;
-    int unrecognised = 0;    // accepted texts that are neither a logo header nor a row
-    int writesEnded = 0;     // end sequences received
-    std::size_t discardedBytes = 0;  // stray bytes dropped while finding the next sequence
+    int unrecognised = 0;               // accepted texts that are neither a logo header nor a row
+    int writesEnded = 0;                // end sequences received
+    std::size_t discardedBytes = 0;     // stray bytes dropped while finding the next sequence
     ReceivedWrite current;              // the write under way
     std::optional<ReceivedWrite> last;  // the last write that ended
 };
@@ -53,8 +53,8 @@ struct ProtocolEvent {
         WriteEnded,  // an end sequence came
     };
     Kind kind;
-    std::vector<Bytes> writes;             // Answer
-    std::optional<ReceivedWrite> ended;    // WriteEnded: the write it ended
+    std::vector<Bytes> writes;           // Answer
+    std::optional<ReceivedWrite> ended;  // WriteEnded: the write it ended
 };
 
 class RegisterProtocol {

@@ -21,15 +21,15 @@ enum class HeaderLayout {
 
 inline constexpr int kRowTableA = 136;
 inline constexpr int kRowTableB = 139;
-inline constexpr int kPrintWidth = 192;      // dots in one printed row
-inline constexpr int kMaxLogoHeight = 200;   // dot rows a logo can have
+inline constexpr int kPrintWidth = 192;     // dots in one printed row
+inline constexpr int kMaxLogoHeight = 200;  // dot rows a logo can have
 
 struct SimulatedLogo {
     HeaderLayout layout = HeaderLayout::None;
     int placement = 0;
-    int height = 0;            // as the header says
-    int rowTable = 0;          // table of the first row received; 0 before any
-    bool mixedTables = false;  // rows came in both tables
+    int height = 0;             // as the header says
+    int rowTable = 0;           // table of the first row received; 0 before any
+    bool mixedTables = false;   // rows came in both tables
     std::map<int, Bytes> rows;  // dot row (1-based) -> its bytes
 
     // At least the printed width; wider when a row carries more bytes.

@@ -172,7 +172,8 @@ void SimulatedRegister::Serve()
             const auto left = std::max(Clock::duration::zero(), recheck - Clock::now());
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
             wait.tv_sec = static_cast<time_t>(seconds.count());
-            wait.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
+            wait.tv_nsec =
+                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
             waitPointer = &wait;
         }
         if (::ppoll(fds.data(), fds.size(), waitPointer, nullptr) < 0 && errno != EINTR) break;

@@ -38,7 +38,7 @@ struct SimulatorOptions {
 };
 
 struct SimulatorSnapshot : RegisterState {
-    int hostOpens = 0;    // times a host opened the device (when the system lets us watch it)
+    int hostOpens = 0;  // times a host opened the device (when the system lets us watch it)
     int hostCloses = 0;
     bool hungUp = false;  // the hang-up fault has closed the line
 };
@@ -61,8 +61,7 @@ public:
     SimulatorSnapshot Snapshot() const;
     // Waits until done holds for a snapshot, serving has ended, or timeout passes; returns done's
     // last verdict.
-    bool WaitUntil(const std::function<bool(const SimulatorSnapshot&)>& done,
-                   std::chrono::milliseconds timeout) const;
+    bool WaitUntil(const std::function<bool(const SimulatorSnapshot&)>& done, std::chrono::milliseconds timeout) const;
     bool WaitForWrites(int count, std::chrono::milliseconds timeout) const;
 
     // True from Start until Stop or a hang-up.
@@ -75,8 +74,8 @@ private:
     // One write of an answer, or the hang-up, waiting its turn.
     struct Outgoing {
         Bytes bytes;
-        TimePoint due;              // not before this
-        bool afterTaken = false;    // only once the host has read the write before
+        TimePoint due;                       // not before this
+        bool afterTaken = false;             // only once the host has read the write before
         std::chrono::milliseconds pause{0};  // and this long after it did
         bool hangUp = false;
     };
@@ -97,9 +96,9 @@ private:
     std::error_code startError;
     std::string devicePath;
     int master = -1;
-    int slave = -1;    // held open so that the master never sees a hang-up between hosts
-    int watch = -1;    // inotify on the slave's path: counts host opens and closes
-    int wakeUp = -1;   // eventfd that Stop() signals
+    int slave = -1;   // held open so that the master never sees a hang-up between hosts
+    int watch = -1;   // inotify on the slave's path: counts host opens and closes
+    int wakeUp = -1;  // eventfd that Stop() signals
     std::thread thread;
 
     mutable std::mutex mutex;

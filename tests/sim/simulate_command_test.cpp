@@ -119,7 +119,7 @@ protected:
 
 bool IsCharacterDevice(const std::string& path)
 {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 

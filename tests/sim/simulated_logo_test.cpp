@@ -72,8 +72,8 @@ TEST(SimulatedLogoTest, DrawsTheDotsAsTextAndPbm)
     ASSERT_EQ(logo.Height(), 3);
 
     const std::string white(kPrintWidth - 12, '.');
-    EXPECT_EQ(RenderTextArt(logo), "############" + white + "\n" + std::string(kPrintWidth, '.') + "\n" +
-                                       "#.#.#.#." + std::string(kPrintWidth - 8, '.') + "\n");
+    EXPECT_EQ(RenderTextArt(logo), "############" + white + "\n" + std::string(kPrintWidth, '.') + "\n" + "#.#.#.#." +
+                                       std::string(kPrintWidth - 8, '.') + "\n");
 
     const std::string header = "P4\n192 3\n";
     const Bytes pbm = EncodePbm(logo);

@@ -58,7 +58,8 @@ Bytes PtyHost::ReadOnce(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd probe{fd, POLLIN, 0};
         const int ready = ::poll(&probe, 1, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready > 0 && (probe.revents & POLLIN) != 0) {
@@ -78,7 +79,8 @@ Bytes PtyHost::ReadCount(std::size_t count, std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     Bytes all;
     while (all.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         const Bytes some = ReadOnce(left);
         if (some.empty()) break;
