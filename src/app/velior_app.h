@@ -1,0 +1,19 @@
+#pragma once
+// CVeliorApp: the program's application object. It names the program (after the executable's file
+// name without extension: the caption of every message box), its settings key (nothing is stored
+// under it) and version, gives every window the application icon, registers the writer's progress
+// event, and runs the main window modally; the program ends when that window closes.
+
+#include <QApplication>
+
+class CVeliorApp : public QApplication {
+    Q_OBJECT
+
+public:
+    static constexpr char kSettingsKey[] = "QS480A Velior Application";
+
+    CVeliorApp(int& argc, char** argv);
+
+    // Runs the main window until it is closed; the process's exit code.
+    int InitInstance();
+};

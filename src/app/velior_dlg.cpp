@@ -1,0 +1,251 @@
+#include "app/velior_dlg.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "app/about_dlg.h"
+#include "picture/logo_view.h"
+#include "res/strings.h"
+#include "write/dialog_units.h"
+
+namespace {
+
+// The layout, in dialog units.
+struct Box {
+    int x, y, width, height;
+};
+constexpr int kDialogWidth = 233;
+constexpr int kDialogHeight = 306;
+constexpr Box kChooseButtonBox{7, 285, 71, 14};
+constexpr Box kCloseButtonBox{176, 285, 50, 14};
+constexpr Box kPreviewBox{7, 7, 204, 161};
+constexpr Box kWriteButtonBox{82, 285, 71, 14};
+constexpr Box kWidthSliderBox{7, 172, 207, 12};
+constexpr Box kHeightSliderBox{214, 7, 12, 169};
+constexpr Box kSizeLabelBox{53, 185, 25, 13};
+constexpr Box kSizeBox{81, 184, 69, 13};
+constexpr Box kThresholdSliderBox{77, 205, 73, 12};
+constexpr Box kThresholdLabelBox{26, 205, 50, 10};
+constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
+constexpr Box kAfterHeaderBox{26, 247, 84, 8};
+constexpr Box kAfterAdvertisingBox{26, 259, 103, 8};
+constexpr Box kPlacementGroupBox{7, 221, 137, 54};
+constexpr Box kModelABox{167, 239, 43, 11};
+constexpr Box kModelBBox{167, 251, 43, 11};
+constexpr Box kModelGroupBox{149, 220, 77, 55};
+
+constexpr int kThresholdMax = 255;
+
+// The picture types the open-file dialog offers; the first is in force when it opens.
+const std::vector<velior::FileFilter>& PictureFilters()
+{
+    static const std::vector<velior::FileFilter> filters{
+        {QStringLiteral("Графичские файлы(*.bmp)"), {QStringLiteral("*.bmp")}},
+        {QStringLiteral("Графичские файлы(*.gif)"), {QStringLiteral("*.gif")}},
+        {QStringLiteral("Графичские файлы(*.jpeg)"), {QStringLiteral("*.jpeg")}},
+        {QStringLiteral("Все файлы(*.*)"), {QStringLiteral("*")}},
+    };
+    return filters;
+}
+
+template <typename Widget>
+Widget* Make(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name)
+{
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    units.Place(*widget, box.x, box.y, box.width, box.height);
+    return widget;
+}
+
+QSlider* MakeSlider(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
+                    Qt::Orientation orientation, int maximum, int position)
+{
+    auto* slider = Make<QSlider>(parent, units, box, name);
+    slider->setOrientation(orientation);
+    slider->setTickPosition(QSlider::NoTicks);
+    slider->setRange(0, maximum);
+    slider->setValue(position);
+    return slider;
+}
+
+QLabel* MakeLabel(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    units.Place(*label, box.x, box.y, box.width, box.height);
+    return label;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
+                        const char* text, QButtonGroup& group, int id)
+{
+    auto* radio = Make<QRadioButton>(parent, units, box, name);
+    radio->setText(QString::fromUtf8(text));
+    // Not a tab stop: reached by the mouse, as the groups' buttons always were.
+    radio->setFocusPolicy(Qt::ClickFocus);
+    group.addButton(radio, id);
+    return radio;
+}
+
+}  // namespace
+
+CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
+    : QDialog(parent), services(services), logoWidth(velior::kLogoAreaWidth), logoHeight(velior::kLogoAreaHeight)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Velior"));
+    const velior::DialogUnits units = velior::SetUpDialog(*this, kDialogWidth, kDialogHeight);
+
+    // The group frames come first so that the radio buttons lie above them.
+    auto* placementGroup = Make<QGroupBox>(this, units, kPlacementGroupBox, "placementGroup");
+    placementGroup->setTitle(QStringLiteral("Положение логотипа"));
+    auto* modelGroup = Make<QGroupBox>(this, units, kModelGroupBox, "modelGroup");
+    modelGroup->setTitle(QStringLiteral("Тип ЭККА"));
+
+    chooseButton = Make<QPushButton>(this, units, kChooseButtonBox, "chooseButton");
+    chooseButton->setText(QStringLiteral("Выбрать рисунок"));
+    closeButton = Make<QPushButton>(this, units, kCloseButtonBox, "closeButton");
+    closeButton->setText(QStringLiteral("Закрыть"));
+    preview = Make<CLogoView>(this, units, kPreviewBox, "preview");
+    writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
+    writeButton->setText(QStringLiteral("Записать в ЭККА"));
+    widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, logoWidth, logoWidth);
+    heightSlider = MakeSlider(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical, logoHeight, logoHeight);
+    // 0 at the top, as the logo grows downwards; the keys move the thumb the way they point.
+    heightSlider->setInvertedAppearance(true);
+    heightSlider->setInvertedControls(true);
+    MakeLabel(this, units, kSizeLabelBox, "Размер");
+    sizeBox = Make<QLineEdit>(this, units, kSizeBox, "sizeBox");
+    sizeBox->setReadOnly(true);
+    sizeBox->setAlignment(Qt::AlignCenter);
+    thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
+                                 velior::kDefaultThreshold);
+    MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
+
+    placementButtons = new QButtonGroup(this);
+    modelButtons = new QButtonGroup(this);
+    QRadioButton* betweenReceipts =
+        MakeRadio(this, units, kBetweenReceiptsBox, "betweenReceipts", "Между чеками", *placementButtons,
+                  static_cast<int>(velior::LogoPlacement::BETWEEN_RECEIPTS));
+    MakeRadio(this, units, kAfterHeaderBox, "afterHeader", "После клише", *placementButtons,
+              static_cast<int>(velior::LogoPlacement::AFTER_HEADER));
+    MakeRadio(this, units, kAfterAdvertisingBox, "afterAdvertising", "После рекламного текста", *placementButtons,
+              static_cast<int>(velior::LogoPlacement::AFTER_ADVERTISING));
+    QRadioButton* modelA = MakeRadio(this, units, kModelABox, "modelA", "QS-480A", *modelButtons,
+                                     static_cast<int>(velior::EcrModel::QS480A));
+    QRadioButton* modelB = MakeRadio(this, units, kModelBBox, "modelB", "QS-480B", *modelButtons,
+                                     static_cast<int>(velior::EcrModel::QS480B));
+    // Captions left of the buttons.
+    modelA->setLayoutDirection(Qt::RightToLeft);
+    modelB->setLayoutDirection(Qt::RightToLeft);
+    betweenReceipts->setChecked(true);
+    modelA->setChecked(true);
+
+    setTabOrder(chooseButton, closeButton);
+    setTabOrder(closeButton, writeButton);
+    setTabOrder(writeButton, widthSlider);
+    setTabOrder(widthSlider, heightSlider);
+    setTabOrder(heightSlider, sizeBox);
+    setTabOrder(sizeBox, thresholdSlider);
+
+    auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    UpdateSizeText();
+    preview->SetLogoSize(logoWidth, logoHeight);
+    preview->SetThreshold(thresholdSlider->value());
+
+    connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
+    connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(widthSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnSizeChanged);
+    connect(heightSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnSizeChanged);
+    connect(thresholdSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnThresholdChanged);
+    connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
+
+    chooseButton->setFocus();
+}
+
+void CVeliorDlg::keyPressEvent(QKeyEvent* event)
+{
+    // A focused push button takes Enter itself and is pressed; here no push button has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CVeliorDlg::OnChoosePicture()
+{
+    const QString path = services.prompts->ChooseFileToOpen(this, PictureFilters());
+    if (path.isEmpty()) return;  // cancelled: the current picture stays
+    preview->LoadPicture(path);
+}
+
+void CVeliorDlg::OnWriteToECR()
+{
+    if (!preview->Preview().HasBlackAndWhite()) {
+        services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromUtf8(velior::strings::kNoPicture));
+        return;
+    }
+    const velior::EcrModel model = Model();
+    velior::CommandList commands = velior::BuildCommandList(preview->Preview().Area(), model, Placement());
+
+    const QString question = QString::fromUtf8(velior::strings::kZReportWarning) + QLatin1Char('\n') +
+                             QString::fromUtf8(velior::strings::kZReportQuestion);
+    const auto answer = services.prompts->ShowMessage(this, QMessageBox::Question, question,
+                                                      QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+
+    CSaveECRLogoDlg dialog(std::move(commands), velior::WakeUpMode(model), this, services);
+    dialog.exec();
+}
+
+void CVeliorDlg::OnSizeChanged()
+{
+    // Both sizes are read back from the sliders, whichever of them moved.
+    logoWidth = widthSlider->value();
+    logoHeight = heightSlider->value();
+    UpdateSizeText();
+    preview->SetLogoSize(logoWidth, logoHeight);
+}
+
+void CVeliorDlg::OnThresholdChanged()
+{
+    preview->SetThreshold(thresholdSlider->value());
+}
+
+void CVeliorDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CVeliorDlg::UpdateSizeText()
+{
+    sizeBox->setText(QStringLiteral("%1:%2").arg(logoWidth).arg(logoHeight));
+}
+
+velior::LogoPlacement CVeliorDlg::Placement() const
+{
+    const int checked = placementButtons->checkedId();
+    return checked < 0 ? velior::LogoPlacement::NONE : static_cast<velior::LogoPlacement>(checked);
+}
+
+velior::EcrModel CVeliorDlg::Model() const
+{
+    // Anything but QS-480A checked counts as QS-480B.
+    return modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A) ? velior::EcrModel::QS480A
+                                                                                    : velior::EcrModel::QS480B;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// CVeliorDlg: the main window. The user picks a picture, sets the logo's width (0 to 192 dots),
+// height (0 to 200 dots) and threshold (0 to 255) with three sliders, watches the preview, chooses
+// the placement and the register's model, and starts a write: the command list is built from the
+// preview, and after the Z-report question the write dialog runs with it. Every slider movement
+// reaches the preview at once; the size box follows the two size sliders. Closing the window ends
+// the program. The About box is in its context menu. Nothing is stored between runs.
+
+#include <QDialog>
+
+#include "picture/command_list.h"
+#include "write/save_ecr_logo_dlg.h"
+
+class CLogoView;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+class CVeliorDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // services: what the write dialog runs on; its prompts also ask this window's questions.
+    explicit CVeliorDlg(QWidget* parent = nullptr, velior::WindowServices services = {});
+
+protected:
+    // Enter when no push button has the focus ends the window, as the close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnChoosePicture();
+    void OnWriteToECR();
+    void OnSizeChanged();
+    void OnThresholdChanged();
+    void OnAbout();
+    void UpdateSizeText();
+    velior::LogoPlacement Placement() const;
+    velior::EcrModel Model() const;
+
+    velior::WindowServices services;
+    int logoWidth;
+    int logoHeight;
+
+    CLogoView* preview;
+    QPushButton* chooseButton;
+    QPushButton* closeButton;
+    QPushButton* writeButton;
+    QSlider* widthSlider;
+    QSlider* heightSlider;
+    QLineEdit* sizeBox;
+    QSlider* thresholdSlider;
+    QButtonGroup* placementButtons;
+    QButtonGroup* modelButtons;
+};

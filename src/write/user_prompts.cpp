@@ -1,0 +1,110 @@
+#include "write/user_prompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+
+namespace velior {
+namespace {
+
+// Lists a folder's files by the patterns of the chosen filter. The dialog's own name filtering
+// cannot do this: it takes the patterns from the label, so "Все файлы(*.*)" would hide every file
+// without a dot. The dialog's model is therefore told to keep every file (greyed), and this proxy
+// hides those the chosen patterns do not match and makes the rest selectable again.
+class PatternFilterModel final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setSourceModel(QAbstractItemModel* model) override
+    {
+        if (auto* files = qobject_cast<QFileSystemModel*>(model)) files->setNameFilterDisables(true);
+        QSortFilterProxyModel::setSourceModel(model);
+    }
+
+    void SetPatterns(const QStringList& patterns)
+    {
+        expressions.clear();
+        for (const QString& pattern : patterns) {
+            expressions.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+        }
+        invalidateFilter();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags result = QSortFilterProxyModel::flags(index);
+        if (index.isValid()) result |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return result;
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr) return true;
+        const QModelIndex index = files->index(sourceRow, 0, sourceParent);
+        if (files->isDir(index)) return true;
+        const QString name = files->fileName(index);
+        for (const QRegularExpression& expression : expressions) {
+            if (expression.match(name).hasMatch()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<QRegularExpression> expressions;
+};
+
+class StandardPrompts final : public UserPrompts {
+public:
+    QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                            QMessageBox::StandardButtons buttons) override
+    {
+        QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+
+    QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters) override
+    {
+        const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(parent, filters);
+        if (dialog->exec() != QDialog::Accepted) return {};
+        const QStringList files = dialog->selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
+};
+
+}  // namespace
+
+UserPrompts& UserPrompts::Standard()
+{
+    static StandardPrompts prompts;
+    return prompts;
+}
+
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* parent, const std::vector<FileFilter>& filters)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // The type list must do the listing described above, which a system dialog would not.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setSizeGripEnabled(true);
+
+    QStringList labels;
+    for (const FileFilter& filter : filters) labels << filter.label;
+    dialog->setNameFilters(labels);
+
+    auto* proxy = new PatternFilterModel(dialog.get());
+    dialog->setProxyModel(proxy);
+    if (!filters.empty()) proxy->SetPatterns(filters.front().patterns);
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, proxy, [proxy, filters](const QString& label) {
+        for (const FileFilter& filter : filters) {
+            if (filter.label == label) proxy->SetPatterns(filter.patterns);
+        }
+    });
+    return dialog;
+}
+
+}  // namespace velior

@@ -1,0 +1,94 @@
+// The preview paints the logo area dot for dot: every pixel of its inside is black exactly where
+// the logo area (what a write sends) has a black dot, and white everywhere else.
+
+#include "picture/logo_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "write/qt_test_support.h"
+
+namespace velior::test {
+namespace {
+
+constexpr int kInsideMargin = 30;  // room beyond the logo area, which must stay white
+
+// Compares the painted inside of the view with its logo area; counts the black dots.
+int ExpectPaintedAsArea(CLogoView& view)
+{
+    const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = view.contentsRect();
+    const LogoArea& area = view.Preview().Area();
+    int black = 0;
+    for (int y = 0; y < inside.height(); ++y) {
+        for (int x = 0; x < inside.width(); ++x) {
+            const QRgb pixel = painted.pixel(inside.x() + x, inside.y() + y);
+            const bool expectBlack = x < kLogoAreaWidth && y < kLogoAreaHeight && area.IsBlack(x, y);
+            const QRgb expected = expectBlack ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            if (pixel != expected) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+                return black;
+            }
+            black += expectBlack ? 1 : 0;
+        }
+    }
+    return black;
+}
+
+TEST(LogoViewTest, PaintsExactlyTheLogoAreaOneDotPerPixel)
+{
+    // A fine checkerboard with a band of grey: scaling must not smooth it into greys on screen.
+    QImage image(61, 47, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, 10, qRgb(120, 120, 120));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("checker.png"));
+    ASSERT_TRUE(image.save(path));
+
+    CLogoView view;
+    view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
+    EXPECT_EQ(ExpectPaintedAsArea(view), 0);  // no picture: all white
+
+    view.LoadPicture(path);
+    struct Case {
+        const char* name;
+        int width, height, threshold;
+    };
+    for (const Case& c : {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127},
+                          Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127},
+                          Case{"height 0", 192, 0, 127}}) {
+        SCOPED_TRACE(c.name);
+        view.SetLogoSize(c.width, c.height);
+        view.SetThreshold(c.threshold);
+        const int black = ExpectPaintedAsArea(view);
+        EXPECT_EQ(black > 0, c.width > 0 && c.height > 0);
+    }
+}
+
+TEST(LogoViewTest, UndecodableFileShowsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("not-a-picture.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text, no picture");
+    file.close();
+
+    CLogoView view;
+    view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
+    view.LoadPicture(path);
+
+    EXPECT_TRUE(view.Preview().HasPicture());
+    EXPECT_FALSE(view.Preview().HasBlackAndWhite());
+    EXPECT_EQ(ExpectPaintedAsArea(view), 0);
+}
+
+}  // namespace
+}  // namespace velior::test

@@ -1,0 +1,341 @@
+// The main window: start state, sliders and size box, radio groups, the write command up to the
+// write dialog, a whole write through the window to the simulated register, closing, the About box.
+
+#include "app/velior_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "picture/logo_view.h"
+#include "res/strings.h"
+#include "sim/simulated_register.h"
+#include "write/qt_test_support.h"
+#include "write/scripted_prompts.h"
+
+namespace velior::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The write the register received: the ended one, or the one under way when its end sequence has
+// not (yet) been taken.
+sim::ReceivedWrite ReceivedWrite(const sim::SimulatedRegister& simulated)
+{
+    const sim::SimulatorSnapshot snapshot = simulated.Snapshot();
+    return snapshot.last ? *snapshot.last : snapshot.current;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services.prompts = &prompts;
+        services.wakeUpFlag = &wakeUpFlag;
+        window = std::make_unique<CVeliorDlg>(nullptr, services);
+        window->show();
+    }
+
+    template <typename Widget>
+    Widget* Child(const char* name) const
+    {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString SizeText() const { return Child<QLineEdit>("sizeBox")->text(); }
+    const LogoPreview& Preview() const { return Child<CLogoView>("preview")->Preview(); }
+
+    // Loads a picture through "Выбрать рисунок": a black square on white, 40 x 40 pixels.
+    void LoadPicture()
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 5; y < 30; ++y) {
+            for (int x = 3; x < 35; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+        const QString path = pictures.filePath(QStringLiteral("logo.bmp"));
+        ASSERT_TRUE(image.save(path));
+        prompts.fileToChoose = path;
+        Child<QPushButton>("chooseButton")->click();
+        ASSERT_TRUE(Preview().HasBlackAndWhite());
+    }
+
+    // Runs `inside` on the modal dialog that the next action opens, then closes it unless
+    // `inside` has; returns whether one was opened.
+    template <typename Dialog>
+    bool RunModal(const std::function<void()>& action, const std::function<void(Dialog&)>& inside)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                inside(*dialog);
+                if (dialog->isVisible()) dialog->reject();
+            }
+        });
+        action();
+        QTest::qWait(0);
+        return opened;
+    }
+
+    ScriptedPrompts prompts;
+    WakeUpFlag wakeUpFlag;
+    WindowServices services;
+    QTemporaryDir pictures;
+    std::unique_ptr<CVeliorDlg> window;
+};
+
+TEST_F(MainWindowTest, StartsAtFullSizeWithDefaultThresholdPlacementAndModel)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velior"));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(SizeText(), QStringLiteral("192:200"));
+    EXPECT_TRUE(Child<QLineEdit>("sizeBox")->isReadOnly());
+
+    struct Slider {
+        const char* name;
+        int maximum;
+        int value;
+    };
+    for (const Slider& s : {Slider{"widthSlider", 192, 192}, Slider{"heightSlider", 200, 200},
+                            Slider{"thresholdSlider", 255, 127}}) {
+        SCOPED_TRACE(s.name);
+        auto* slider = Child<QSlider>(s.name);
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), s.maximum);
+        EXPECT_EQ(slider->value(), s.value);
+    }
+    EXPECT_TRUE(Child<QRadioButton>("betweenReceipts")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>("modelA")->isChecked());
+    EXPECT_FALSE(Preview().HasPicture());
+    EXPECT_EQ(Preview().DisplayWidth(), 192);
+    EXPECT_EQ(Preview().DisplayHeight(), 200);
+    EXPECT_EQ(Preview().Threshold(), 127);
+}
+
+TEST_F(MainWindowTest, SizeSlidersDriveSizeBoxAndPreviewThresholdOnlyThePreview)
+{
+    struct Case {
+        const char* name;
+        const char* slider;
+        Qt::Key key;
+        const char* sizeText;
+        int width, height, threshold;
+    };
+    const std::vector<Case> cases{
+        {"width fully left", "widthSlider", Qt::Key_Home, "0:200", 0, 200, 127},
+        {"height fully up", "heightSlider", Qt::Key_Home, "192:0", 192, 0, 127},
+        {"height one up", "heightSlider", Qt::Key_Up, "192:199", 192, 199, 127},
+        {"threshold to 0", "thresholdSlider", Qt::Key_Home, "192:200", 192, 200, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QTest::keyClick(Child<QSlider>(c.slider), c.key);
+        EXPECT_EQ(SizeText(), QString::fromLatin1(c.sizeText));
+        EXPECT_EQ(Preview().DisplayWidth(), c.width);
+        EXPECT_EQ(Preview().DisplayHeight(), c.height);
+        EXPECT_EQ(Preview().Threshold(), c.threshold);
+    }
+}
+
+TEST_F(MainWindowTest, RadioGroupsAreIndependent)
+{
+    QTest::mouseClick(Child<QRadioButton>("afterHeader"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>("modelB"), Qt::LeftButton);
+
+    EXPECT_TRUE(Child<QRadioButton>("modelB")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("modelA")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>("afterHeader")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("betweenReceipts")->isChecked());
+}
+
+TEST_F(MainWindowTest, WriteWithoutPictureIsRefusedWithTheWarning)
+{
+    const bool opened = RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
+                                                  [](CSaveECRLogoDlg&) {});
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kNoPicture));
+    EXPECT_EQ(prompts.messages[0].buttons, QMessageBox::Ok);
+}
+
+TEST_F(MainWindowTest, NoToTheZReportQuestionOpensNoDialog)
+{
+    LoadPicture();
+    prompts.answer = QMessageBox::No;
+
+    const bool opened = RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
+                                                  [](CSaveECRLogoDlg&) {});
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kZReportWarning) + QLatin1Char('\n') +
+                                            QString::fromUtf8(strings::kZReportQuestion));
+    EXPECT_EQ(prompts.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST_F(MainWindowTest, YesOpensTheWriteDialogWithItsListsAndRange)
+{
+    LoadPicture();
+    Child<QSlider>("heightSlider")->setValue(3);
+
+    const bool opened =
+        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [](CSaveECRLogoDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
+            auto* ports = dialog.findChild<QComboBox*>("portList");
+            ASSERT_EQ(ports->count(), 99);
+            EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1"));
+            EXPECT_EQ(ports->itemText(98), QStringLiteral("COM99"));
+            EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
+            auto* speeds = dialog.findChild<QComboBox*>("speedList");
+            ASSERT_EQ(speeds->count(), 8);
+            EXPECT_EQ(speeds->itemText(7), QStringLiteral("128000"));
+            EXPECT_EQ(speeds->currentText(), QStringLiteral("4800"));
+            auto* numbers = dialog.findChild<QComboBox*>("ecrNumberList");
+            ASSERT_EQ(numbers->count(), 100);
+            EXPECT_EQ(numbers->itemText(0), QStringLiteral("00"));
+            EXPECT_EQ(numbers->itemText(99), QStringLiteral("99"));
+            EXPECT_EQ(numbers->currentText(), QStringLiteral("01"));
+            auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+            EXPECT_EQ(bar->minimum(), 0);
+            EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
+            EXPECT_EQ(bar->value(), 0);
+            auto* write = dialog.findChild<QPushButton*>("writeButton");
+            EXPECT_TRUE(write->isEnabled());
+            EXPECT_EQ(dialog.focusWidget(), write);  // the focus when the dialog is active
+        });
+
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegister)
+{
+    sim::SimulatedRegister simulated;
+    ASSERT_TRUE(simulated.Start());
+    setenv("VELIOR_COM1", simulated.DevicePath().c_str(), 1);
+    LoadPicture();
+    Child<QSlider>("widthSlider")->setValue(100);
+    Child<QSlider>("heightSlider")->setValue(3);
+    QTest::mouseClick(Child<QRadioButton>("afterHeader"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>("modelB"), Qt::LeftButton);
+
+    RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [&](CSaveECRLogoDlg& dialog) {
+        dialog.findChild<QPushButton*>("writeButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, 10s));
+        EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+    });
+    unsetenv("VELIOR_COM1");
+
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedWrite(simulated).commands.size() == 4; }, 1s));
+    const sim::SimulatedLogo logo = ReceivedWrite(simulated).logo;
+    EXPECT_EQ(logo.layout, sim::HeaderLayout::ModelB);
+    EXPECT_EQ(logo.placement, 2);
+    EXPECT_EQ(logo.height, 3);
+    EXPECT_EQ(logo.rowTable, sim::kRowTableB);
+    const LogoArea& area = Preview().Area();
+    int blackDots = 0;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < kLogoAreaWidth; ++x) {
+            ASSERT_EQ(logo.Dot(x, y), area.IsBlack(x, y)) << x << "," << y;
+            blackDots += area.IsBlack(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blackDots, 0);
+}
+
+TEST_F(MainWindowTest, ClosingKeysAndButtons)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CVeliorDlg&)> act;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"close button", [](CVeliorDlg& w) { w.findChild<QPushButton*>("closeButton")->click(); }, true},
+        {"Escape", [](CVeliorDlg& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
+        {"close box", [](CVeliorDlg& w) { w.close(); }, true},
+        {"Enter on a slider",
+         [](CVeliorDlg& w) {
+             auto* slider = w.findChild<QSlider*>("thresholdSlider");
+             slider->setFocus();
+             QTest::keyClick(slider, Qt::Key_Return);
+         },
+         true},
+        {"Enter on a focused push button presses it",
+         [](CVeliorDlg& w) {
+             auto* button = w.findChild<QPushButton*>("writeButton");
+             button->setFocus();
+             QTest::keyClick(button, Qt::Key_Return);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prompts.messages.clear();
+        c.act(*window);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        // The focused write button was pressed: without a picture it warns.
+        EXPECT_EQ(prompts.messages.size(), c.closes ? 0u : 1u);
+    }
+}
+
+TEST_F(MainWindowTest, ChoosingPictureOffersTheFourFiltersAndCancelKeepsThePicture)
+{
+    LoadPicture();
+    ASSERT_EQ(prompts.filtersOffered.size(), 4u);
+    EXPECT_EQ(prompts.filtersOffered[0].label, QStringLiteral("Графичские файлы(*.bmp)"));
+    EXPECT_EQ(prompts.filtersOffered[1].label, QStringLiteral("Графичские файлы(*.gif)"));
+    EXPECT_EQ(prompts.filtersOffered[2].label, QStringLiteral("Графичские файлы(*.jpeg)"));
+    EXPECT_EQ(prompts.filtersOffered[3].label, QStringLiteral("Все файлы(*.*)"));
+
+    prompts.fileToChoose.clear();
+    Child<QPushButton>("chooseButton")->click();
+    EXPECT_TRUE(Preview().HasBlackAndWhite());
+}
+
+TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)
+{
+    const QList<QAction*> actions = window->actions();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0]->text(), QString::fromUtf8(strings::kAboutEntry));
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    for (int time = 0; time < 2; ++time) {
+        const bool opened = RunModal<QDialog>([&] { actions[0]->trigger(); }, [](QDialog& about) {
+            EXPECT_EQ(about.windowTitle(), QStringLiteral("About Velior"));
+            QStringList texts;
+            for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+            EXPECT_TRUE(texts.contains(QStringLiteral("Velior, Version 1.0")));
+            QTest::keyClick(&about, Qt::Key_Return);  // OK is the default button
+            EXPECT_FALSE(about.isVisible());
+        });
+        EXPECT_TRUE(opened);
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace velior::test

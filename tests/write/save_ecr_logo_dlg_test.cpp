@@ -1,0 +1,221 @@
+// The write dialog against the simulated register on a pseudo-terminal: a whole write, an
+// incomplete one, a silent register, closing during a write, and a port that cannot be opened.
+
+#include "write/save_ecr_logo_dlg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "picture/command_list.h"
+#include "res/strings.h"
+#include "sim/simulated_register.h"
+#include "write/qt_test_support.h"
+#include "write/scripted_prompts.h"
+
+namespace velior::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr auto kWriteLimit = 10s;  // far beyond any write here
+
+// A logo of `rows` dot rows with a diagonal, as the window would hand it over.
+CommandList LogoCommands(int rows)
+{
+    LogoArea area(kLogoAreaWidth, rows);
+    for (int y = 0; y < rows; ++y) area.SetBlack(y, y);
+    return BuildCommandList(area, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS);
+}
+
+class WriteDialogTest : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("VELIOR_COM1"); }
+
+    // Starts a register and makes COM1 stand for it.
+    void StartRegister(sim::SimulatorOptions options = {})
+    {
+        simulated = std::make_unique<sim::SimulatedRegister>(std::move(options));
+        ASSERT_TRUE(simulated->Start()) << simulated->StartError().message();
+        setenv("VELIOR_COM1", simulated->DevicePath().c_str(), 1);
+    }
+
+    std::unique_ptr<CSaveECRLogoDlg> OpenDialog(CommandList commands, int wakeUpMode)
+    {
+        WindowServices services;
+        services.prompts = &prompts;
+        services.wakeUpFlag = &wakeUpFlag;
+        services.writeTimeout = writeTimeout;
+        auto dialog = std::make_unique<CSaveECRLogoDlg>(std::move(commands), wakeUpMode, nullptr, services);
+        dialog->show();
+        return dialog;
+    }
+
+    template <typename Widget>
+    static Widget* Child(QWidget& dialog, const char* name)
+    {
+        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The commands of the write the register received, ended or still under way when its end
+    // sequence has not (yet) been taken.
+    std::vector<std::string> ReceivedCommands() const
+    {
+        const sim::SimulatorSnapshot snapshot = simulated->Snapshot();
+        return snapshot.last ? snapshot.last->commands : snapshot.current.commands;
+    }
+
+    // The port is free again: a second open of the same device succeeds.
+    bool PortReusable() const
+    {
+        CSerialPortEx port;
+        return port.Open(simulated->DevicePath(), 4800) == PORT_OPENED;
+    }
+
+    ScriptedPrompts prompts;
+    WakeUpFlag wakeUpFlag;  // fresh for each test: the process's flag would carry over
+    std::chrono::milliseconds writeTimeout = kWriteTimeout;
+    std::unique_ptr<sim::SimulatedRegister> simulated;
+};
+
+TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
+{
+    sim::SimulatorOptions options;
+    options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
+    StartRegister(options);
+    const CommandList commands = LogoCommands(3);
+    auto dialog = OpenDialog(commands, 0);
+    auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+    auto* write = Child<QPushButton>(*dialog, "writeButton");
+    Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("07"));
+
+    write->click();
+    EXPECT_FALSE(write->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteSucceeded));
+    EXPECT_EQ(bar->maximum(), static_cast<int>(commands.size()));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, 1s));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(write->isEnabled());
+    EXPECT_TRUE(PortReusable());
+}
+
+TEST_F(WriteDialogTest, UnansweredCommandGivesTheIncompleteTextNotSuccess)
+{
+    sim::SimulatorOptions options;
+    options.faults.noAnswer = 2;
+    StartRegister(options);
+    auto dialog = OpenDialog(LogoCommands(3), 1);
+
+    Child<QPushButton>(*dialog, "writeButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(prompts.messages[0].text,
+              QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4));
+    EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), 3);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(WriteDialogTest, SilentRegisterTimesOutThenClosesAfterThePassUnderWay)
+{
+    sim::SimulatorOptions options;
+    options.faults.silent = true;
+    StartRegister(options);
+    writeTimeout = 1000ms;
+    auto dialog = OpenDialog(LogoCommands(20), 1);
+    bool visibleWhileShown = false;
+    prompts.whileShown = [&](const ScriptedPrompts::Message&) { visibleWhileShown = dialog->isVisible(); };
+
+    const auto pressed = std::chrono::steady_clock::now();
+    Child<QPushButton>(*dialog, "writeButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, kWriteLimit));
+    const auto closedAfter = std::chrono::steady_clock::now() - pressed;
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut));
+    EXPECT_TRUE(visibleWhileShown);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // The time-out, then at most one pass: 500 ms for the wake-up and 300 ms of pauses.
+    EXPECT_GE(closedAfter, writeTimeout);
+    EXPECT_LT(closedAfter, writeTimeout + 800ms + 500ms);
+    EXPECT_TRUE(PortReusable());
+}
+
+TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterAndFreesThePort)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CSaveECRLogoDlg&)> close;
+    };
+    const std::vector<Case> cases{
+        {"close button", [](CSaveECRLogoDlg& d) { d.findChild<QPushButton*>("closeButton")->click(); }},
+        {"Escape", [](CSaveECRLogoDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](CSaveECRLogoDlg& d) { d.close(); }},
+        {"Enter on a list",
+         [](CSaveECRLogoDlg& d) {
+             auto* list = d.findChild<QComboBox*>("speedList");
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+    };
+    StartRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        const int writesBefore = simulated->Snapshot().writesEnded;
+        auto dialog = OpenDialog(LogoCommands(30), 1);
+        auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+
+        Child<QPushButton>(*dialog, "writeButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
+        c.close(*dialog);
+
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(PortReusable());  // the writer has ended and released it
+        QTest::qWait(200);            // nothing more may arrive
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
+    }
+}
+
+TEST_F(WriteDialogTest, PortThatCannotBeOpenedIsNamedAndAnotherCanBeTried)
+{
+    setenv("VELIOR_COM1", "/dev/velior-test-no-such-port", 1);
+    auto dialog = OpenDialog(LogoCommands(1), 1);
+    auto* write = Child<QPushButton>(*dialog, "writeButton");
+
+    write->click();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+    EXPECT_THAT(prompts.messages[0].text.toStdString(), HasSubstr("COM1"));
+    EXPECT_THAT(prompts.messages[0].text.toStdString(), HasSubstr("/dev/velior-test-no-such-port"));
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), 0);
+
+    StartRegister();
+    write->click();
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
+    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+}
+
+}  // namespace
+}  // namespace velior::test
