@@ -42,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     QLabel* name = MakeText(this, QStringLiteral("Velior, Version " VELIOR_VERSION_SHORT));
     units.Place(*name, kTextX, kNameY, kTextWidth, kTextHeight);
-    QLabel* notice = MakeText(this, QStringLiteral("Программирование логотипа ЭККА"));
+    QLabel* notice = MakeText(this, QStringLiteral("Логотип для ЭККА QS-480A"));
     units.Place(*notice, kTextX, kNoticeY, kTextWidth, kTextHeight);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
