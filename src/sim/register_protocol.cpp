@@ -1,8 +1,9 @@
 #include "sim/register_protocol.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "link/check_bytes.h"
+#include "link/cash_register.h"
 
 namespace velior::sim {
 namespace {
@@ -15,18 +16,6 @@ constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr char kAcceptedReply[] = "0";
 
 }  // namespace
-
-Bytes BuildReply(const std::string& payload)
-{
-    Bytes reply;
-    reply.reserve(payload.size() + 2 + kCheckBytes);
-    reply.push_back(kLF);
-    reply.insert(reply.end(), payload.begin(), payload.end());
-    reply.push_back(kCR);
-    reply.resize(reply.size() + kCheckBytes, 0);
-    ComputeCheckBytes(reply.data(), reply.size(), reply[reply.size() - 2], reply[reply.size() - 1]);
-    return reply;
-}
 
 RegisterProtocol::RegisterProtocol(std::string ecrNumber, FaultOptions faults)
     : ecrNumber(std::move(ecrNumber)), faults(faults)
@@ -140,23 +129,16 @@ void RegisterProtocol::OnWakeUp(std::vector<ProtocolEvent>& events)
     }
     ++state.wakeUps;
     ++state.current.wakeUps;
-    if (!faults.silent) AddAnswer(BuildReply(text), false, events);
+    // The register answers in the form of a command frame: LF, payload, CR and its check bytes.
+    if (!faults.silent) AddAnswer(BuildCommandFrame(text), false, events);
 }
 
 void RegisterProtocol::OnFrame(std::vector<ProtocolEvent>& events)
 {
     const int number = ++state.frames;
 
-    Bytes frame;
-    frame.reserve(text.size() + 2 + kCheckBytes);
-    frame.push_back(kLF);
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.push_back(kCR);
-    frame.insert(frame.end(), check.begin(), check.end());
-    std::uint8_t high = 0;
-    std::uint8_t low = 0;
-    ComputeCheckBytes(frame.data(), frame.size(), high, low);  // zero over a sound frame
-    const bool sound = high == 0 && low == 0;
+    const Bytes expected = BuildCommandFrame(text);
+    const bool sound = std::equal(check.begin(), check.end(), expected.end() - static_cast<long>(kCheckBytes));
     if (!sound) ++state.badCheckBytes;
 
     if (faults.silent || number == faults.noAnswer) {
@@ -171,7 +153,7 @@ void RegisterProtocol::OnFrame(std::vector<ProtocolEvent>& events)
         ++state.current.commandsAnswered;
         state.current.commands.push_back(text);
         if (ApplyCommand(text, state.current.logo) == CommandKind::Other) ++state.unrecognised;
-        AddAnswer(BuildReply(kAcceptedReply), true, events);
+        AddAnswer(BuildCommandFrame(kAcceptedReply), true, events);
     }
     if (number == faults.hangUpAfter) events.push_back({ProtocolEvent::Kind::HangUp, {}, std::nullopt});
 }

@@ -88,7 +88,5 @@ private:
     int dc3Run = 0;
 };
 
-// LF, payload, CR and the check bytes of that frame: the form of every reply the register sends.
-Bytes BuildReply(const std::string& payload);
 
 }  // namespace velior::sim
