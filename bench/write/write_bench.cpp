@@ -1,0 +1,187 @@
+// A 200-command write into the simulated register, in each wake-up mode: the total time against its
+// floor (the mandated pauses plus the register's reply time, measured here on the same line) and the
+// writer's CPU use. The register runs in a child process so that the CPU figure is the writer's own.
+// Budgets: total within 2 % of the floor; CPU under 2 % of one core.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/simulated_register.h"
+#include "write/writer_thread.h"
+
+namespace {
+
+using namespace velior;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kCommands = 200;
+constexpr int kReplySamples = 30;
+
+// The register in a child process; its device path comes back through a pipe.
+class RegisterProcess {
+public:
+    RegisterProcess()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) std::abort();
+        child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            sim::SimulatedRegister simulator;
+            if (!simulator.Start()) _exit(1);
+            const std::string path = simulator.DevicePath() + "\n";
+            if (write(fds[1], path.data(), path.size()) < 0) _exit(1);
+            pause();  // until the parent's SIGTERM
+            _exit(0);
+        }
+        close(fds[1]);
+        char buffer[256] = {};
+        const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (got <= 1) std::abort();
+        path.assign(buffer, static_cast<std::size_t>(got - 1));
+    }
+    ~RegisterProcess()
+    {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    }
+
+    std::string path;
+
+private:
+    pid_t child;
+};
+
+std::string Row(int row)
+{
+    std::string text = "W136;" + std::to_string(row) + ";";
+    for (int i = 0; i < 24; ++i) text += std::to_string((row * 37 + i * 11) % 256) + ";";
+    return text;
+}
+
+bool OpenLink(CCashRegister& link, const std::string& path)
+{
+    link.timer = std::make_unique<Deadline>(Clock::Steady());
+    return link.port.Open(path, 115200) == PORT_OPENED;
+}
+
+Clock::Duration Median(std::vector<Clock::Duration> samples)
+{
+    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The register's reply time as an exchange sees it: a wake-up and a row command, medians.
+std::pair<Clock::Duration, Clock::Duration> MeasureReplyTimes(const std::string& path)
+{
+    CCashRegister link;
+    if (!OpenLink(link, path)) std::abort();
+    std::vector<Clock::Duration> wakeUps, commands;
+    for (int i = 0; i < kReplySamples; ++i) {
+        Bytes reply;
+        auto start = std::chrono::steady_clock::now();
+        link.WakeUp('0', '1', reply);
+        wakeUps.push_back(std::chrono::steady_clock::now() - start);
+        std::uint8_t status = 0;
+        start = std::chrono::steady_clock::now();
+        link.SendCommand(Row(i + 1), reply, status);
+        commands.push_back(std::chrono::steady_clock::now() - start);
+        if (reply.size() < kAnswerMinLength) std::abort();
+    }
+    link.SendEndSequence();
+    link.port.Close();
+    return {Median(wakeUps), Median(commands)};
+}
+
+class Completion final : public WriterProgress {
+public:
+    void OnStep() override {}
+    void OnCompleted(std::size_t answeredCount, std::size_t) override
+    {
+        std::lock_guard lock(mutex);
+        answered = answeredCount;
+        done = true;
+        changed.notify_one();
+    }
+    void Wait()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return done; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::size_t answered = 0;
+};
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void WriteOfTwoHundredCommands(benchmark::State& state)
+{
+    const int wakeUpMode = static_cast<int>(state.range(0));
+    RegisterProcess registerProcess;
+    const auto [wakeUpReply, commandReply] = MeasureReplyTimes(registerProcess.path);
+
+    std::vector<std::string> commands{"W5;1;1;199;;;;;;;"};
+    for (int row = 1; row < kCommands; ++row) commands.push_back(Row(row));
+
+    for (auto _ : state) {
+        CCashRegister link;
+        if (!OpenLink(link, registerProcess.path)) std::abort();
+        Completion completion;
+        WakeUpFlag flag;  // a fresh run: in mode 1 the first command is woken
+        const double cpuBefore = CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        CWriterThread writer({commands, '0', '1', wakeUpMode}, link, completion, Clock::Steady(), flag);
+        writer.Start();
+        completion.Wait();
+        const auto total = std::chrono::steady_clock::now() - start;
+        writer.Join();
+        const double cpu = CpuSeconds() - cpuBefore;
+
+        const auto n = static_cast<long>(commands.size());
+        const Clock::Duration floor =
+            wakeUpMode == 0 ? n * (kWakeUpPause + kCommandPause + wakeUpReply + commandReply)
+                            : kWakeUpPause + wakeUpReply + n * (kCommandPause + commandReply);
+        const double totalSeconds = Seconds(total).count();
+        const double floorSeconds = Seconds(floor).count();
+        state.SetIterationTime(totalSeconds);
+        state.counters["answered"] = static_cast<double>(completion.answered);
+        state.counters["floor_s"] = floorSeconds;
+        state.counters["total_s"] = totalSeconds;
+        state.counters["over_floor_%"] = (totalSeconds / floorSeconds - 1.0) * 100.0;
+        state.counters["cpu_%_of_core"] = cpu / totalSeconds * 100.0;
+        state.counters["reply_wake_ms"] = Seconds(wakeUpReply).count() * 1000;
+        state.counters["reply_cmd_ms"] = Seconds(commandReply).count() * 1000;
+    }
+}
+
+BENCHMARK(WriteOfTwoHundredCommands)
+    ->ArgName("wake_up_mode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
