@@ -111,12 +111,12 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* modelGroup = Make<QGroupBox>(this, units, kModelGroupBox, "modelGroup");
     modelGroup->setTitle(QStringLiteral("Тип ЭККА"));
 
-    chooseButton = Make<QPushButton>(this, units, kChooseButtonBox, "chooseButton");
+    auto* chooseButton = Make<QPushButton>(this, units, kChooseButtonBox, "chooseButton");
     chooseButton->setText(QStringLiteral("Выбрать рисунок"));
-    closeButton = Make<QPushButton>(this, units, kCloseButtonBox, "closeButton");
+    auto* closeButton = Make<QPushButton>(this, units, kCloseButtonBox, "closeButton");
     closeButton->setText(QStringLiteral("Закрыть"));
     preview = Make<CLogoView>(this, units, kPreviewBox, "preview");
-    writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
+    auto* writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
     writeButton->setText(QStringLiteral("Записать в ЭККА"));
     widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, logoWidth, logoWidth);
     heightSlider = MakeSlider(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical, logoHeight, logoHeight);
@@ -204,8 +204,8 @@ void CVeliorDlg::OnWriteToECR()
 
     const QString question = QString::fromUtf8(velior::strings::kZReportWarning) + QLatin1Char('\n') +
                              QString::fromUtf8(velior::strings::kZReportQuestion);
-    const auto answer = services.prompts->ShowMessage(this, QMessageBox::Question, question,
-                                                      QMessageBox::Yes | QMessageBox::No);
+    const auto answer =
+        services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
 
     CSaveECRLogoDlg dialog(std::move(commands), velior::WakeUpMode(model), this, services);
@@ -247,5 +247,5 @@ velior::EcrModel CVeliorDlg::Model() const
 {
     // Anything but QS-480A checked counts as QS-480B.
     return modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A) ? velior::EcrModel::QS480A
-                                                                                    : velior::EcrModel::QS480B;
+                                                                                   : velior::EcrModel::QS480B;
 }

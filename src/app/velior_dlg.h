@@ -14,7 +14,6 @@
 class CLogoView;
 class QButtonGroup;
 class QLineEdit;
-class QPushButton;
 class QSlider;
 
 class CVeliorDlg : public QDialog {
@@ -43,9 +42,6 @@ private:
     int logoHeight;
 
     CLogoView* preview;
-    QPushButton* chooseButton;
-    QPushButton* closeButton;
-    QPushButton* writeButton;
     QSlider* widthSlider;
     QSlider* heightSlider;
     QLineEdit* sizeBox;

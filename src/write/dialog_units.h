@@ -25,9 +25,6 @@ public:
     QSize Size(int width, int height) const;
     void Place(QWidget& widget, int x, int y, int width, int height) const;
 
-    int BaseX() const { return baseX; }
-    int BaseY() const { return baseY; }
-
 private:
     int baseX;  // pixels per 4 horizontal units
     int baseY;  // pixels per 8 vertical units

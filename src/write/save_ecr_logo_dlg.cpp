@@ -71,7 +71,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     const velior::DialogUnits units = velior::SetUpDialog(*this, kDialogWidth, kDialogHeight);
 
     writeButton = new QPushButton(QStringLiteral("Записать"), this);
-    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     progressBar = new QProgressBar(this);
     QLabel* portLabel = MakeLabel(this, "Порт", Qt::AlignRight | Qt::AlignTop);
     QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
@@ -106,7 +106,8 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     setTabOrder(speedList, ecrNumberList);
     progressBar->setFocusPolicy(Qt::NoFocus);
 
-    for (int i = velior::kFirstComPort; i <= velior::kLastComPort; ++i) portList->addItem(QStringLiteral("COM%1").arg(i));
+    for (int i = velior::kFirstComPort; i <= velior::kLastComPort; ++i)
+        portList->addItem(QStringLiteral("COM%1").arg(i));
     portList->setCurrentIndex(0);
     for (const char* speed : kSpeeds) speedList->addItem(QString::fromLatin1(speed));
     speedList->setCurrentIndex(0);
@@ -183,8 +184,8 @@ void CSaveECRLogoDlg::OnWrite()
     }
 
     velior::CWriterThread::Job job{commands, ecrNumber.at(0), ecrNumber.at(1), wakeUpMode};
-    writer = std::make_unique<velior::CWriterThread>(std::move(job), link, progress, *services.clock,
-                                                     *services.wakeUpFlag);
+    writer =
+        std::make_unique<velior::CWriterThread>(std::move(job), link, progress, *services.clock, *services.wakeUpFlag);
     try {
         writer->Start();
     } catch (const std::system_error&) {
@@ -212,9 +213,10 @@ void CSaveECRLogoDlg::OnProgress(const velior::WriterProgressEvent& event)
         return;
     }
     const auto unanswered = static_cast<qulonglong>(event.Total() - event.Answered());
-    services.prompts->ShowMessage(
-        this, QMessageBox::Warning,
-        QString::fromUtf8(velior::strings::kWriteIncomplete).arg(unanswered).arg(static_cast<qulonglong>(event.Total())));
+    services.prompts->ShowMessage(this, QMessageBox::Warning,
+                                  QString::fromUtf8(velior::strings::kWriteIncomplete)
+                                      .arg(unanswered)
+                                      .arg(static_cast<qulonglong>(event.Total())));
 }
 
 void CSaveECRLogoDlg::OnTimer()

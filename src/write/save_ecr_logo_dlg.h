@@ -81,7 +81,6 @@ private:
     QComboBox* speedList;
     QComboBox* ecrNumberList;
     QPushButton* writeButton;
-    QPushButton* closeButton;
     QProgressBar* progressBar;
     QTimer timeoutTimer;
 };

@@ -19,7 +19,7 @@ QEvent::Type WriterProgressEventType();
 // A step (one command answered) or the completion of the write.
 class WriterProgressEvent final : public QEvent {
 public:
-    WriterProgressEvent();                                        // a step
+    WriterProgressEvent();                                         // a step
     WriterProgressEvent(std::size_t answered, std::size_t total);  // the completion
 
     bool IsCompletion() const { return completion; }

@@ -61,9 +61,9 @@ TEST(LogoViewTest, PaintsExactlyTheLogoAreaOneDotPerPixel)
         const char* name;
         int width, height, threshold;
     };
-    for (const Case& c : {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127},
-                          Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127},
-                          Case{"height 0", 192, 0, 127}}) {
+    for (const Case& c :
+         {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127}, Case{"grey counts as black", 60, 47, 200},
+          Case{"width 0", 0, 200, 127}, Case{"height 0", 192, 0, 127}}) {
         SCOPED_TRACE(c.name);
         view.SetLogoSize(c.width, c.height);
         view.SetThreshold(c.threshold);

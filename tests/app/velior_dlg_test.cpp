@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, StartsAtFullSizeWithDefaultThresholdPlacementAndModel)
         int maximum;
         int value;
     };
-    for (const Slider& s : {Slider{"widthSlider", 192, 192}, Slider{"heightSlider", 200, 200},
-                            Slider{"thresholdSlider", 255, 127}}) {
+    for (const Slider& s :
+         {Slider{"widthSlider", 192, 192}, Slider{"heightSlider", 200, 200}, Slider{"thresholdSlider", 255, 127}}) {
         SCOPED_TRACE(s.name);
         auto* slider = Child<QSlider>(s.name);
         EXPECT_EQ(slider->minimum(), 0);
@@ -170,8 +170,8 @@ TEST_F(MainWindowTest, RadioGroupsAreIndependent)
 
 TEST_F(MainWindowTest, WriteWithoutPictureIsRefusedWithTheWarning)
 {
-    const bool opened = RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
-                                                  [](CSaveECRLogoDlg&) {});
+    const bool opened =
+        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [](CSaveECRLogoDlg&) {});
 
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -185,8 +185,8 @@ TEST_F(MainWindowTest, NoToTheZReportQuestionOpensNoDialog)
     LoadPicture();
     prompts.answer = QMessageBox::No;
 
-    const bool opened = RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
-                                                  [](CSaveECRLogoDlg&) {});
+    const bool opened =
+        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [](CSaveECRLogoDlg&) {});
 
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -202,30 +202,31 @@ TEST_F(MainWindowTest, YesOpensTheWriteDialogWithItsListsAndRange)
     Child<QSlider>("heightSlider")->setValue(3);
 
     const bool opened =
-        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [](CSaveECRLogoDlg& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
-            auto* ports = dialog.findChild<QComboBox*>("portList");
-            ASSERT_EQ(ports->count(), 99);
-            EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1"));
-            EXPECT_EQ(ports->itemText(98), QStringLiteral("COM99"));
-            EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
-            auto* speeds = dialog.findChild<QComboBox*>("speedList");
-            ASSERT_EQ(speeds->count(), 8);
-            EXPECT_EQ(speeds->itemText(7), QStringLiteral("128000"));
-            EXPECT_EQ(speeds->currentText(), QStringLiteral("4800"));
-            auto* numbers = dialog.findChild<QComboBox*>("ecrNumberList");
-            ASSERT_EQ(numbers->count(), 100);
-            EXPECT_EQ(numbers->itemText(0), QStringLiteral("00"));
-            EXPECT_EQ(numbers->itemText(99), QStringLiteral("99"));
-            EXPECT_EQ(numbers->currentText(), QStringLiteral("01"));
-            auto* bar = dialog.findChild<QProgressBar*>("progressBar");
-            EXPECT_EQ(bar->minimum(), 0);
-            EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
-            EXPECT_EQ(bar->value(), 0);
-            auto* write = dialog.findChild<QPushButton*>("writeButton");
-            EXPECT_TRUE(write->isEnabled());
-            EXPECT_EQ(dialog.focusWidget(), write);  // the focus when the dialog is active
-        });
+        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
+                                  [](CSaveECRLogoDlg& dialog) {
+                                      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
+                                      auto* ports = dialog.findChild<QComboBox*>("portList");
+                                      ASSERT_EQ(ports->count(), 99);
+                                      EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1"));
+                                      EXPECT_EQ(ports->itemText(98), QStringLiteral("COM99"));
+                                      EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
+                                      auto* speeds = dialog.findChild<QComboBox*>("speedList");
+                                      ASSERT_EQ(speeds->count(), 8);
+                                      EXPECT_EQ(speeds->itemText(7), QStringLiteral("128000"));
+                                      EXPECT_EQ(speeds->currentText(), QStringLiteral("4800"));
+                                      auto* numbers = dialog.findChild<QComboBox*>("ecrNumberList");
+                                      ASSERT_EQ(numbers->count(), 100);
+                                      EXPECT_EQ(numbers->itemText(0), QStringLiteral("00"));
+                                      EXPECT_EQ(numbers->itemText(99), QStringLiteral("99"));
+                                      EXPECT_EQ(numbers->currentText(), QStringLiteral("01"));
+                                      auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+                                      EXPECT_EQ(bar->minimum(), 0);
+                                      EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
+                                      EXPECT_EQ(bar->value(), 0);
+                                      auto* write = dialog.findChild<QPushButton*>("writeButton");
+                                      EXPECT_TRUE(write->isEnabled());
+                                      EXPECT_EQ(dialog.focusWidget(), write);  // the focus when the dialog is active
+                                  });
 
     EXPECT_TRUE(opened);
 }
@@ -241,11 +242,12 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
     QTest::mouseClick(Child<QRadioButton>("afterHeader"), Qt::LeftButton);
     QTest::mouseClick(Child<QRadioButton>("modelB"), Qt::LeftButton);
 
-    RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); }, [&](CSaveECRLogoDlg& dialog) {
-        dialog.findChild<QPushButton*>("writeButton")->click();
-        ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, 10s));
-        EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    });
+    RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
+                              [&](CSaveECRLogoDlg& dialog) {
+                                  dialog.findChild<QPushButton*>("writeButton")->click();
+                                  ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, 10s));
+                                  EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+                              });
     unsetenv("VELIOR_COM1");
 
     ASSERT_TRUE(WaitUntil([&] { return ReceivedWrite(simulated).commands.size() == 4; }, 1s));
@@ -324,14 +326,16 @@ TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
 
     for (int time = 0; time < 2; ++time) {
-        const bool opened = RunModal<QDialog>([&] { actions[0]->trigger(); }, [](QDialog& about) {
-            EXPECT_EQ(about.windowTitle(), QStringLiteral("About Velior"));
-            QStringList texts;
-            for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
-            EXPECT_TRUE(texts.contains(QStringLiteral("Velior, Version 1.0")));
-            QTest::keyClick(&about, Qt::Key_Return);  // OK is the default button
-            EXPECT_FALSE(about.isVisible());
-        });
+        const bool opened = RunModal<QDialog>([&] { actions[0]->trigger(); },
+                                              [](QDialog& about) {
+                                                  EXPECT_EQ(about.windowTitle(), QStringLiteral("About Velior"));
+                                                  QStringList texts;
+                                                  for (const QLabel* label : about.findChildren<QLabel*>())
+                                                      texts << label->text();
+                                                  EXPECT_TRUE(texts.contains(QStringLiteral("Velior, Version 1.0")));
+                                                  QTest::keyClick(&about, Qt::Key_Return);  // OK is the default button
+                                                  EXPECT_FALSE(about.isVisible());
+                                              });
         EXPECT_TRUE(opened);
     }
     EXPECT_TRUE(window->isVisible());

@@ -127,8 +127,7 @@ TEST_F(WriteDialogTest, UnansweredCommandGivesTheIncompleteTextNotSuccess)
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(prompts.messages[0].text,
-              QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4));
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4));
     EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), 3);
     EXPECT_TRUE(dialog->isVisible());
 }
