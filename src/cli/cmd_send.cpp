@@ -70,7 +70,7 @@ int RunSend(const Args& args)
     return RunWriteSession(commands, options.Flag("wake-once") ? 1 : 0, settings);
 }
 
-const CommandRegistration registration({"send", "отправить в ЭККА команды из файла", RunSend, 30});
+const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});
 
 }  // namespace
 }  // namespace velior::cli

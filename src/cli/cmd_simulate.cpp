@@ -8,23 +8,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QImage>
+#include <QFile>
 #include <QString>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "picture/dots_file.h"
 #include "sim/simulated_register.h"
 
 namespace velior::cli {
@@ -36,39 +35,6 @@ constexpr int kDefaultEcr = 1;
 constexpr int kMaxEcr = 99;
 // How often the main thread looks for a stop signal while it waits for the register.
 constexpr std::chrono::milliseconds kSignalPoll{20};
-
-enum class PictureFormat { Png, Pbm };
-
-std::optional<PictureFormat> FormatOf(const std::string& path)
-{
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos) return std::nullopt;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == "png") return PictureFormat::Png;
-    if (extension == "pbm") return PictureFormat::Pbm;
-    return std::nullopt;
-}
-
-// Writes the logo to path; an empty message on success, else why not (in Russian).
-std::string SavePicture(const sim::SimulatedLogo& logo, const std::string& path, PictureFormat format)
-{
-    if (logo.Height() == 0) return "в логотипе нет ни одной строки";
-    if (format == PictureFormat::Png) {
-        QImage image(logo.Width(), logo.Height(), QImage::Format_Mono);
-        image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-        image.fill(0);
-        for (int y = 0; y < logo.Height(); ++y)
-            for (int x = 0; x < logo.Width(); ++x)
-                if (logo.Dot(x, y)) image.setPixel(x, y, 1);
-        return image.save(QString::fromStdString(path), "PNG") ? "" : "запись PNG не удалась";
-    }
-    const Bytes pbm = sim::EncodePbm(logo);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(pbm.data()), static_cast<std::streamsize>(pbm.size()));
-    file.close();
-    return file ? "" : std::strerror(errno);
-}
 
 // A symbolic link to the device for the life of the command. An existing link is replaced; any
 // other file at that path is left alone and the command refuses to start.
@@ -138,21 +104,23 @@ int Run(const Args& args)
     const bool once = options.Flag("once");
 
     const std::optional<std::string> savePath = options.Value("save");
-    std::optional<PictureFormat> saveFormat;
-    if (savePath) {
-        saveFormat = FormatOf(*savePath);
-        if (!saveFormat) throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
-    }
+    if (savePath && !HasDotsFileExtension(QFile::decodeName(savePath->c_str())))
+        throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
 
     std::atomic<bool> saveFailed{false};
     simOptions.onWriteEnded = [&](const sim::ReceivedWrite& write) {
         std::cout << sim::RenderTextArt(write.logo) << sim::DescribeWrite(write) << std::endl;
         if (!savePath) return;
-        const std::string why = SavePicture(write.logo, *savePath, *saveFormat);
-        if (why.empty()) {
+        const sim::SimulatedLogo& logo = write.logo;
+        QString error;
+        if (logo.Height() == 0) {
+            std::cerr << "Не удалось сохранить логотип в " << *savePath << ": в логотипе нет ни одной строки\n";
+            saveFailed = true;
+        } else if (SaveDots(QFile::decodeName(savePath->c_str()), logo.Width(), logo.Height(),
+                            [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
             std::cerr << "Логотип сохранён в " << *savePath << "\n";
         } else {
-            std::cerr << "Не удалось сохранить логотип в " << *savePath << ": " << why << "\n";
+            std::cerr << error.toStdString() << "\n";
             saveFailed = true;
         }
     };
@@ -197,7 +165,7 @@ int Run(const Args& args)
     return saveFailed ? kExitIncomplete : kExitOk;
 }
 
-const CommandRegistration registration({"simulate", "симулятор ЭККА на псевдотерминале", Run, 5});
+const CommandRegistration kSimulate({"simulate", "симулятор ЭККА на псевдотерминале", Run, 50});
 
 }  // namespace
 }  // namespace velior::cli

@@ -138,23 +138,6 @@ std::string RenderTextArt(const SimulatedLogo& logo)
     return art;
 }
 
-Bytes EncodePbm(const SimulatedLogo& logo)
-{
-    const int width = logo.Width();
-    const int height = logo.Height();
-    const std::string header = "P4\n" + std::to_string(width) + " " + std::to_string(height) + "\n";
-    // P4 packs each row MSB first with 1 for black, as the row commands do; rows pad to whole bytes.
-    const std::size_t rowBytes = static_cast<std::size_t>((width + kBitsPerByte - 1) / kBitsPerByte);
-    Bytes pbm(header.begin(), header.end());
-    for (int y = 1; y <= height; ++y) {
-        Bytes line(rowBytes, 0);
-        if (auto row = logo.rows.find(y); row != logo.rows.end())
-            std::copy(row->second.begin(), row->second.end(), line.begin());
-        pbm.insert(pbm.end(), line.begin(), line.end());
-    }
-    return pbm;
-}
-
 std::string DescribeWrite(const ReceivedWrite& write)
 {
     const SimulatedLogo& logo = write.logo;

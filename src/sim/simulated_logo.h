@@ -50,9 +50,6 @@ CommandKind ApplyCommand(const std::string& text, SimulatedLogo& logo);
 // One line per dot row: '#' for black, '.' for white, Width() characters each.
 std::string RenderTextArt(const SimulatedLogo& logo);
 
-// The logo as a binary PBM (P4) picture of Width() x Height().
-Bytes EncodePbm(const SimulatedLogo& logo);
-
 // What one write brought, from its first byte to its end sequence.
 struct ReceivedWrite {
     SimulatedLogo logo;

@@ -62,7 +62,7 @@ TEST(SimulatedLogoTest, AHeaderStartsAfreshAndRowsKeepTheirTable)
     EXPECT_TRUE(logo.mixedTables);
 }
 
-TEST(SimulatedLogoTest, DrawsTheDotsAsTextAndPbm)
+TEST(SimulatedLogoTest, DrawsTheDotsAsText)
 {
     SimulatedLogo logo;
     ApplyCommand("W5;1;1;3;;;;;;;", logo);
@@ -75,16 +75,6 @@ TEST(SimulatedLogoTest, DrawsTheDotsAsTextAndPbm)
     EXPECT_EQ(RenderTextArt(logo), "############" + white + "\n" + std::string(kPrintWidth, '.') + "\n" + "#.#.#.#." +
                                        std::string(kPrintWidth - 8, '.') + "\n");
 
-    const std::string header = "P4\n192 3\n";
-    const Bytes pbm = EncodePbm(logo);
-    ASSERT_EQ(pbm.size(), header.size() + 3 * 24);
-    EXPECT_EQ(std::string(pbm.begin(), pbm.begin() + header.size()), header);
-    const Bytes firstRow(pbm.begin() + header.size(), pbm.begin() + header.size() + 24);
-    Bytes expected(24, 0);
-    expected[0] = 255;
-    expected[1] = 240;
-    EXPECT_EQ(firstRow, expected);
-    EXPECT_EQ(pbm[header.size() + 48], 170);
 }
 
 TEST(SimulatedLogoTest, GrowsToTheRowsItCarries)

@@ -1,0 +1,33 @@
+// velior-cli write: a picture's logo built and written into the register in one go, as the window's
+// "Записать в ЭККА" does; the wake-up mode follows the model.
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/logo_options.h"
+#include "cli/write_session.h"
+
+namespace velior::cli {
+namespace {
+
+int RunWrite(const Args& args)
+{
+    Options options(
+        "velior-cli write ИЗОБРАЖЕНИЕ --port ПОРТ [--speed СКОРОСТЬ] [--ecr NN] [--model A|B] [--placement 0-3] "
+        "[--width 0-192] [--height 0-200] [--threshold 0-255] [--yes]",
+        "Строит логотип из изображения и записывает его в ЭККА.");
+    options.SetPositional({"файл изображения"});
+    AddLineOptions(options);
+    AddCommandListOptions(options);
+    AddSizeOptions(options);
+    if (!options.Parse(args)) return kExitOk;
+
+    const LineSettings line = ReadLineOptions(options);
+    const LogoChoice choice = ReadLogoChoice(options);
+    const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
+    return RunWriteSession(BuildCommandList(area, choice.model, choice.placement), WakeUpMode(choice.model), line);
+}
+
+const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});
+
+}  // namespace
+}  // namespace velior::cli

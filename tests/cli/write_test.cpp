@@ -1,0 +1,62 @@
+// velior-cli write against the simulated register: the logo the register assembles is the preview.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "cli/cli_runner.h"
+#include "sim/simulated_register.h"
+
+namespace velior::test {
+namespace {
+
+TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
+{
+    QTemporaryDir dir;
+    // Diagonal bands and a transparent corner: the threshold and the sampling both matter.
+    QImage picture(301, 97, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba((x + 2 * y) % 256, (x * 3) % 256, (y * 5) % 256, x < 20 ? 0 : 255));
+    const QString picturePath = dir.filePath("picture.png");
+    ASSERT_TRUE(picture.save(picturePath));
+
+    const QStringList logoOptions{"--width", "150", "--height", "12", "--threshold", "140"};
+    const QString previewPath = dir.filePath("preview.png");
+    const CliRun preview = RunCli(QStringList{"preview", picturePath, "--output", previewPath} + logoOptions);
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+
+    sim::SimulatedRegister simulator;
+    ASSERT_TRUE(simulator.Start());
+    const CliRun write = RunCli(QStringList{"write", picturePath, "--port",
+                                            QString::fromStdString(simulator.DevicePath()), "--model", "B",
+                                            "--placement", "3", "--yes"} +
+                                logoOptions);
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    ASSERT_TRUE(simulator.WaitForWrites(1, std::chrono::seconds(2)));
+
+    const auto received = simulator.Snapshot().last;
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->logo.layout, sim::HeaderLayout::ModelB);
+    EXPECT_EQ(received->logo.placement, 3);
+    EXPECT_EQ(received->logo.rowTable, sim::kRowTableB);
+    EXPECT_EQ(received->wakeUps, 1);  // model B wakes the register once
+    ASSERT_EQ(received->logo.Height(), 12);
+
+    const QImage shown(previewPath);
+    ASSERT_EQ(shown.size(), QSize(192, 200));
+    int black = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool previewBlack = qGray(shown.pixel(x, y)) < 128;
+            const bool registerBlack = y < received->logo.Height() && received->logo.Dot(x, y);
+            ASSERT_EQ(previewBlack, registerBlack) << "dot " << x << "," << y;
+            black += registerBlack ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, 100);  // the comparison is not between two white pictures
+}
+
+}  // namespace
+}  // namespace velior::test
