@@ -1,6 +1,8 @@
 // The port and the link over a real pseudo-terminal, a peer thread playing the register.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -106,6 +108,29 @@ TEST_F(LinkOverPty, WakeUpCommandAndEndSequenceReachThePeer)
     EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
     register_.join();
     EXPECT_TRUE(sawEnd);
+}
+
+// The writer closes the port right after the end sequence. A far end that keeps the device open
+// (as the simulated register does) and has not read everything yet must still get the three DC3.
+TEST(PortOverPty, OutputNotYetReadSurvivesClose)
+{
+    PtyPeer peer;
+    const int kept = open(peer.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(kept, 0);
+    CCashRegister link;
+    ASSERT_EQ(link.port.Open(peer.DevicePath(), 9600), PORT_OPENED);
+    // More than the far end's side of the pair holds before it reads.
+    const Bytes unread(8192, 'x');
+    ASSERT_TRUE(link.port.Line()->WriteAndDrain(unread.data(), unread.size(), 100ms));
+    std::this_thread::sleep_for(20ms);  // the far end's side fills up; the rest waits in the pair
+    EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
+    EXPECT_EQ(link.port.Close(), PORT_CLOSED);
+    Bytes expected = unread;
+    expected.insert(expected.end(), 3, velior::kDC3);
+    const Bytes received = peer.ReadUntil([&](const Bytes& got) { return got.size() >= expected.size(); }, 1s);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
+    close(kept);
 }
 
 TEST_F(LinkOverPty, DeviceThatHangsUpEndsTheExchangeAtOnce)
