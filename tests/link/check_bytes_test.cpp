@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,9 +11,10 @@ namespace {
 
 std::vector<std::uint8_t> FrameWithZeroSlots(const std::string& text)
 {
-    std::vector<std::uint8_t> frame{0x0A};
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.insert(frame.end(), {0x0D, 0x00, 0x00});
+    std::vector<std::uint8_t> frame(text.size() + 4, 0x00);
+    frame.front() = 0x0A;
+    std::copy(text.begin(), text.end(), frame.begin() + 1);
+    frame[text.size() + 1] = 0x0D;
     return frame;
 }
 
