@@ -44,7 +44,10 @@ public:
         close(master);
     }
 
-    void Start() { thread = std::thread([this] { Serve(); }); }
+    void Start()
+    {
+        thread = std::thread([this] { Serve(); });
+    }
 
     void Stop()
     {
@@ -72,7 +75,8 @@ private:
             if (!answer) continue;
             seen.insert(seen.end(), buffer, buffer + got);
             if (std::search(seen.begin(), seen.end(), frame.begin(), frame.end()) == seen.end()) {
-                if (seen.size() > 4 * frame.size()) seen.erase(seen.begin(), seen.end() - static_cast<long>(frame.size()));
+                if (seen.size() > 4 * frame.size())
+                    seen.erase(seen.begin(), seen.end() - static_cast<long>(frame.size()));
                 continue;
             }
             seen.clear();
@@ -169,7 +173,8 @@ void BM_SilentExchangeCpu(benchmark::State& state)
     state.counters["cpu_percent"] = wall > 0 ? 100 * cpu / wall : 0;
     state.counters["budget_cpu_percent"] = 5;
     state.counters["bytes_to_peer_per_exchange"] =
-        static_cast<double>(peer.Received()) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(peer.Received()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_SilentExchangeCpu)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -69,19 +69,19 @@ private:
                 Ack();
                 if (got == 0) return Drop(LINK_EMPTY_READ);
                 switch (TakeRead(reply, chunk.data(), got)) {
-                case ReadOutcome::LoneNak:
-                    status = kNAK;
-                    return CleanUp(LINK_NAK);
-                case ReadOutcome::LoneAck:
-                    status = kACK;
-                    break;
-                case ReadOutcome::Incomplete:
-                    Ack();
-                    continue;
-                case ReadOutcome::Complete:
-                    Ack();
-                    if (reply.front() == kACK) status = kACK;
-                    return LINK_REPLY;  // the line is left as the last read left it
+                    case ReadOutcome::LoneNak:
+                        status = kNAK;
+                        return CleanUp(LINK_NAK);
+                    case ReadOutcome::LoneAck:
+                        status = kACK;
+                        break;
+                    case ReadOutcome::Incomplete:
+                        Ack();
+                        continue;
+                    case ReadOutcome::Complete:
+                        Ack();
+                        if (reply.front() == kACK) status = kACK;
+                        return LINK_REPLY;  // the line is left as the last read left it
                 }
                 break;  // a lone ACK ends the pass
             }

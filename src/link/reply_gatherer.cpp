@@ -2,7 +2,7 @@
 
 namespace velior {
 namespace {
-constexpr std::size_t kShortestReply = 4;     // at least one byte, CR and the two check bytes
+constexpr std::size_t kShortestReply = 4;  // at least one byte, CR and the two check bytes
 constexpr std::size_t kCheckBytesAfterCr = 2;
 }  // namespace
 

@@ -80,6 +80,7 @@ TEST(Exchange, OutcomesOfTheRegistersReplies)
         velior::Clock::Duration elapsed;  // when the exchange returns
     };
     const Bytes dribbled[] = {{kAnswer[0]}, {kAnswer[1]}, {kAnswer[2]}, {kAnswer[3]}, {kAnswer[4]}};
+    // clang-format off
     const std::vector<Case> cases = {
         {"reply in one read", {{5ms, kAnswer}}, LINK_REPLY, kAnswer, kUnset, 5ms},
         {"lone ACK, then the reply", {{2ms, {kACK}}, {9ms, kAnswer}}, LINK_REPLY, kAnswer, kACK, 9ms},
@@ -105,6 +106,7 @@ TEST(Exchange, OutcomesOfTheRegistersReplies)
          {{5ms, {kLF, '0'}}, {500ms, {kCR, 1, 2}}},
          LINK_TIMEOUT, {}, kUnset, 500ms},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;

@@ -18,7 +18,9 @@ using velior::test::PtyPeer;
 
 std::function<bool(const Bytes&)> Contains(const Bytes& wanted)
 {
-    return [wanted](const Bytes& got) { return std::search(got.begin(), got.end(), wanted.begin(), wanted.end()) != got.end(); };
+    return [wanted](const Bytes& got) {
+        return std::search(got.begin(), got.end(), wanted.begin(), wanted.end()) != got.end();
+    };
 }
 
 TEST(PortOverPty, MissingDeviceLeavesThePortClosed)

@@ -20,14 +20,26 @@ TEST(OpenFailureText, NamesThePortTheDeviceAndTheReason)
         std::vector<std::string> words;
     };
     const std::vector<Case> cases = {
-        {"no such device", "COM98", PORT_CREATE_FAILED, std::errc::no_such_file_or_directory,
+        {"no such device",
+         "COM98",
+         PORT_CREATE_FAILED,
+         std::errc::no_such_file_or_directory,
          {"COM98 (/dev/ttyVELIOR98)", "устройство не найдено"}},
-        {"no access", "/dev/ttyUSB0", PORT_CREATE_FAILED, std::errc::permission_denied,
+        {"no access",
+         "/dev/ttyUSB0",
+         PORT_CREATE_FAILED,
+         std::errc::permission_denied,
          {"/dev/ttyUSB0:", "нет доступа", "dialout", "sudo usermod -aG dialout $USER"}},
         {"busy", "/dev/ttyUSB0", PORT_CREATE_FAILED, std::errc::device_or_resource_busy, {"занят другой программой"}},
-        {"set-up failed", "COM98", PORT_SET_STATE_FAILED, std::errc::invalid_argument,
+        {"set-up failed",
+         "COM98",
+         PORT_SET_STATE_FAILED,
+         std::errc::invalid_argument,
          {"COM98 (/dev/ttyVELIOR98)", "не удалось настроить линию"}},
-        {"name without a device", "COM0", PORT_CREATE_FAILED, std::errc::no_such_file_or_directory,
+        {"name without a device",
+         "COM0",
+         PORT_CREATE_FAILED,
+         std::errc::no_such_file_or_directory,
          {"COM0:", "такого последовательного порта нет"}},
     };
     for (const Case& c : cases) {

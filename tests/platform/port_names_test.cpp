@@ -71,9 +71,8 @@ TEST(PortNames, SerialDevicesInOrderWithoutConsolesAndEmptyUartSlots)
     fake.Consoles("ttyS0                -W- (EC  p a)    4:64\ntty0                 -WU (E  p  )    4:1\n");
 
     const std::string dev = fake.tree.dev.string();
-    const std::vector<std::string> expected = {dev + "/ttyUSB0", dev + "/ttyUSB2", dev + "/ttyUSB10",
-                                               dev + "/ttyACM0", dev + "/ttyACM1", dev + "/ttyS1",
-                                               dev + "/ttyS12"};
+    const std::vector<std::string> expected = {dev + "/ttyUSB0", dev + "/ttyUSB2", dev + "/ttyUSB10", dev + "/ttyACM0",
+                                               dev + "/ttyACM1", dev + "/ttyS1",   dev + "/ttyS12"};
     EXPECT_EQ(velior::ListSerialDevices(fake.tree), expected);
 
     const auto none = Environment({});
@@ -87,24 +86,18 @@ TEST(PortNames, NamesAndTheEnvironment)
 {
     FakeTree fake;
     fake.Device("ttyUSB0");
-    const auto environment = Environment({{"VELIOR_COM1", "/dev/pts/4"}, {"VELIOR_COM5", "/dev/pts/9"},
-                                          {"VELIOR_COM2", ""}});
+    const auto environment =
+        Environment({{"VELIOR_COM1", "/dev/pts/4"}, {"VELIOR_COM5", "/dev/pts/9"}, {"VELIOR_COM2", ""}});
     struct Case {
         std::string name;
         std::optional<std::string> device;
     };
     const std::vector<Case> cases = {
-        {"COM1", "/dev/pts/4"},  // the environment comes first
-        {"COM5", "/dev/pts/9"},
-        {"COM2", std::nullopt},  // set but empty: as if unset, and there is no second device
-        {"/dev/ttyUSB7", "/dev/ttyUSB7"},
-        {"COM0", std::nullopt},
-        {"COM100", std::nullopt},
-        {"COM01", std::nullopt},
-        {"COMx", std::nullopt},
-        {"COM", std::nullopt},
-        {"ttyUSB0", std::nullopt},
-        {"", std::nullopt},
+        {"COM1", "/dev/pts/4"},                                    // the environment comes first
+        {"COM5", "/dev/pts/9"},           {"COM2", std::nullopt},  // set but empty: as if unset, and there is no second
+                                                                   // device
+        {"/dev/ttyUSB7", "/dev/ttyUSB7"}, {"COM0", std::nullopt}, {"COM100", std::nullopt},  {"COM01", std::nullopt},
+        {"COMx", std::nullopt},           {"COM", std::nullopt},  {"ttyUSB0", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,9 +150,8 @@ TEST(SerialPosix, PendingWriteIsFinishedInOrder)
     ASSERT_EQ(line->StartWrite(block.data(), block.size()), WriteState::Pending);
     line->TransmitImmediate(0x06);
     Bytes received;
-    std::thread reader([&] {
-        received = peer.ReadUntil([&](const Bytes& got) { return got.size() >= block.size(); }, 10s);
-    });
+    std::thread reader(
+        [&] { received = peer.ReadUntil([&](const Bytes& got) { return got.size() >= block.size(); }, 10s); });
     WriteState state = WriteState::Pending;
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (state == WriteState::Pending && std::chrono::steady_clock::now() < until) {

@@ -319,8 +319,8 @@ Bytes FakeDevice::Written() const
 std::size_t FakeDevice::ImmediateCount() const
 {
     Lock lock(state->mutex);
-    return static_cast<std::size_t>(
-        std::count_if(state->sent.begin(), state->sent.end(), [](const SentBlock& b) { return b.how == Sent::Immediate; }));
+    return static_cast<std::size_t>(std::count_if(state->sent.begin(), state->sent.end(),
+                                                  [](const SentBlock& b) { return b.how == Sent::Immediate; }));
 }
 
 std::size_t FakeDevice::InputWaits() const
