@@ -33,12 +33,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The write the register received: the ended one, or the one under way when its end sequence has
-// not (yet) been taken.
+// The last write the register received with its end sequence; empty before one has ended.
 sim::ReceivedWrite ReceivedWrite(const sim::SimulatedRegister& simulated)
 {
     const sim::SimulatorSnapshot snapshot = simulated.Snapshot();
-    return snapshot.last ? *snapshot.last : snapshot.current;
+    return snapshot.last ? *snapshot.last : sim::ReceivedWrite{};
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -68,12 +68,11 @@ protected:
         return widget;
     }
 
-    // The commands of the write the register received, ended or still under way when its end
-    // sequence has not (yet) been taken.
+    // The commands of the last write the register received with its end sequence.
     std::vector<std::string> ReceivedCommands() const
     {
         const sim::SimulatorSnapshot snapshot = simulated->Snapshot();
-        return snapshot.last ? snapshot.last->commands : snapshot.current.commands;
+        return snapshot.last ? snapshot.last->commands : std::vector<std::string>{};
     }
 
     // The port is free again: a second open of the same device succeeds.
