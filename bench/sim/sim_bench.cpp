@@ -11,25 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "link/check_bytes.h"
 #include "sim/simulated_register.h"
 
 namespace {
 
 using namespace velior;
 using namespace velior::sim;
-
-Bytes Frame(const std::string& text)
-{
-    Bytes frame;
-    frame.reserve(text.size() + 4);
-    frame.push_back(kLF);
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.push_back(kCR);
-    frame.resize(frame.size() + 2, 0);
-    ComputeCheckBytes(frame.data(), frame.size(), frame[frame.size() - 2], frame[frame.size() - 1]);
-    return frame;
-}
 
 std::string Row(int row)
 {
@@ -99,7 +86,7 @@ BENCHMARK(BM_WakeUpAnswer)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repeti
 // Budget: well under 1 ms. A lone ACK, then the reply once the host has read the ACK.
 void BM_CommandAnswer(benchmark::State& state)
 {
-    Answer(state, Frame(Row(1)), 1 + 5);
+    Answer(state, BuildCommandFrame(Row(1)), 1 + 5);
 }
 BENCHMARK(BM_CommandAnswer)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -110,10 +97,10 @@ void BM_ProtocolWholeWrite(benchmark::State& state)
     const Bytes wakeUp{kDC1, kDC1, '0', '1'};
     auto add = [&](const Bytes& bytes) { write.insert(write.end(), bytes.begin(), bytes.end()); };
     add(wakeUp);
-    add(Frame("W5;1;1;200;;;;;;;"));
+    add(BuildCommandFrame("W5;1;1;200;;;;;;;"));
     for (int row = 1; row <= 200; ++row) {
         add(wakeUp);
-        add(Frame(Row(row)));
+        add(BuildCommandFrame(Row(row)));
     }
     add({kDC3, kDC3, kDC3});
     for (auto _ : state) {

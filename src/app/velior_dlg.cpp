@@ -18,9 +18,7 @@
 namespace {
 
 // The layout, in dialog units.
-struct Box {
-    int x, y, width, height;
-};
+using Box = velior::DialogBox;
 constexpr int kDialogWidth = 233;
 constexpr int kDialogHeight = 306;
 constexpr Box kChooseButtonBox{7, 285, 71, 14};

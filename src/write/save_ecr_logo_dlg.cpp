@@ -17,9 +17,7 @@
 namespace {
 
 // The layout, in dialog units.
-struct Box {
-    int x, y, width, height;
-};
+using Box = velior::DialogBox;
 constexpr int kDialogWidth = 182;
 constexpr int kDialogHeight = 95;
 constexpr Box kWriteButtonBox{69, 74, 50, 14};

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/pty_host.h"
 
 namespace velior::sim {
 namespace {
 
-using test::CommandFrame;
 using Kind = ProtocolEvent::Kind;
 
 // Replies with their check bytes worked out by hand from the CRC definition.
@@ -25,7 +23,7 @@ Bytes Join(std::initializer_list<Bytes> parts)
 
 Bytes BadFrame(const std::string& text)
 {
-    Bytes frame = CommandFrame(text);
+    Bytes frame = BuildCommandFrame(text);
     frame.back() ^= 0x01;
     return frame;
 }
@@ -61,19 +59,19 @@ std::vector<Case> Cases()
     FaultOptions hangUpAfter2;
     hangUpAfter2.hangUpAfter = 2;
 
-    const Bytes frame = CommandFrame("W5;1;1;2;;;;;;;");
+    const Bytes frame = BuildCommandFrame("W5;1;1;2;;;;;;;");
     return {
         {"wake-up for this register", {}, kWakeUp01, {kAnswerWokenUp}},
         {"wake-up for another register", {}, {kDC1, kDC1, '0', '2'}, {}},
         {"good frame", {}, frame, {kAnswerAccepted}},
         {"bad check bytes", {}, BadFrame("W5;1;1;2;;;;;;;"), {kAnswerNak}},
-        {"empty text", {}, CommandFrame(""), {kAnswerAccepted}},
-        {"check byte that is an ACK", {}, CommandFrame("W136;1;119;"), {kAnswerAccepted}},
-        {"check byte that is an LF", {}, CommandFrame("W136;1;116;"), {kAnswerAccepted}},
+        {"empty text", {}, BuildCommandFrame(""), {kAnswerAccepted}},
+        {"check byte that is an ACK", {}, BuildCommandFrame("W136;1;119;"), {kAnswerAccepted}},
+        {"check byte that is an LF", {}, BuildCommandFrame("W136;1;116;"), {kAnswerAccepted}},
         {"host ACKs everywhere outside the check bytes",
          {},
          Join({{kACK, kACK, kDC1, kACK, kDC1, '0', kACK, '1', kACK, kLF, 'W', kACK, '5', ';', kCR},
-               {CommandFrame("W5;")[5], CommandFrame("W5;")[6]},
+               {BuildCommandFrame("W5;")[5], BuildCommandFrame("W5;")[6]},
                {kACK, kDC3, kACK, kDC3, kACK, kDC3}}),
          {kAnswerWokenUp, kAnswerAccepted, {Kind::WriteEnded, {}}}},
         {"end sequence", {}, kEnd, {{Kind::WriteEnded, {}}}},
@@ -151,11 +149,11 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
     RegisterProtocol protocol("07", faults);
     const Bytes input = Join({{kDC1, kDC1, '0', '7'},
                               {kDC1, kDC1, '0', '1'},
-                              CommandFrame("W5;1;1;1;;;;;;;"),
+                              BuildCommandFrame("W5;1;1;1;;;;;;;"),
                               BadFrame("W136;1;0;"),
-                              CommandFrame("W136;1;0;"),
+                              BuildCommandFrame("W136;1;0;"),
                               {'?', '?'},
-                              CommandFrame("hello"),
+                              BuildCommandFrame("hello"),
                               {kDC3, kDC3, kDC3}});
     protocol.Feed(input.data(), input.size());
     const RegisterState& s = protocol.State();
@@ -178,9 +176,9 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
 TEST(RegisterProtocolTest, AssemblesTheLogoOfEachWrite)
 {
     RegisterProtocol protocol("01", {});
-    const Bytes first = Join({kWakeUp01, CommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, CommandFrame("W139;1;255;240;"),
-                              kWakeUp01, CommandFrame("W139;2;170;160;"), kEnd});
-    const Bytes second = Join({CommandFrame("W5;1;3;1;;;;;;;"), CommandFrame("W136;1;1;"), kEnd});
+    const Bytes first = Join({kWakeUp01, BuildCommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, BuildCommandFrame("W139;1;255;240;"),
+                              kWakeUp01, BuildCommandFrame("W139;2;170;160;"), kEnd});
+    const Bytes second = Join({BuildCommandFrame("W5;1;3;1;;;;;;;"), BuildCommandFrame("W136;1;1;"), kEnd});
     const Bytes both = Join({first, second});
     std::vector<ReceivedWrite> ended;
     for (ProtocolEvent& event : protocol.Feed(both.data(), both.size()))

@@ -18,7 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using velior::test::CommandFrame;
 using velior::test::PtyHost;
 namespace fs = std::filesystem;
 
@@ -137,7 +136,7 @@ TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
     ASSERT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', '7'}));
     EXPECT_EQ(host.ReadCount(6, kPatience).size(), 6u);
     for (const char* text : {"W5;1;1;1;;;;;;;", "W136;1;192;"}) {
-        ASSERT_TRUE(host.Write(CommandFrame(text)));
+        ASSERT_TRUE(host.Write(BuildCommandFrame(text)));
         EXPECT_EQ(host.ReadCount(6, kPatience).size(), 6u);
     }
     ASSERT_TRUE(host.Write({velior::kDC3, velior::kDC3, velior::kDC3}));

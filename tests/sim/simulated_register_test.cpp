@@ -12,7 +12,6 @@ namespace velior::sim {
 namespace {
 
 using namespace std::chrono_literals;
-using test::CommandFrame;
 using test::PtyHost;
 
 // Generous bounds: they only cut a failing test short; passing tests never wait for them.
@@ -59,7 +58,7 @@ TEST_F(SimulatedRegisterTest, ServesWritesToAHostThatReopensThePort)
 
         const std::string rows[] = {"W5;1;1;1;;;;;;;", "W136;1;128;"};
         for (const std::string& text : rows) {
-            ASSERT_TRUE(host.Write(CommandFrame(text)));
+            ASSERT_TRUE(host.Write(BuildCommandFrame(text)));
             ASSERT_TRUE(host.Write({kACK}));  // the host's ACKs while it waits
             EXPECT_EQ(host.ReadOnce(kPatience), Bytes{kACK}) << "the ACK comes alone";
             ASSERT_TRUE(host.Write({kACK, kACK}));
@@ -97,7 +96,7 @@ TEST_F(SimulatedRegisterTest, DribblesTheAnswerByteByByte)
     FaultOptions faults;
     faults.dribble = true;
     Serve(faults);
-    ASSERT_TRUE(host.Write(CommandFrame("W5;1;1;1;;;;;;;")));
+    ASSERT_TRUE(host.Write(BuildCommandFrame("W5;1;1;1;;;;;;;")));
     const Bytes expected = Join({kACK}, kAccepted);
     Bytes got;
     int reads = 0;
@@ -116,7 +115,7 @@ TEST_F(SimulatedRegisterTest, JoinsTheAckToTheReplyWhenAsked)
     FaultOptions faults;
     faults.joinAck = true;
     Serve(faults);
-    ASSERT_TRUE(host.Write(CommandFrame("W5;1;1;1;;;;;;;")));
+    ASSERT_TRUE(host.Write(BuildCommandFrame("W5;1;1;1;;;;;;;")));
     EXPECT_EQ(host.ReadOnce(kPatience), Join({kACK}, kAccepted));
 }
 
@@ -137,7 +136,7 @@ TEST_F(SimulatedRegisterTest, HangsUpAfterAnsweringCommandK)
     faults.hangUpAfter = 2;
     Serve(faults);
     for (int command = 1; command <= 2; ++command) {
-        ASSERT_TRUE(host.Write(CommandFrame("W136;1;1;")));
+        ASSERT_TRUE(host.Write(BuildCommandFrame("W136;1;1;")));
         EXPECT_EQ(host.ReadCount(1 + kAccepted.size(), kPatience), Join({kACK}, kAccepted)) << command;
     }
     pollfd probe{host.Fd(), POLLIN, 0};

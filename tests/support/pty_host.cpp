@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 
-#include "link/check_bytes.h"
 
 namespace velior::test {
 
@@ -87,18 +86,6 @@ Bytes PtyHost::ReadCount(std::size_t count, std::chrono::milliseconds timeout)
         all.insert(all.end(), some.begin(), some.end());
     }
     return all;
-}
-
-Bytes CommandFrame(const std::string& text)
-{
-    Bytes frame;
-    frame.reserve(text.size() + 4);
-    frame.push_back(kLF);
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.push_back(kCR);
-    frame.resize(frame.size() + 2, 0);
-    ComputeCheckBytes(frame.data(), frame.size(), frame[frame.size() - 2], frame[frame.size() - 1]);
-    return frame;
 }
 
 }  // namespace velior::test

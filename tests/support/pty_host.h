@@ -34,7 +34,4 @@ private:
     int fd = -1;
 };
 
-// LF, text, CR and the text's check bytes: a command frame as a host sends it.
-Bytes CommandFrame(const std::string& text);
-
 }  // namespace velior::test
