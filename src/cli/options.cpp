@@ -13,12 +13,12 @@ Options::Options(std::string usage, std::string summary) : usage(std::move(usage
 
 void Options::AddValue(const std::string& name, const std::string& help)
 {
-    specs.push_back({name, help, true});
+    declarations.push_back({name, help, true});
 }
 
 void Options::AddFlag(const std::string& name, const std::string& help)
 {
-    specs.push_back({name, help, false});
+    declarations.push_back({name, help, false});
 }
 
 void Options::SetPositional(std::vector<std::string> names)
@@ -26,10 +26,10 @@ void Options::SetPositional(std::vector<std::string> names)
     positionalNames = std::move(names);
 }
 
-const Options::Spec* Options::Find(const std::string& name) const
+const Options::Declared* Options::Find(const std::string& name) const
 {
-    auto it = std::find_if(specs.begin(), specs.end(), [&](const Spec& s) { return s.name == name; });
-    return it == specs.end() ? nullptr : &*it;
+    auto it = std::find_if(declarations.begin(), declarations.end(), [&](const Declared& d) { return d.name == name; });
+    return it == declarations.end() ? nullptr : &*it;
 }
 
 bool Options::Parse(const std::vector<std::string>& args)
@@ -47,9 +47,9 @@ bool Options::Parse(const std::vector<std::string>& args)
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        const Spec* spec = Find(name);
-        if (spec == nullptr) throw UsageError("неизвестный параметр --" + name);
-        if (!spec->takesValue) {
+        const Declared* option = Find(name);
+        if (option == nullptr) throw UsageError("неизвестный параметр --" + name);
+        if (!option->takesValue) {
             if (inlineValue) throw UsageError("параметр --" + name + " не принимает значения");
             if (name == "help") {
                 std::cout << Help();
@@ -122,12 +122,12 @@ long Options::OneOf(const std::string& name, const std::vector<long>& allowed, l
 std::string Options::Help() const
 {
     std::string text = "Использование: " + usage + "\n" + summary + "\n\nПараметры:\n";
-    for (const Spec& spec : specs) {
-        std::string left = "  --" + spec.name + (spec.takesValue ? " ЗНАЧЕНИЕ" : "");
+    for (const Declared& option : declarations) {
+        std::string left = "  --" + option.name + (option.takesValue ? " ЗНАЧЕНИЕ" : "");
         // Pad by characters, not bytes: the texts are UTF-8.
         const auto width = std::count_if(left.begin(), left.end(), [](char c) { return (c & 0xC0) != 0x80; });
         if (width < 28) left.append(static_cast<std::size_t>(28 - width), ' ');
-        text += left + " " + spec.help + "\n";
+        text += left + " " + option.help + "\n";
     }
     return text;
 }

@@ -41,16 +41,16 @@ public:
     std::string Help() const;
 
 private:
-    struct Spec {
+    struct Declared {
         std::string name;
         std::string help;
         bool takesValue;
     };
-    const Spec* Find(const std::string& name) const;
+    const Declared* Find(const std::string& name) const;
 
     std::string usage;
     std::string summary;
-    std::vector<Spec> specs;
+    std::vector<Declared> declarations;
     std::vector<std::string> positionalNames;
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> values;
