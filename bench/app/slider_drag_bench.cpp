@@ -34,10 +34,11 @@ double Percentile(std::vector<double> samples, double fraction)
     return *at;
 }
 
-// The window with a noisy 24 MP picture loaded, made once.
+// The window with a noisy 24 MP picture loaded, made once; main destroys it before the application.
+std::unique_ptr<CVeliorDlg> window;
+
 CVeliorDlg& Window()
 {
-    static std::unique_ptr<CVeliorDlg> window;
     if (!window) {
         QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
         std::uint32_t state = 2463534242u;
@@ -105,5 +106,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     std::printf("Budget: a slider movement to a repainted preview under %.0f ms (median).\n", kBudgetMs);
     benchmark::Shutdown();
+    window.reset();
     return 0;
 }

@@ -127,8 +127,8 @@ TEST(PortOverPty, OutputNotYetReadSurvivesClose)
     std::this_thread::sleep_for(20ms);  // the far end's side fills up; the rest waits in the pair
     EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
     EXPECT_EQ(link.port.Close(), PORT_CLOSED);
-    Bytes expected = unread;
-    expected.insert(expected.end(), 3, velior::kDC3);
+    Bytes expected(unread.size() + 3, velior::kDC3);
+    std::copy(unread.begin(), unread.end(), expected.begin());
     const Bytes received = peer.ReadUntil([&](const Bytes& got) { return got.size() >= expected.size(); }, 1s);
     EXPECT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received == expected);

@@ -13,8 +13,11 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Segment(std::uint8_t code, std::size_t payload, std::uint8_t fill = 0x11)
 {
     const std::size_t length = payload + 2;
-    Bytes bytes{0xFF, code, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)};
-    bytes.insert(bytes.end(), payload, fill);
+    Bytes bytes(4 + payload, fill);
+    bytes[0] = 0xFF;
+    bytes[1] = code;
+    bytes[2] = static_cast<std::uint8_t>(length >> 8);
+    bytes[3] = static_cast<std::uint8_t>(length & 0xFF);
     return bytes;
 }
 
