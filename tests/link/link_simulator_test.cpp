@@ -51,9 +51,11 @@ TEST(LinkAgainstSimulatedRegister, CommandAnswers)
         EXPECT_EQ(reply, c.reply);
 
         if (c.faults.hangUpAfter != 0) {
-            // The register has gone: the next exchange ends at once, not at its deadline.
+            // Once the register has gone, the next exchange ends at once, not at its deadline: its
+            // write cannot go out.
+            ASSERT_TRUE(simulator.WaitUntil([](const sim::SimulatorSnapshot& s) { return s.hungUp; }, 1s));
             const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(link.SendCommand("W136;2;0;", reply, status), LINK_EMPTY_READ);
+            EXPECT_EQ(link.SendCommand("W136;2;0;", reply, status), LINK_WRITE_FAILED);
             EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
         }
         EXPECT_EQ(link.port.Close(), PORT_CLOSED);
