@@ -24,10 +24,18 @@ void PrintUsage(std::ostream& out)
     out << "\nСправка по команде: velior-cli КОМАНДА --help\n";
 }
 
+// Qt's image readers report damaged files in English ("Corrupt JPEG data: ..."); every refused
+// picture already gets its reason in Russian, so Qt's debug and warning output is dropped.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(QtMessages);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
         PrintUsage(std::cerr);
