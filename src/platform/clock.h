@@ -27,7 +27,6 @@ public:
 
     void Arm(Clock::Duration duration) { due = clock.Now() + duration; }
     bool Passed() const { return clock.Now() >= due; }
-    Clock& GetClock() const { return clock; }
 
 private:
     Clock& clock;

@@ -51,7 +51,6 @@ void CWriterThread::Run()
     // A stopped write releases the port too (a finished one already has), so the next write to the
     // same port can open it.
     ReleaseLink();
-    finished.store(true);
 }
 
 bool CWriterThread::OnIdle()

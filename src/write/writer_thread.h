@@ -65,7 +65,6 @@ public:
     // the end sequence and without the completion report; the timer and the port are released.
     void RequestStop();
     void Join();
-    bool Finished() const { return finished.load(); }
 
 private:
     void Run();
@@ -85,7 +84,6 @@ private:
     Clock& clock;
     WakeUpFlag& wakeUpFlag;
     std::atomic<bool> stopRequested{false};
-    std::atomic<bool> finished{false};
     std::thread thread;
 };
 

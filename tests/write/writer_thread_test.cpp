@@ -75,7 +75,6 @@ protected:
         CWriterThread writer({std::move(commands), '0', '1', wakeUpMode}, link, recorder, clock, flag);
         writer.Start();
         writer.Join();
-        EXPECT_TRUE(writer.Finished());
     }
 
     // The blocks the host wrote, ACK bytes left out: wake-ups, frames and the end sequence.
