@@ -31,7 +31,6 @@ public:
     int Threshold() const { return threshold; }
     // The threshold the current black-and-white copy was made with; 0 after a load until it is made.
     int AppliedThreshold() const { return appliedThreshold; }
-    const Raster& Picture() const { return picture; }
     // All white while there is no black-and-white picture.
     const LogoArea& Area() const { return area; }
 

@@ -27,7 +27,6 @@ public:
     bool Empty() const { return pixels == nullptr; }
     int Width() const { return width; }
     int Height() const { return height; }
-    std::ptrdiff_t Stride() const { return stride; }
 
     const Argb* Row(int y) const
     {
