@@ -127,8 +127,10 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
             writer.Join();
             return kExitIncomplete;
         }
-        seen = reports.steps;
-        bar.Update(seen);
+        if (reports.steps != seen) {
+            seen = reports.steps;
+            bar.Update(seen);
+        }
     }
     const std::size_t answered = reports.answered;
     const std::size_t total = reports.total;
