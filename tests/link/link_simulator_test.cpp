@@ -13,6 +13,13 @@ using namespace std::chrono_literals;
 
 const Bytes kAccepted = BuildCommandFrame("0");  // the register's answer to a good command
 
+// A link with its deadline timer, opened onto the register's device.
+void OpenTo(CCashRegister& link, const sim::SimulatedRegister& simulator, std::uint32_t baudRate)
+{
+    link.timer = std::make_unique<Deadline>(Clock::Steady());
+    ASSERT_EQ(link.port.Open(simulator.DevicePath(), baudRate), PORT_OPENED);
+}
+
 struct Case {
     const char* name;
     sim::FaultOptions faults;
@@ -41,8 +48,7 @@ TEST(LinkAgainstSimulatedRegister, CommandAnswers)
         sim::SimulatedRegister simulator(options);
         ASSERT_TRUE(simulator.Start());
         CCashRegister link;
-        link.timer = std::make_unique<Deadline>(Clock::Steady());
-        ASSERT_EQ(link.port.Open(simulator.DevicePath(), 9600), PORT_OPENED);
+        ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 9600));
 
         Bytes reply;
         std::uint8_t status = 0;
@@ -69,8 +75,7 @@ TEST(LinkAgainstSimulatedRegister, WakeUpForItsNumberOnlyAndTheEndSequenceEndsTh
     sim::SimulatedRegister simulator(options);
     ASSERT_TRUE(simulator.Start());
     CCashRegister link;
-    link.timer = std::make_unique<Deadline>(Clock::Steady());
-    ASSERT_EQ(link.port.Open(simulator.DevicePath(), 128000), PORT_OPENED);
+    ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 128000));
 
     Bytes reply;
     EXPECT_EQ(link.WakeUp('0', '7', reply), LINK_REPLY);
