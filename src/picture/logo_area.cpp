@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "picture/grey_level.h"
+
 namespace velior {
 namespace {
 
@@ -65,9 +67,7 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
         std::uint8_t* row = area.dots.data() + y * kLogoRowBytes;
         unsigned bits = 0;
         for (int x = 0; x < width; ++x) {
-            const Argb pixel = sampled[x];
-            const unsigned sum = ((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu);
-            bits = (bits << 1) | static_cast<unsigned>(sum < blackBelow);
+            bits = (bits << 1) | static_cast<unsigned>(ChannelSum(sampled[x]) < blackBelow);
             if (x % kBitsPerByte == kBitsPerByte - 1) row[x / kBitsPerByte] = static_cast<std::uint8_t>(bits);
         }
         // The byte where the display width falls keeps its dots left-aligned; the rest stays 0.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/grey_level.h"
 #include "picture/logo_preview.h"
 
 namespace velior {
@@ -26,7 +27,7 @@ std::vector<std::uint8_t> Bytes(const LogoArea& area, int y)
     return {row.begin(), row.end()};
 }
 
-TEST(LogoArea, ThresholdJudgesGreyLevelOfRedGreenBlueOnly)
+TEST(LogoArea, ThresholdJudgesGreyLevel)
 {
     struct Case {
         std::string name;
@@ -43,9 +44,6 @@ TEST(LogoArea, ThresholdJudgesGreyLevelOfRedGreenBlueOnly)
         {"threshold 255 keeps pure white", kWhite, 255, false},
         {"threshold 1 blackens grey 0", 0xFF010100, 1, true},  // 2 / 3 = 0
         {"threshold 1 keeps grey 1 white", 0xFF010101, 1, false},
-        {"transparent black is black at threshold 1", 0x00000000, 1, true},
-        {"transparent black is black at threshold 255", 0x00000000, 255, true},
-        {"transparent white is white", 0x00FFFFFF, 255, false},
         {"a threshold above 255 counts as 255", kWhite, 1000, false},
     };
     for (const Case& c : cases) {
@@ -54,6 +52,48 @@ TEST(LogoArea, ThresholdJudgesGreyLevelOfRedGreenBlueOnly)
         EXPECT_EQ(area.IsBlack(0, 0), c.black);
         EXPECT_EQ(area.IsBlack(2, 1), c.black);
     }
+}
+
+// A pixel lies on white paper by its alpha: each channel becomes (c x a + 255 x (255 - a) + 127) / 255
+// before the grey level. Every alpha is judged at the thresholds just around its composited grey.
+TEST(LogoArea, TransparencyIsLaidOverWhite)
+{
+    struct Case {
+        std::string name;
+        Argb pixel;
+        int compositedGrey;
+    };
+    const std::vector<Case> cases = {
+        {"transparent black is paper", 0x00000000, 255},
+        {"alpha 1 over black", 0x01000000, 254},  // (255 x 254 + 127) / 255
+        {"alpha 127 over black", 0x7F000000, 128},
+        {"alpha 254 over black", 0xFE000000, 1},
+        {"opaque black", 0xFF000000, 0},
+        {"transparent grey is paper", 0x00646464, 255},
+        {"alpha 1 over grey", 0x01646464, 254},    // (100 + 255 x 254 + 127) / 255 = 254
+        {"alpha 127 over grey", 0x7F646464, 178},  // (12700 + 32640 + 127) / 255 = 178
+        {"alpha 254 over grey", 0xFE646464, 101},  // (25400 + 255 + 127) / 255 = 101
+        {"opaque grey", 0xFF646464, 100},
+        {"half-transparent red, green and blue", 0x80FF4000, (255 + 159 + 127) / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GreyLevel(c.pixel), static_cast<unsigned>(c.compositedGrey));
+        for (int threshold : {c.compositedGrey, c.compositedGrey + 1}) {
+            if (threshold > kMaxThreshold) continue;
+            const LogoArea area = DrawLogoArea(Filled(2, 2, c.pixel), 2, 2, threshold);
+            EXPECT_EQ(area.IsBlack(1, 1), c.compositedGrey < threshold) << "threshold " << threshold;
+        }
+    }
+}
+
+// The shortcut for the division by 255 holds for every channel and alpha.
+TEST(LogoArea, CompositingMatchesItsFormulaEverywhere)
+{
+    for (unsigned alpha = 0; alpha <= 255; ++alpha)
+        for (unsigned channel = 0; channel <= 255; ++channel)
+            ASSERT_EQ(CompositeOverWhite(channel, alpha), (channel * alpha + 255 * (255 - alpha) + 127) / 255)
+                << channel << " at alpha " << alpha;
 }
 
 // Dot (x, y) shows the picture's pixel (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)),

@@ -46,6 +46,16 @@ QImage PatternImage(QImage::Format format)
     return image.convertToFormat(format);
 }
 
+// The pattern's white as transparent black, as most programs store a transparent background.
+QImage TransparentPatternImage()
+{
+    QImage image = PatternImage(QImage::Format_ARGB32);
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x)
+            if (!PatternIsBlack(x, y)) image.setPixel(x, y, 0x00000000);
+    return image;
+}
+
 Raster PatternRaster()
 {
     std::vector<Argb> pixels;
@@ -89,6 +99,8 @@ TEST_F(PictureFileTest, SamePictureInEveryFormatGivesTheSameCommandList)
         {"PNG", [&] { return Save("a.png", PatternImage(QImage::Format_RGB32)); }},
         {"PNG, 16 bits a channel", [&] { return Save("a16.png", PatternImage(QImage::Format_RGBA64)); }},
         {"PNG, grey", [&] { return Save("grey.png", PatternImage(QImage::Format_Grayscale8)); }},
+        {"PNG, transparent background", [&] { return Save("clear.png", TransparentPatternImage()); }},
+        {"WebP, transparent background", [&] { return Save("clear.webp", TransparentPatternImage(), 100); }},
         {"BMP, 24 bits", [&] { return Save("a.bmp", PatternImage(QImage::Format_RGB32)); }},
         {"BMP, 8 bits", [&] { return Save("a8.bmp", PatternImage(QImage::Format_Indexed8)); }},
         {"BMP, 1 bit", [&] { return Save("a1.bmp", PatternImage(QImage::Format_Mono)); }},
