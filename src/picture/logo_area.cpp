@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "picture/grey_level.h"
 
@@ -16,6 +17,17 @@ constexpr std::uint8_t kLeftmostBit = 0x80;
 int SampleCoordinate(int d, int n, int s)
 {
     return static_cast<int>((2 * static_cast<std::int64_t>(d) + 1) * s / (2 * static_cast<std::int64_t>(n)));
+}
+
+// The byte offset in the stored pixels that upright coordinate u contributes: along the upright x
+// axis (alongUprightX) or the upright y axis. Whichever stored axis it runs along, it may count
+// from that axis's far end.
+std::ptrdiff_t StoredOffset(const Raster& picture, bool alongUprightX, int u)
+{
+    const UprightAxes axes = picture.Axes();
+    if (alongUprightX != axes.swapped)
+        return static_cast<std::ptrdiff_t>(sizeof(Argb)) * (axes.xFromFarEnd ? picture.Width() - 1 - u : u);
+    return picture.Stride() * (axes.yFromFarEnd ? picture.Height() - 1 - u : u);
 }
 
 }  // namespace
@@ -51,8 +63,12 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
     const int height = area.DisplayHeight();
     if (picture.Empty() || width == 0 || height == 0) return area;
 
-    std::array<int, kLogoAreaWidth> sourceColumn{};
-    for (int x = 0; x < width; ++x) sourceColumn[x] = SampleCoordinate(x, width, picture.Width());
+    // Each stored coordinate follows one upright coordinate, so the byte offset of a dot's pixel is
+    // its column's part plus its row's part, both worked out once per move.
+    std::array<std::ptrdiff_t, kLogoAreaWidth> columnOffset{};
+    for (int x = 0; x < width; ++x)
+        columnOffset[x] = StoredOffset(picture, true, SampleCoordinate(x, width, picture.UprightWidth()));
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.Row(0));
 
     // (R + G + B) / 3 < threshold is the same as R + G + B < 3 * threshold for integers, which
     // spares a division per dot.
@@ -61,8 +77,9 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
     for (int y = 0; y < height; ++y) {
         // Gathering the row's samples first, in a loop that does nothing else, lets many of these
         // scattered reads wait on memory at once; in a large picture nearly each one misses.
-        const Argb* source = picture.Row(SampleCoordinate(y, height, picture.Height()));
-        for (int x = 0; x < width; ++x) sampled[x] = source[sourceColumn[x]];
+        const std::uint8_t* source =
+            pixels + StoredOffset(picture, false, SampleCoordinate(y, height, picture.UprightHeight()));
+        for (int x = 0; x < width; ++x) std::memcpy(&sampled[x], source + columnOffset[x], sizeof(Argb));
         // Dots are shifted in without a branch: on a noisy photo a branch per dot mispredicts often.
         std::uint8_t* row = area.dots.data() + y * kLogoRowBytes;
         unsigned bits = 0;

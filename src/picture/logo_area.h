@@ -44,10 +44,10 @@ private:
     std::array<std::uint8_t, kLogoRowBytes * kLogoAreaHeight> dots{};
 };
 
-// Fills the display rectangle from the picture scaled to displayWidth x displayHeight (clamped to
-// the area) by nearest neighbour with centre sampling: dot (x, y) takes the picture's pixel
-// (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)). A sampled pixel is black when its grey
-// level (grey_level.h: laid over white by its alpha, then (R + G + B) / 3) is below the threshold.
+// Fills the display rectangle from the upright picture (w x h, its upright size) scaled to
+// displayWidth x displayHeight (clamped to the area) by nearest neighbour with centre sampling:
+// dot (x, y) takes the upright picture's pixel (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)). A sampled pixel is
+// black when its grey level (grey_level.h: laid over white by its alpha, then (R + G + B) / 3) is below the threshold.
 // Only sampled pixels are read, so the cost is the display's dots, whatever the picture's size.
 // An empty picture gives all white.
 LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold);

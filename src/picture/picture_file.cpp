@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "picture/exif_orientation.h"
 #include "picture/jpeg_end.h"
 #include "picture/picture_memory.h"
 
@@ -108,6 +109,9 @@ DecodedPicture DecodePicture(const QString& path)
 
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
+    // The orientation is applied when the logo samples the picture (never by turning a full-size
+    // copy), and read by our own parser, which knows it in more formats than Qt's readers.
+    reader.setAutoTransform(false);
     if (!reader.canRead()) return {PICTURE_NOT_PICTURE, {}};
     const QByteArray format = reader.format();
     const QSize size = reader.size();
@@ -118,7 +122,8 @@ DecodedPicture DecodePicture(const QString& path)
     QImage image = ImageForReader(size, reader.imageFormat());
     if (!reader.read(&image) || image.isNull()) return {PICTURE_DAMAGED, {}};
     if (format == "jpeg" && JpegIsTruncated(path)) return {PICTURE_DAMAGED, {}};
-    return {PICTURE_DECODED, ToRaster(std::move(image))};
+    const Orientation orientation = ReadExifOrientation(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    return {PICTURE_DECODED, ToRaster(std::move(image)).Oriented(orientation)};
 }
 
 QString DescribeDecodeResult(DecodeResult result, const QString& path)

@@ -23,4 +23,11 @@ Raster Raster::FromPixels(std::vector<Argb> pixels, int width, int height)
     return Raster(owner, owner->data(), width, height, static_cast<std::ptrdiff_t>(sizeof(Argb)) * width);
 }
 
+Raster Raster::Oriented(Orientation shown) const
+{
+    Raster oriented = *this;
+    oriented.orientation = shown;
+    return oriented;
+}
+
 }  // namespace velior

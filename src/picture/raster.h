@@ -4,11 +4,17 @@
 // `stride` bytes apart. A Raster never copies pixels: it wraps memory owned elsewhere (a decoded
 // image) and keeps that owner alive through a shared pointer, so copies of a Raster share one
 // picture, however large. The pixels are read-only through a Raster.
+//
+// Width, Height, Row and Pixel address the pixels as stored. The picture's orientation says how
+// they are shown upright (orientation.h); the logo is made from the upright picture, whose size
+// UprightWidth x UprightHeight is the stored one with the sides swapped by a quarter turn.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "picture/orientation.h"
 
 namespace velior {
 
@@ -24,9 +30,17 @@ public:
     // Takes a tightly packed picture, row after row (width * height values).
     static Raster FromPixels(std::vector<Argb> pixels, int width, int height);
 
+    // The same pixels, shown upright by the given orientation.
+    Raster Oriented(Orientation shown) const;
+
     bool Empty() const { return pixels == nullptr; }
     int Width() const { return width; }
     int Height() const { return height; }
+    std::ptrdiff_t Stride() const { return stride; }
+    Orientation PictureOrientation() const { return orientation; }
+    UprightAxes Axes() const { return UprightAxes::Of(orientation); }
+    int UprightWidth() const { return Axes().swapped ? height : width; }
+    int UprightHeight() const { return Axes().swapped ? width : height; }
 
     const Argb* Row(int y) const
     {
@@ -40,6 +54,7 @@ private:
     int width = 0;
     int height = 0;
     std::ptrdiff_t stride = 0;
+    Orientation orientation = Orientation::TOP_LEFT;
 };
 
 }  // namespace velior

@@ -126,6 +126,43 @@ TEST(LogoArea, CentreSamplingPicksTheFormulasPixel)
     }
 }
 
+// The 3 x 2 picture "ab c / d e f" with a and b black, shown upright by each EXIF orientation: the
+// upright picture as EXIF defines it, row by row ('#' black). Drawn at its upright size and at
+// twice that, the logo is the upright picture.
+TEST(LogoArea, OrientationShowsThePictureUpright)
+{
+    const Raster stored = Raster::FromPixels({kBlack, kBlack, kWhite, kWhite, kWhite, kWhite}, 3, 2);
+    struct Case {
+        Orientation orientation;
+        std::vector<std::string> upright;
+    };
+    const std::vector<Case> cases = {
+        {Orientation::TOP_LEFT, {"##.", "..."}},          // a b c / d e f
+        {Orientation::TOP_RIGHT, {".##", "..."}},         // c b a / f e d
+        {Orientation::BOTTOM_RIGHT, {"...", ".##"}},      // f e d / c b a
+        {Orientation::BOTTOM_LEFT, {"...", "##."}},       // d e f / a b c
+        {Orientation::LEFT_TOP, {"#.", "#.", ".."}},      // a d / b e / c f
+        {Orientation::RIGHT_TOP, {".#", ".#", ".."}},     // d a / e b / f c
+        {Orientation::RIGHT_BOTTOM, {"..", ".#", ".#"}},  // f c / e b / d a
+        {Orientation::LEFT_BOTTOM, {"..", "#.", "#."}},   // c f / b e / a d
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        const Raster picture = stored.Oriented(c.orientation);
+        const int width = static_cast<int>(c.upright[0].size());
+        const int height = static_cast<int>(c.upright.size());
+        EXPECT_EQ(picture.UprightWidth(), width);
+        EXPECT_EQ(picture.UprightHeight(), height);
+        for (int scale : {1, 2}) {
+            const LogoArea area = DrawLogoArea(picture, width * scale, height * scale, 127);
+            for (int y = 0; y < height * scale; ++y)
+                for (int x = 0; x < width * scale; ++x)
+                    EXPECT_EQ(area.IsBlack(x, y), c.upright[y / scale][x / scale] == '#')
+                        << "dot " << x << "," << y << " at scale " << scale;
+        }
+    }
+}
+
 // The dots left of the display width are kept also in the byte where the width falls; the rest of
 // that byte and every byte after it are 0.
 TEST(LogoArea, DisplayWidthCutsExactlyAtItsColumn)

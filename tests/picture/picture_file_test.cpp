@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "picture/dots_file.h"
+#include "picture/exif_orientation.h"
 #include "picture/picture_logo.h"
 #include "picture_writers.h"
 
@@ -182,6 +187,77 @@ TEST_F(PictureFileTest, EmbeddedColourProfileIsConvertedToSrgb)
         }
         EXPECT_GT(farthestFromStored, 8) << "the colours were taken as they are stored";
     }
+}
+
+QByteArray Encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
+    return bytes;
+}
+
+Raster ToTestRaster(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<Argb> pixels;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) pixels.push_back(argb.pixel(x, y));
+    return Raster::FromPixels(pixels, argb.width(), argb.height());
+}
+
+// The same stored pixels with each of the eight orientations, in every format that carries one,
+// give the logo of the picture Qt itself turns upright (Qt's TIFF reader applies the tag when
+// asked): at the upright size, dot for pixel, and scaled.
+TEST_F(PictureFileTest, EveryOrientationGivesTheUprightPicturesLogo)
+{
+    const QImage stored = PatternImage(QImage::Format_RGB32);
+    const std::vector<QImageIOHandler::Transformation> transformations = {
+        QImageIOHandler::TransformationNone,
+        QImageIOHandler::TransformationMirror,
+        QImageIOHandler::TransformationFlip,
+        QImageIOHandler::TransformationRotate180,
+        QImageIOHandler::TransformationRotate90,
+        QImageIOHandler::TransformationMirrorAndRotate90,
+        QImageIOHandler::TransformationFlipAndRotate90,
+        QImageIOHandler::TransformationRotate270,
+    };
+    std::set<Orientation> seen;
+    for (QImageIOHandler::Transformation transformation : transformations) {
+        SCOPED_TRACE(transformation);
+        const QString tiff = Path("turned.tif");
+        QImageWriter writer(tiff);
+        writer.setTransformation(transformation);
+        ASSERT_TRUE(writer.write(stored));
+        QImageReader uprightReader(tiff);
+        uprightReader.setAutoTransform(true);
+        const Raster upright = ToTestRaster(uprightReader.read());
+        const Orientation orientation = ReadExifOrientation(std::filesystem::path(tiff.toStdString()));
+        seen.insert(orientation);
+        const test::Bytes exif = test::TiffBlock(static_cast<std::uint32_t>(orientation), true);
+
+        const std::vector<std::pair<const char*, QString>> files = {
+            {"TIFF", tiff},
+            {"JPEG", Write("turned.jpg", test::JpegWithExif(Encoded(stored, "jpeg", 100), exif))},
+            {"PNG", Write("turned.png", test::PngWithChunks(Encoded(stored, "png"),
+                                                            test::PngChunkWithCheck("eXIf", test::ToByteArray(exif))))},
+            {"WebP", Write("turned.webp",
+                           test::WebpWithExif(Encoded(stored, "webp", 100), stored.width(), stored.height(), exif))},
+        };
+        for (const auto& [format, path] : files) {
+            SCOPED_TRACE(format);
+            const DecodedPicture decoded = DecodePicture(path);
+            ASSERT_EQ(decoded.result, PICTURE_DECODED);
+            EXPECT_EQ(decoded.raster.Width(), stored.width()) << "the pixels stay as stored";
+            EXPECT_EQ(decoded.raster.PictureOrientation(), orientation);
+            for (const auto& [width, height] : {std::pair{upright.Width(), upright.Height()}, std::pair{150, 77}}) {
+                EXPECT_EQ(DrawLogoArea(decoded.raster, width, height, 127), DrawLogoArea(upright, width, height, 127))
+                    << width << " x " << height;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 8u);
 }
 
 TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)

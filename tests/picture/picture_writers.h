@@ -1,14 +1,17 @@
 #pragma once
 // Writers for the picture files Qt cannot write, for decoding tests: a GIF with plain 8-bit LZW
 // codes (a clear code often enough that the code size never grows) and an 8-bit RLE BMP, both from
-// palette indices, row after row, and a palette of at most 128 colours; and the start of a PNG
-// whose header claims a size, with no real picture data.
+// palette indices, row after row, and a palette of at most 128 colours; the start of a PNG whose
+// header claims a size, with no real picture data; and chunks or segments added to files Qt wrote
+// (an EXIF block in a JPEG, PNG or WebP, colour chunks in a PNG).
 
 #include <QByteArray>
 #include <QFile>
 #include <QRgb>
 #include <QString>
 #include <vector>
+
+#include "exif_bytes.h"
 
 namespace velior::test {
 
@@ -92,23 +95,59 @@ inline std::uint32_t Crc32(const QByteArray& bytes)
     return ~crc;
 }
 
+inline QByteArray PngChunkWithCheck(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    PutBe32(out, static_cast<std::uint32_t>(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out.append(typed);
+    PutBe32(out, Crc32(typed));
+    return out;
+}
+
+inline QByteArray ToByteArray(const Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The chunks go right after the header chunk (8 bytes of signature, 25 of IHDR).
+inline QByteArray PngWithChunks(const QByteArray& png, const QByteArray& chunks)
+{
+    constexpr qsizetype kAfterHeader = 8 + 25;
+    return png.left(kAfterHeader) + chunks + png.mid(kAfterHeader);
+}
+
+// The EXIF segment goes after the JFIF segment that starts the file, or right after the start.
+inline QByteArray JpegWithExif(const QByteArray& jpeg, const Bytes& tiff)
+{
+    qsizetype at = 2;
+    if (static_cast<std::uint8_t>(jpeg[3]) == 0xE0)
+        at += 2 + (static_cast<std::uint8_t>(jpeg[4]) << 8 | static_cast<std::uint8_t>(jpeg[5]));
+    return jpeg.left(at) + ToByteArray(ExifApp1(tiff)) + jpeg.mid(at);
+}
+
+// A simple WebP made extended: a VP8X chunk that announces EXIF, the image, then the EXIF chunk.
+inline QByteArray WebpWithExif(const QByteArray& webp, int width, int height, const Bytes& tiff)
+{
+    constexpr std::uint8_t kExifFlag = 0x08;
+    Bytes header{kExifFlag, 0, 0, 0};
+    PutNumber(header, static_cast<std::uint32_t>(width - 1), 3, false);
+    PutNumber(header, static_cast<std::uint32_t>(height - 1), 3, false);
+    const QByteArray chunks =
+        ToByteArray(RiffChunk("VP8X", header)) + webp.mid(12) + ToByteArray(RiffChunk("EXIF", tiff));
+    QByteArray out("RIFF");
+    PutLe32(out, static_cast<std::uint32_t>(4 + chunks.size()));
+    return out + "WEBP" + chunks;
+}
+
 inline QByteArray PngHeaderClaiming(std::uint32_t width, std::uint32_t height)
 {
-    QByteArray out("\x89PNG\r\n\x1a\n", 8);
-    auto chunk = [&](const char* type, const QByteArray& data) {
-        PutBe32(out, static_cast<std::uint32_t>(data.size()));
-        const QByteArray typed = QByteArray(type) + data;
-        out.append(typed);
-        PutBe32(out, Crc32(typed));
-    };
     QByteArray header;
     PutBe32(header, width);
     PutBe32(header, height);
     header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits a channel, RGBA
-    chunk("IHDR", header);
-    chunk("IDAT", QByteArray("\x78\x01\x00\x00", 4));
-    chunk("IEND", {});
-    return out;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunkWithCheck("IHDR", header) +
+           PngChunkWithCheck("IDAT", QByteArray("\x78\x01\x00\x00", 4)) + PngChunkWithCheck("IEND", {});
 }
 
 inline QByteArray Rle8BmpBytes(const IndexedPicture& picture)
