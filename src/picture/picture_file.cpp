@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -59,6 +60,20 @@ QImage ImageForReader(const QSize& size, QImage::Format format)
                   new PictureBlock{memory, bytes});
 }
 
+// Most programs tag an sRGB picture not by name but by sRGB's primaries with a plain gamma of 2.2
+// (PNG's gAMA and cHRM chunks). Converting such a picture "from sRGB to sRGB" through the 2.2 curve
+// would only move its dark greys, so a space with sRGB's primaries and sRGB's curve or gamma 2.2
+// counts as sRGB. Only other spaces (Display P3, Adobe RGB, a camera's profile, linear) convert.
+bool IsSrgbEquivalent(const QColorSpace& space)
+{
+    constexpr float kGamma = 2.2f;
+    constexpr float kGammaTolerance = 0.01f;
+    if (space.withTransferFunction(QColorSpace::TransferFunction::SRgb) != QColorSpace(QColorSpace::SRgb)) return false;
+    return space.transferFunction() == QColorSpace::TransferFunction::SRgb ||
+           (space.transferFunction() == QColorSpace::TransferFunction::Gamma &&
+            std::abs(space.gamma() - kGamma) < kGammaTolerance);
+}
+
 // Brings the image to straight ARGB (or RGB32, the same layout with opaque alpha) in sRGB and
 // returns the picture that wraps it. Colour conversion comes first, in the image's own depth.
 // Formats of 32 bits and more are converted row by row into the front of their own buffer,
@@ -66,8 +81,7 @@ QImage ImageForReader(const QSize& size, QImage::Format format)
 Raster ToRaster(QImage image)
 {
     const QColorSpace colorSpace = image.colorSpace();
-    if (colorSpace.isValid() && colorSpace != QColorSpace(QColorSpace::SRgb))
-        image.convertToColorSpace(QColorSpace::SRgb);
+    if (colorSpace.isValid() && !IsSrgbEquivalent(colorSpace)) image.convertToColorSpace(QColorSpace::SRgb);
 
     const int width = image.width();
     const int height = image.height();

@@ -1,7 +1,7 @@
 #pragma once
 // Decoding a picture file for the logo (Qt Gui): every format the installed Qt image readers take
 // (BMP, GIF's first frame, JPEG, PNG, TIFF, WebP, ...). The result is straight ARGB in sRGB: an
-// embedded colour profile is applied, a transparent pixel keeps its colour. The pixels stay as
+// embedded colour space other than sRGB is converted (one equivalent to sRGB is taken as it is), a transparent pixel keeps its colour. The pixels stay as
 // stored; the raster carries the file's EXIF orientation, which the logo applies. Pictures up to
 // kMaxPictureMegabytes of decoded ARGB (at least 100 megapixels) decode. The decoded image is not
 // copied: conversions happen in its own memory where the formats allow, and the Raster keeps it.

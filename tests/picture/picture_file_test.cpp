@@ -260,6 +260,56 @@ TEST_F(PictureFileTest, EveryOrientationGivesTheUprightPicturesLogo)
     EXPECT_EQ(seen.size(), 8u);
 }
 
+// Most programs tag sRGB pixels by the sRGB chunk, or by a gamma of 1/2.2 with sRGB's primaries:
+// such a PNG gives exactly the pixels and the logo of the same pixels in an untagged TIFF. A
+// really different space (here linear light) is still converted.
+TEST_F(PictureFileTest, PictureTaggedAsSrgbIsNotConverted)
+{
+    QImage ramp(256, 8, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x) ramp.setPixel(x, y, qRgb(x, (x * 7 + y) % 256, 255 - x));
+    const DecodedPicture untagged = DecodePicture(Save("untagged.tif", ramp));
+    ASSERT_EQ(untagged.result, PICTURE_DECODED);
+
+    auto be32 = [](std::initializer_list<std::uint32_t> values) {
+        QByteArray out;
+        for (std::uint32_t v : values) test::PutBe32(out, v);
+        return out;
+    };
+    const QByteArray gamma22 = test::PngChunkWithCheck("gAMA", be32({45455}));
+    const QByteArray srgbPrimaries =
+        test::PngChunkWithCheck("cHRM", be32({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
+    const QByteArray png = Encoded(ramp, "png");
+    struct Case {
+        const char* name;
+        QByteArray chunks;
+        bool converted;
+    };
+    const std::vector<Case> cases = {
+        {"sRGB chunk", test::PngChunkWithCheck("sRGB", QByteArray(1, '\0')) + gamma22 + srgbPrimaries, false},
+        {"gamma 1/2.2 and sRGB's primaries", gamma22 + srgbPrimaries, false},
+        {"gamma 1/2.2 alone", gamma22, false},
+        {"linear light", test::PngChunkWithCheck("gAMA", be32({100000})) + srgbPrimaries, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture tagged = DecodePicture(Write("tagged.png", test::PngWithChunks(png, c.chunks)));
+        ASSERT_EQ(tagged.result, PICTURE_DECODED);
+        int differing = 0;
+        for (int y = 0; y < ramp.height(); ++y)
+            for (int x = 0; x < ramp.width(); ++x)
+                differing += tagged.raster.Pixel(x, y) != untagged.raster.Pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing > 0, c.converted) << differing << " pixels differ";
+        if (c.converted) continue;
+        for (int threshold : {30, 127, 200}) {
+            EXPECT_EQ(BuildCommandList(DrawLogoArea(tagged.raster, 192, 200, threshold), EcrModel::QS480A,
+                                       LogoPlacement::BETWEEN_RECEIPTS),
+                      BuildCommandList(DrawLogoArea(untagged.raster, 192, 200, threshold), EcrModel::QS480A,
+                                       LogoPlacement::BETWEEN_RECEIPTS));
+        }
+    }
+}
+
 TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
 {
     const QByteArray png = [&] {
