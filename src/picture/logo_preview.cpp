@@ -14,6 +14,15 @@ void LogoPreview::LoadPicture(Raster decoded)
     Redraw();
 }
 
+void LogoPreview::DropPicture()
+{
+    picture = Raster();
+    hasPicture = false;
+    hasBlackAndWhite = false;
+    appliedThreshold = 0;
+    Redraw();
+}
+
 void LogoPreview::SetLogoSize(int width, int height)
 {
     displayWidth = std::clamp(width, 0, kLogoAreaWidth);

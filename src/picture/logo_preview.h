@@ -17,6 +17,9 @@ public:
     // but without an image). Drops the previous picture and its black-and-white copy. A decoded
     // picture gets its black-and-white copy at once, at whatever threshold (0 gives all white).
     void LoadPicture(Raster picture);
+    // No picture any more: the picture's memory is released here, so that the next one can be
+    // decoded without two pictures in memory at once.
+    void DropPicture();
     // Width 0 to 192 and height 0 to 200 dots; values outside are clamped.
     void SetLogoSize(int width, int height);
     // 0 to 255; values outside are clamped. A dot is black when its grey level is below it.

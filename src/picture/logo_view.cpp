@@ -36,6 +36,8 @@ CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
 
 void CLogoView::LoadPicture(const QString& path)
 {
+    // The old picture goes before the new one is decoded: one picture in memory at a time.
+    preview.DropPicture();
     preview.LoadPicture(velior::DecodePicture(path).raster);
     update();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +232,23 @@ TEST(LogoPreview, UndecodedPictureIsPresentWithoutBlackAndWhite)
 
     preview.SetThreshold(200);
     EXPECT_FALSE(preview.HasBlackAndWhite());
+}
+
+// Dropping the picture releases its memory at once, so the next one decodes with no other beside it.
+TEST(LogoPreview, DroppedPictureIsReleased)
+{
+    auto pixels = std::make_shared<std::vector<Argb>>(16, kBlack);
+    const std::weak_ptr<std::vector<Argb>> held = pixels;
+    LogoPreview preview;
+    preview.LoadPicture(Raster(pixels, pixels->data(), 4, 4, 16));
+    pixels.reset();
+    ASSERT_FALSE(held.expired());
+
+    preview.DropPicture();
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(preview.HasPicture());
+    EXPECT_FALSE(preview.HasBlackAndWhite());
+    EXPECT_EQ(preview.Area(), LogoArea(kLogoAreaWidth, kLogoAreaHeight));
 }
 
 TEST(LogoPreview, SizeChangesRedrawAndClamp)
