@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "res/version.h"
 #include "write/dialog_units.h"
 
 namespace {
@@ -40,7 +41,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     units.Place(*icon, kIconX, kIconY, kIconWidth, kIconHeight);
 
-    QLabel* name = MakeText(this, QStringLiteral("Velior, Version " VELIOR_VERSION_SHORT));
+    QLabel* name = MakeText(this, QStringLiteral("Velior, Version %1").arg(QString::fromLatin1(velior::kShortVersion)));
     units.Place(*name, kTextX, kNameY, kTextWidth, kTextHeight);
     QLabel* notice = MakeText(this, QStringLiteral("Логотип для ЭККА QS-480A"));
     units.Place(*notice, kTextX, kNoticeY, kTextWidth, kTextHeight);

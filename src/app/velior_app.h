@@ -1,10 +1,13 @@
 #pragma once
 // CVeliorApp: the program's application object. It names the program (after the executable's file
 // name without extension: the caption of every message box), its settings key (nothing is stored
-// under it) and version, gives every window the application icon, registers the writer's progress
-// event, and runs the main window modally; the program ends when that window closes.
+// under it) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
+// the message boxes, the open-file dialog), gives every window the application icon, registers the
+// writer's progress event, and runs the main window modally; the program ends when that window
+// closes.
 
 #include <QApplication>
+#include <QTranslator>
 
 class CVeliorApp : public QApplication {
     Q_OBJECT
@@ -14,6 +17,10 @@ public:
 
     CVeliorApp(int& argc, char** argv);
 
-    // Runs the main window until it is closed; the process's exit code.
+    // Runs the main window, with the picture the command line names loaded, until it is closed;
+    // the process's exit code (2 for a command line it cannot take).
     int InitInstance();
+
+private:
+    QTranslator qtTexts;
 };

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -51,6 +53,16 @@ const std::vector<velior::FileFilter>& PictureFilters()
         {QStringLiteral("Все файлы(*.*)"), {QStringLiteral("*")}},
     };
     return filters;
+}
+
+// The first local file among the dragged items; empty when there is none (a web address, text).
+QString DraggedFile(const QMimeData* data)
+{
+    if (data == nullptr) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return url.toLocalFile();
+    }
+    return {};
 }
 
 template <typename Widget>
@@ -171,7 +183,13 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(thresholdSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnThresholdChanged);
     connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
 
+    setAcceptDrops(true);
     chooseButton->setFocus();
+}
+
+velior::DecodeResult CVeliorDlg::OpenPicture(const QString& path)
+{
+    return preview->LoadPicture(path);
 }
 
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
@@ -184,11 +202,24 @@ void CVeliorDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CVeliorDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CVeliorDlg::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    OpenPicture(path);
+    event->acceptProposedAction();
+}
+
 void CVeliorDlg::OnChoosePicture()
 {
     const QString path = services.prompts->ChooseFileToOpen(this, PictureFilters());
     if (path.isEmpty()) return;  // cancelled: the current picture stays
-    preview->LoadPicture(path);
+    OpenPicture(path);
 }
 
 void CVeliorDlg::OnWriteToECR()

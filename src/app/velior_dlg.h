@@ -3,12 +3,14 @@
 // height (0 to 200 dots) and threshold (0 to 255) with three sliders, watches the preview, chooses
 // the placement and the register's model, and starts a write: the command list is built from the
 // preview, and after the Z-report question the write dialog runs with it. Every slider movement
-// reaches the preview at once; the size box follows the two size sliders. Closing the window ends
-// the program. The About box is in its context menu. Nothing is stored between runs.
+// reaches the preview at once; the size box follows the two size sliders. A picture file dropped on
+// the window loads as if chosen in the open-file dialog. Closing the window ends the program. The
+// About box is in its context menu. Nothing is stored between runs.
 
 #include <QDialog>
 
 #include "picture/command_list.h"
+#include "picture/picture_file.h"
 #include "write/save_ecr_logo_dlg.h"
 
 class CLogoView;
@@ -23,9 +25,16 @@ public:
     // services: what the write dialog runs on; its prompts also ask this window's questions.
     explicit CVeliorDlg(QWidget* parent = nullptr, velior::WindowServices services = {});
 
+    // Makes the file the preview's picture, as choosing it in the open-file dialog does; a file that
+    // does not decode leaves no picture. The outcome, for callers that can tell the user.
+    velior::DecodeResult OpenPicture(const QString& path);
+
 protected:
     // Enter when no push button has the focus ends the window, as the close button does.
     void keyPressEvent(QKeyEvent* event) override;
+    // A drag is taken when it carries a local file; of several, the first is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void OnChoosePicture();

@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <cstring>
 
-#include "picture/picture_file.h"
-
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -34,12 +32,14 @@ CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CLogoView::LoadPicture(const QString& path)
+velior::DecodeResult CLogoView::LoadPicture(const QString& path)
 {
     // The old picture goes before the new one is decoded: one picture in memory at a time.
     preview.DropPicture();
-    preview.LoadPicture(velior::DecodePicture(path).raster);
+    velior::DecodedPicture picture = velior::DecodePicture(path);
+    preview.LoadPicture(std::move(picture.raster));
     update();
+    return picture.result;
 }
 
 void CLogoView::SetLogoSize(int width, int height)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "picture/logo_preview.h"
+#include "picture/picture_file.h"
 
 class CLogoView : public QFrame {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
 
     // Decodes the file and makes it the picture. A file that does not decode leaves a picture
     // without an image: nothing is shown and there is nothing to write.
-    void LoadPicture(const QString& path);
+    velior::DecodeResult LoadPicture(const QString& path);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     void SetThreshold(int threshold);         // 0 to 255
 

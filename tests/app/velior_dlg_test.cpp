@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -315,6 +318,49 @@ TEST_F(MainWindowTest, ChoosingPictureOffersTheFourFiltersAndCancelKeepsThePictu
     prompts.fileToChoose.clear();
     Child<QPushButton>("chooseButton")->click();
     EXPECT_TRUE(Preview().HasBlackAndWhite());
+}
+
+TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString picture = pictures.filePath(QStringLiteral("dropped.png"));
+    ASSERT_TRUE(image.save(picture));
+    const QString notPicture = pictures.filePath(QStringLiteral("notes.txt"));
+    QFile notes(notPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+        bool taken;   // the drag is accepted
+        bool loaded;  // a picture is in the preview after the drop
+    };
+    const std::vector<Case> cases{
+        {"one picture", {QUrl::fromLocalFile(picture)}, true, true},
+        {"several files: the first", {QUrl::fromLocalFile(picture), QUrl::fromLocalFile(notPicture)}, true, true},
+        {"several files, the first no picture", {QUrl::fromLocalFile(notPicture), QUrl::fromLocalFile(picture)}, true,
+         false},
+        {"a web address", {QUrl(QStringLiteral("https://example.org/logo.png"))}, false, false},
+        {"text only", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QMimeData data;
+        data.setUrls(c.urls);
+        if (c.urls.isEmpty()) data.setText(QStringLiteral("logo.png"));
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        EXPECT_EQ(Preview().HasBlackAndWhite(), c.loaded);
+        EXPECT_TRUE(prompts.filtersOffered.empty());  // no file dialog on the way
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)

@@ -1,0 +1,210 @@
+// The application object as the program starts it, in a C locale: Qt's own texts are Russian (the
+// Z-report question's buttons, the open-file dialog), message boxes are captioned with the
+// executable's name, and the picture named on the command line is open in the window. The velior
+// executable answers --version and --help without a display. The desktop entry hands velior the
+// file, for picture types the readers decode.
+
+#include "app/velior_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "app/velior_dlg.h"
+#include "picture/logo_view.h"
+
+namespace velior::test {
+namespace {
+
+// Starts the program's application object as main does, with a picture on its command line.
+class VeliorAppEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        // Whatever the system's language, the program speaks Russian.
+        setenv("LC_ALL", "C", 1);
+        setenv("LANGUAGE", "en", 1);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 10; y < 30; ++y) {
+            for (int x = 10; x < 30; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+        picturePath = pictures.filePath(QStringLiteral("logo.png"));
+        ASSERT_TRUE(image.save(picturePath));
+        pictureArgument = picturePath.toUtf8();
+        argv[1] = pictureArgument.data();
+        app = std::make_unique<CVeliorApp>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+
+    QString picturePath;
+    std::unique_ptr<CVeliorApp> app;
+
+private:
+    QTemporaryDir pictures;
+    QByteArray pictureArgument;
+    char name[16] = "velior_app_test";
+    int argc = 2;
+    char* argv[3] = {name, nullptr, nullptr};
+};
+
+VeliorAppEnvironment* const environment =
+    static_cast<VeliorAppEnvironment*>(::testing::AddGlobalTestEnvironment(new VeliorAppEnvironment));
+
+// Runs inside on the modal widget that action opens, once it shows; returns whether one opened.
+template <typename Widget>
+bool WithModal(const std::function<void()>& action, const std::function<void(Widget&)>& inside)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget())) {
+            opened = true;
+            inside(*widget);
+        }
+    });
+    action();
+    return opened;
+}
+
+QString WithoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+TEST(VeliorAppTest, OpensThePictureNamedOnTheCommandLine)
+{
+    bool loaded = false;
+    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); },
+                                              [&](CVeliorDlg& window) {
+                                                  auto* preview = window.findChild<CLogoView*>("preview");
+                                                  loaded = preview->Preview().HasBlackAndWhite();
+                                                  window.reject();
+                                              });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(loaded);
+}
+
+TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheExecutablesName)
+{
+    CVeliorDlg window;
+    window.show();
+    ASSERT_EQ(window.OpenPicture(environment->picturePath), PICTURE_DECODED);
+
+    std::set<QString> buttons;
+    QString caption;
+    const bool asked = WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
+                                              [&](QMessageBox& box) {
+                                                  caption = box.windowTitle();
+                                                  for (const QAbstractButton* button : box.buttons())
+                                                      buttons.insert(WithoutMnemonic(button->text()));
+                                                  box.button(QMessageBox::No)->click();
+                                              });
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(caption, QStringLiteral("velior_app_test"));
+    EXPECT_EQ(buttons, (std::set<QString>{QStringLiteral("Да"), QStringLiteral("Нет")}));
+
+    QString accept;
+    QString cancel;
+    const bool chosen = WithModal<QFileDialog>([&] { window.findChild<QPushButton*>("chooseButton")->click(); },
+                                               [&](QFileDialog& dialog) {
+                                                   auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+                                                   accept = WithoutMnemonic(box->button(QDialogButtonBox::Open)->text());
+                                                   cancel = WithoutMnemonic(box->button(QDialogButtonBox::Cancel)->text());
+                                                   dialog.reject();
+                                               });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(accept, QStringLiteral("Открыть"));
+    EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+}
+
+struct VeliorRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// The velior executable, with no display of any kind in its environment.
+VeliorRun RunVelior(const QStringList& arguments, bool offscreen = false)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    if (offscreen) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELIOR_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(VeliorExecutableTest, VersionAndHelpNeedNoDisplayAndBadArgumentsAreRefused)
+{
+    const VeliorRun version = RunVelior({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Velior 1.0.0.1\n"));
+
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const VeliorRun run = RunVelior({QString::fromLatin1(help)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Использование: velior [PICTURE]\n"))) << run.out.toStdString();
+    }
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    };
+    for (const Case& c : {Case{"unknown option", {QStringLiteral("--fast")}, "неизвестный параметр --fast"},
+                          Case{"two pictures", {QStringLiteral("a.png"), QStringLiteral("b.png")},
+                               "лишний аргумент «b.png»"}}) {
+        SCOPED_TRACE(c.name);
+        const VeliorRun run = RunVelior(c.arguments, true);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST(DesktopEntryTest, OpensTheFileItIsGivenForEveryTypeItClaims)
+{
+    QFile file(QStringLiteral(VELIOR_DESKTOP_ENTRY));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec;
+    QStringList types;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Exec="))) exec = line.mid(5);
+        if (line.startsWith(QStringLiteral("MimeType=")))
+            types = line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(exec, QStringLiteral("velior %f"));
+    ASSERT_FALSE(types.isEmpty());
+    const QList<QByteArray> decoded = QImageReader::supportedMimeTypes();
+    for (const QString& type : types) EXPECT_TRUE(decoded.contains(type.toLatin1())) << type.toStdString();
+    for (const char* common : {"image/bmp", "image/gif", "image/jpeg", "image/png"})
+        EXPECT_TRUE(types.contains(QLatin1String(common))) << common;
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed (scripts/install-deps.sh)";
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {file.fileName()});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), QByteArray()) << "desktop-file-validate has remarks";
+}
+
+}  // namespace
+}  // namespace velior::test
