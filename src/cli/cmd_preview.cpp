@@ -14,11 +14,12 @@ namespace {
 int RunPreview(const Args& args)
 {
     Options options(
-        "velior-cli preview ИЗОБРАЖЕНИЕ [--width 0-192] [--height 0-200] [--threshold 0-255] --output ФАЙЛ.png",
-        "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG или PBM.");
+        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255] --output FILE",
+        "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG или PBM. "
+        "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});
     AddSizeOptions(options);
-    options.AddValue("output", "файл для логотипа: .png или .pbm (обязательный)");
+    options.AddValue("output", "FILE", "файл для логотипа: .png или .pbm (обязательный)");
     if (!options.Parse(args)) return kExitOk;
 
     const LogoSettings settings = ReadLogoChoice(options).settings;

@@ -13,9 +13,10 @@ namespace {
 int RunScript(const Args& args)
 {
     Options options(
-        "velior-cli script ИЗОБРАЖЕНИЕ [--model A|B] [--placement 0-3] [--width 0-192] [--height 0-200] "
+        "velior-cli script PICTURE [--model A|B] [--placement 0-3] [--width 0-192] [--height 0-200] "
         "[--threshold 0-255]",
-        "Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке.");
+        "Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке. "
+        "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});
     AddCommandListOptions(options);
     AddSizeOptions(options);

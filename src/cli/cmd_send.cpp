@@ -57,9 +57,9 @@ std::vector<std::string> SplitCommands(const std::string& text, const std::strin
 
 int RunSend(const Args& args)
 {
-    Options options("velior-cli send ФАЙЛ --port ПОРТ [--speed СКОРОСТЬ] [--ecr NN] [--wake-once] [--yes]",
-                    "Отправляет в ЭККА каждую непустую строку ФАЙЛА (или стандартного ввода для «-») как команду.");
-    options.SetPositional({"ФАЙЛ с командами"});
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes]",
+                    "Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду.");
+    options.SetPositional({"файл с командами"});
     AddLineOptions(options);
     options.AddFlag("wake-once", "будить ЭККА только перед первой командой (как для QS-480B)");
     if (!options.Parse(args)) return 0;

@@ -72,21 +72,21 @@ int Run(const Args& args)
     Options options(
         "velior-cli simulate [--ecr NN] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
         "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
-        "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает\n"
-        "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой\n"
-        "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи.\n"
+        "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает "
+        "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой "
+        "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи. "
         "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
-    options.AddValue("ecr", "номер ЭККА, 00-99 (по умолчанию 01)");
-    options.AddValue("link", "создать символическую ссылку на устройство (удаляется при выходе)");
-    options.AddValue("save", "сохранять принятый логотип в файл .png или .pbm");
+    options.AddValue("ecr", "NN", "номер ЭККА, 00-99 (по умолчанию 01)");
+    options.AddValue("link", "PATH", "создать символическую ссылку на устройство (удаляется при выходе)");
+    options.AddValue("save", "FILE", "сохранять принятый логотип в файл .png или .pbm");
     options.AddFlag("once", "завершиться после первой законченной записи");
     options.AddFlag("silent", "не отвечать ни на что");
-    options.AddValue("nak-on", "ответить NAK на команду с этим номером");
-    options.AddValue("no-answer", "оставить без ответа команду с этим номером");
+    options.AddValue("nak-on", "K", "ответить NAK на команду с этим номером");
+    options.AddValue("no-answer", "K", "оставить без ответа команду с этим номером");
     options.AddFlag("dribble", "передавать ответы по одному байту");
-    options.AddValue("delay", "задерживать каждый ответ на столько миллисекунд (0-60000)");
+    options.AddValue("delay", "MS", "задерживать каждый ответ на столько миллисекунд (0-60000)");
     options.AddFlag("join-ack", "передавать ACK и ответ одной записью, а не ACK отдельно");
-    options.AddValue("hang-up-after", "закрыть порт после команды с этим номером");
+    options.AddValue("hang-up-after", "K", "закрыть порт после команды с этим номером");
     if (!options.Parse(args)) return kExitOk;
 
     sim::SimulatorOptions simOptions;

@@ -1,20 +1,28 @@
 #include "cli/logo_options.h"
 
 #include <QFile>
+#include <QTemporaryFile>
+
+#include "cli/cli_texts.h"
 
 namespace velior::cli {
+namespace {
+
+constexpr qint64 kCopyChunk = 64 * 1024;
+
+}  // namespace
 
 void AddSizeOptions(Options& options)
 {
-    options.AddValue("width", "ширина логотипа в точках, от 0 до 192; по умолчанию 192");
-    options.AddValue("height", "высота логотипа в точках, от 0 до 200; по умолчанию 200");
-    options.AddValue("threshold", "порог яркости, от 0 до 255: точка темнее порога чёрная; по умолчанию 127");
+    options.AddValue("width", "0-192", "ширина логотипа в точках, от 0 до 192; по умолчанию 192");
+    options.AddValue("height", "0-200", "высота логотипа в точках, от 0 до 200; по умолчанию 200");
+    options.AddValue("threshold", "0-255", "порог яркости, от 0 до 255: точка темнее порога чёрная; по умолчанию 127");
 }
 
 void AddCommandListOptions(Options& options)
 {
-    options.AddValue("model", "модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию A");
-    options.AddValue("placement",
+    options.AddValue("model", "A|B", "модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию A");
+    options.AddValue("placement", "0-3",
                      "где печатать логотип: 1 между чеками, 2 после клише, 3 после рекламного текста, 0 не "
                      "указано; по умолчанию 1");
 }
@@ -38,9 +46,26 @@ LogoChoice ReadLogoChoice(const Options& options)
 
 LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
 {
-    const QString file = QFile::decodeName(path.c_str());
-    PictureLogo logo = MakePictureLogo(file, settings);
-    if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, file).toStdString());
+    if (path != texts::kStandardInput) {
+        const QString file = QFile::decodeName(path.c_str());
+        PictureLogo logo = MakePictureLogo(file, settings);
+        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, file).toStdString());
+        return logo.area;
+    }
+    // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
+    // private temporary file first.
+    QFile input;
+    QTemporaryFile copy;
+    if (!input.open(stdin, QIODevice::ReadOnly) || !copy.open())
+        throw UsageError("не удалось прочитать изображение со стандартного ввода");
+    for (QByteArray chunk; !(chunk = input.read(kCopyChunk)).isEmpty();) {
+        if (copy.write(chunk) != chunk.size())
+            throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
+    }
+    if (!copy.flush()) throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
+    PictureLogo logo = MakePictureLogo(copy.fileName(), settings);
+    if (logo.result != PICTURE_DECODED)
+        throw UsageError(DescribeDecodeResult(logo.result, QString::fromUtf8(texts::kStandardInputName)).toStdString());
     return logo.area;
 }
 

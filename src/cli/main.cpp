@@ -4,24 +4,28 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "res/version.h"
 
+using namespace velior;
 using namespace velior::cli;
 
 namespace {
 
 void PrintUsage(std::ostream& out)
 {
-    out << "Использование: velior-cli КОМАНДА [ПАРАМЕТРЫ]\n"
-           "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.\n\nКоманды:\n";
+    out << texts::kUsage << "velior-cli COMMAND [OPTIONS]\n"
+        << "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.\n\nКоманды:\n";
     for (const Command& command : AllCommands()) {
         std::string name = command.name;
         name.resize(10, ' ');
         out << "  " << name << command.summary << "\n";
     }
-    out << "\nСправка по команде: velior-cli КОМАНДА --help\n";
+    out << "\nСправка по команде: velior-cli COMMAND --help\n"
+        << "Версия: velior-cli --version\n";
 }
 
 // Qt's image readers report damaged files in English ("Corrupt JPEG data: ..."); every refused
@@ -44,6 +48,10 @@ int main(int argc, char** argv)
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        std::cout << kVersionLine << "\n";
         return kExitOk;
     }
     for (const Command& command : AllCommands()) {

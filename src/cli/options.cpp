@@ -3,22 +3,67 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <sstream>
+
+#include "cli/cli_texts.h"
+#include "res/version.h"
 
 namespace velior::cli {
+namespace {
 
-Options::Options(std::string usage, std::string summary) : usage(std::move(usage)), summary(std::move(summary))
+constexpr std::size_t kHelpWidth = 79;    // columns: help lines stay under 80
+constexpr std::size_t kOptionColumn = 24;  // where an option's description starts
+
+// Characters, not bytes: the texts are UTF-8.
+std::size_t Columns(const std::string& text)
 {
-    AddFlag("help", "показать эту справку");
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Options::AddValue(const std::string& name, const std::string& help)
+// The words of one line; a bracketed group is one word.
+std::vector<std::string> Words(const std::string& line)
 {
-    declarations.push_back({name, help, true});
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    for (const char c : line) {
+        if (c == '[') ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (c == ' ' && depth == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::string OptionLine(const std::string& left, const std::string& help)
+{
+    std::string line = "  " + left;
+    if (Columns(line) + 1 > kOptionColumn) {
+        line += "\n";
+        line.append(kOptionColumn, ' ');
+    } else {
+        line.append(kOptionColumn - Columns(line), ' ');
+    }
+    return line + WrapText(help, kHelpWidth, std::string(kOptionColumn, ' ')) + "\n";
+}
+
+}  // namespace
+
+Options::Options(std::string usage, std::string summary) : usage(std::move(usage)), summary(std::move(summary)) {}
+
+void Options::AddValue(const std::string& name, const std::string& valueName, const std::string& help)
+{
+    declarations.push_back({name, valueName, help});
 }
 
 void Options::AddFlag(const std::string& name, const std::string& help)
 {
-    declarations.push_back({name, help, false});
+    declarations.push_back({name, {}, help});
 }
 
 void Options::SetPositional(std::vector<std::string> names)
@@ -36,6 +81,14 @@ bool Options::Parse(const std::vector<std::string>& args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << Help();
+            return false;
+        }
+        if (arg == "--version") {
+            std::cout << kVersionLine << "\n";
+            return false;
+        }
         if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
             if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw UsageError("неизвестный параметр " + arg);
             positional.push_back(arg);
@@ -49,12 +102,8 @@ bool Options::Parse(const std::vector<std::string>& args)
         }
         const Declared* option = Find(name);
         if (option == nullptr) throw UsageError("неизвестный параметр --" + name);
-        if (!option->takesValue) {
+        if (option->valueName.empty()) {
             if (inlineValue) throw UsageError("параметр --" + name + " не принимает значения");
-            if (name == "help") {
-                std::cout << Help();
-                return false;
-            }
             flags.push_back(name);
             continue;
         }
@@ -121,15 +170,43 @@ long Options::OneOf(const std::string& name, const std::vector<long>& allowed, l
 
 std::string Options::Help() const
 {
-    std::string text = "Использование: " + usage + "\n" + summary + "\n\nПараметры:\n";
+    const std::string usagePrefix = texts::kUsage;
+    std::string text = usagePrefix + WrapText(usage, kHelpWidth, std::string(Columns(usagePrefix), ' ')) + "\n" +
+                       WrapText(summary, kHelpWidth, "") + "\n\n" + texts::kOptionsHeading + "\n";
     for (const Declared& option : declarations) {
-        std::string left = "  --" + option.name + (option.takesValue ? " ЗНАЧЕНИЕ" : "");
-        // Pad by characters, not bytes: the texts are UTF-8.
-        const auto width = std::count_if(left.begin(), left.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        if (width < 28) left.append(static_cast<std::size_t>(28 - width), ' ');
-        text += left + " " + option.help + "\n";
+        const std::string left = "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+        text += OptionLine(left, option.help);
     }
+    text += OptionLine("-h, --help", texts::kHelpOption);
+    text += OptionLine("--version", texts::kVersionOption);
     return text;
+}
+
+std::string WrapText(const std::string& text, std::size_t width, const std::string& indent)
+{
+    std::string wrapped;
+    std::istringstream lines(text);
+    std::string line;
+    for (bool firstLine = true; std::getline(lines, line); firstLine = false) {
+        if (!firstLine) wrapped += "\n" + indent;
+        std::size_t column = Columns(indent);
+        bool lineStarted = false;
+        for (const std::string& word : Words(line)) {
+            if (lineStarted && column + 1 + Columns(word) > width) {
+                wrapped += "\n" + indent;
+                column = Columns(indent);
+                lineStarted = false;
+            }
+            if (lineStarted) {
+                wrapped += ' ';
+                ++column;
+            }
+            wrapped += word;
+            column += Columns(word);
+            lineStarted = true;
+        }
+    }
+    return wrapped;
 }
 
 std::optional<long> ParseNumber(const std::string& text)

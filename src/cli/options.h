@@ -1,6 +1,8 @@
 #pragma once
 // A small option parser for the subcommands of velior-cli, with its messages in Russian.
-// Options are "--name value" or "--name=value"; flags are "--name". Everything else is positional.
+// Options are "--name value" or "--name=value"; flags are "--name". Everything else is positional
+// ("-" too: it stands for standard input). Every command has -h/--help and --version. The help
+// names each option's value (PORT, BAUD, NN, FILE, ...) and keeps its lines under 80 columns.
 // Every problem is thrown as UsageError, which main turns into its message and exit code 2.
 
 #include <optional>
@@ -17,16 +19,17 @@ public:
 
 class Options {
 public:
-    // usage: the first line of --help, such as "velior-cli send FILE --port PORT [...]".
+    // usage: the synopsis of --help, such as "velior-cli send FILE --port PORT [...]".
     Options(std::string usage, std::string summary);
 
-    void AddValue(const std::string& name, const std::string& help);
+    // valueName: what the value is, in the help ("PORT", "0-255").
+    void AddValue(const std::string& name, const std::string& valueName, const std::string& help);
     void AddFlag(const std::string& name, const std::string& help);
     // positional: how many positional arguments the command takes, and their names for messages.
     void SetPositional(std::vector<std::string> names);
 
-    // Parses args (without the program and subcommand names). Returns false when --help was asked
-    // for (the help text has been printed).
+    // Parses args (without the program and subcommand names). Returns false when --help or
+    // --version was asked for (the answer has been printed).
     bool Parse(const std::vector<std::string>& args);
 
     const std::string& Positional(std::size_t index) const { return positional.at(index); }
@@ -43,8 +46,8 @@ public:
 private:
     struct Declared {
         std::string name;
+        std::string valueName;  // empty for a flag
         std::string help;
-        bool takesValue;
     };
     const Declared* Find(const std::string& name) const;
 
@@ -56,6 +59,11 @@ private:
     std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> flags;
 };
+
+// The lines of text broken at spaces so that none is wider than width characters, where a word
+// allows; each line but the first starts with indent. Explicit line breaks are kept, and a space
+// inside brackets does not break ("[--speed BAUD]" stays whole).
+std::string WrapText(const std::string& text, std::size_t width, const std::string& indent);
 
 // Parses a whole decimal number; nullopt for anything else (sign, spaces, overflow included).
 std::optional<long> ParseNumber(const std::string& text);

@@ -8,10 +8,12 @@
 #include <iostream>
 #include <mutex>
 
+#include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
 #include "link/cash_register.h"
 #include "link/open_failure_text.h"
+#include "platform/port_names.h"
 #include "res/strings.h"
 #include "write/writer_thread.h"
 
@@ -74,9 +76,9 @@ bool ConfirmZReport(bool yes)
 
 void AddLineOptions(Options& options)
 {
-    options.AddValue("port", "порт: COM1..COM99 или путь к устройству (обязателен)");
-    options.AddValue("speed", "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
-    options.AddValue("ecr", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
+    options.AddValue("port", "PORT", "порт: COM1..COM99 или путь к устройству (обязателен)");
+    options.AddValue("speed", "BAUD", "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
+    options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
 }
 
@@ -105,6 +107,7 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
     const int opened = link.port.Open(settings.port, settings.speed);
     if (opened != PORT_OPENED) {
         std::cerr << DescribeOpenFailure(settings.port, opened, link.port.LastError()) << "\n";
+        if (!ResolvePortName(settings.port)) std::cerr << texts::kPortsHint << "\n";
         return kExitPort;
     }
 
@@ -123,6 +126,7 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
             lock.unlock();
             bar.Finish();
             std::cerr << strings::kWriteTimedOut << "\n";
+            if (seen == 0) std::cerr << texts::kFirstCommandHint << "\n";
             writer.RequestStop();
             writer.Join();
             return kExitIncomplete;

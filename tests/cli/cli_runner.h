@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <optional>
 
 namespace velior::test {
 
@@ -15,13 +16,19 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environment =
-                                                        QProcessEnvironment::systemEnvironment())
+// input: what the program reads on its standard input, through a pipe; nothing when absent.
+inline CliRun RunCli(const QStringList& arguments,
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                     const std::optional<QByteArray>& input = std::nullopt)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (!input) process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(VELIOR_CLI_PATH), arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};

@@ -1,0 +1,19 @@
+#pragma once
+// Texts of velior-cli's command line that more than one place uses: the standard options every
+// command has, the hint lines added to some failures, and how standard input is named.
+
+namespace velior::cli::texts {
+
+inline constexpr char kUsage[] = "Использование: ";
+inline constexpr char kOptionsHeading[] = "Параметры:";
+inline constexpr char kHelpOption[] = "показать эту справку";
+inline constexpr char kVersionOption[] = "показать версию программы";
+// Added under a failure to open a port that names no device.
+inline constexpr char kPortsHint[] = "Список портов: velior-cli ports";
+// Added under the time-out text when not even the first command was answered.
+inline constexpr char kFirstCommandHint[] = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
+// A file argument "-" stands for standard input; messages name it so.
+inline constexpr char kStandardInput[] = "-";
+inline constexpr char kStandardInputName[] = "стандартный ввод";
+
+}  // namespace velior::cli::texts

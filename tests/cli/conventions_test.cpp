@@ -1,0 +1,199 @@
+// What every velior-cli command shares: -h and --help, --version, value names in the help, help
+// lines under 80 columns, "-" for standard input wherever a file is read, the hint lines of the
+// port and time-out failures, and a bash completion that offers exactly the options the help shows.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <set>
+
+#include "cli/cli_runner.h"
+#include "sim/simulated_register.h"
+
+namespace velior::test {
+namespace {
+
+const QStringList kCommands{"script", "preview", "send", "write", "simulate", "ports"};
+const QString kPortsHint = QStringLiteral("Список портов: velior-cli ports");
+const QString kFirstCommandHint = QStringLiteral("Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The options a help text lists: the names that begin its option lines.
+std::set<QString> HelpOptions(const QString& help)
+{
+    std::set<QString> options;
+    static const QRegularExpression line(QStringLiteral("^  (-h, )?(--[a-z-]+)"), QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(help); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.hasCaptured(1)) options.insert(QStringLiteral("-h"));
+        options.insert(found.captured(2));
+    }
+    return options;
+}
+
+// What the bash completion offers for the words typed so far (the last one is being completed).
+std::set<QString> Completions(const QStringList& words)
+{
+    QString array;
+    for (const QString& word : words) array += QLatin1Char('\'') + word + QStringLiteral("' ");
+    const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _velior_cli; "
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\"")
+                               .arg(QStringLiteral(VELIOR_COMPLETION_PATH), array)
+                               .arg(words.size() - 1);
+    QProcess bash;
+    bash.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"), script});
+    EXPECT_TRUE(bash.waitForFinished(10000));
+    EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    std::set<QString> offered;
+    for (const QString& item : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        offered.insert(item);
+    return offered;
+}
+
+TEST(CliConventionsTest, EveryCommandHasShortAndLongHelpUnderEightyColumnsAndVersion)
+{
+    for (const QString& command : QStringList{QString()} + kCommands) {
+        SCOPED_TRACE(command.toStdString());
+        const QStringList prefix = command.isEmpty() ? QStringList{} : QStringList{command};
+        const CliRun help = RunCli(prefix + QStringList{"--help"});
+        const CliRun shortHelp = RunCli(prefix + QStringList{"-h"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(shortHelp.exitCode, 0);
+        EXPECT_EQ(shortHelp.out, help.out);
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Использование: velior-cli ") + command)) << help.out.toStdString();
+        for (const QString& line : help.out.split('\n')) EXPECT_LT(line.size(), 80) << line.toStdString();
+
+        const CliRun version = RunCli(prefix + QStringList{"--version"});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, QStringLiteral("Velior 1.0.0.1\n"));
+        if (!command.isEmpty()) {
+            EXPECT_TRUE(HelpOptions(help.out).contains(QStringLiteral("--version")));
+            EXPECT_TRUE(HelpOptions(help.out).contains(QStringLiteral("-h")));
+        }
+    }
+}
+
+TEST(CliConventionsTest, HelpNamesWhatEachValueIs)
+{
+    struct Case {
+        const char* command;
+        std::vector<const char*> shown;
+    };
+    const std::vector<Case> cases{
+        {"script", {"script PICTURE", "--model A|B", "--placement 0-3", "--threshold 0-255"}},
+        {"preview", {"preview PICTURE", "--output FILE", "--width 0-192", "--height 0-200"}},
+        {"send", {"send FILE", "--port PORT", "--speed BAUD", "--ecr NN"}},
+        {"write", {"write PICTURE", "--port PORT", "--speed BAUD", "--ecr NN"}},
+        {"simulate", {"--ecr NN", "--save FILE", "--link PATH", "--delay MS", "--nak-on K"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun help = RunCli({QString::fromLatin1(c.command), "--help"});
+        for (const char* shown : c.shown) EXPECT_TRUE(help.out.contains(QString::fromLatin1(shown))) << shown;
+    }
+}
+
+TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)
+{
+    QTemporaryDir dir;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 30; x += 3) image.setPixel(x, x % 20, qRgb(0, 0, 0));
+    const QString picture = dir.filePath("logo.png");
+    ASSERT_TRUE(image.save(picture));
+
+    const CliRun fromFile = RunCli({"script", picture, "--height", "20"});
+    const CliRun fromPipe =
+        RunCli({"script", "-", "--height", "20"}, QProcessEnvironment::systemEnvironment(), ReadFile(picture));
+    EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.err.toStdString();
+    EXPECT_EQ(fromPipe.out, fromFile.out);
+    ASSERT_FALSE(fromFile.out.isEmpty());
+
+    const CliRun preview = RunCli({"preview", "-", "--output", dir.filePath("dots.pbm")},
+                                  QProcessEnvironment::systemEnvironment(), ReadFile(picture));
+    EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("dots.pbm")));
+
+    const CliRun notPicture =
+        RunCli({"script", "-"}, QProcessEnvironment::systemEnvironment(), QByteArray("no picture here"));
+    EXPECT_EQ(notPicture.exitCode, 2);
+    EXPECT_TRUE(notPicture.err.contains(QStringLiteral("стандартный ввод"))) << notPicture.err.toStdString();
+
+    sim::SimulatedRegister simulated;
+    ASSERT_TRUE(simulated.Start());
+    const CliRun sent = RunCli({"send", "-", "--port", QString::fromStdString(simulated.DevicePath()), "--yes",
+                                "--wake-once"},
+                               QProcessEnvironment::systemEnvironment(), QByteArray("W5;1;1;1;;;;;;;\nW136;1;0;\n"));
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    ASSERT_TRUE(simulated.WaitForWrites(1, std::chrono::seconds(2)));
+    EXPECT_EQ(simulated.Snapshot().last->commands, (std::vector<std::string>{"W5;1;1;1;;;;;;;", "W136;1;0;"}));
+}
+
+TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
+{
+    QTemporaryDir dir;
+    const QString commands = dir.filePath("commands.txt");
+    QFile file(commands);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Long enough that the writer is still at work when 3 s have passed without an answer.
+    for (int row = 1; row <= 12; ++row) file.write(QByteArray("W136;") + QByteArray::number(row) + ";0;\n");
+    file.close();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("VELIOR_COM99"));
+
+    const CliRun noSuchCom = RunCli({"send", commands, "--port", "COM99", "--yes"}, environment);
+    EXPECT_EQ(noSuchCom.exitCode, 3);
+    EXPECT_TRUE(noSuchCom.err.endsWith(kPortsHint + QLatin1Char('\n'))) << noSuchCom.err.toStdString();
+    // A device path names its device: what is wrong is said without the list.
+    const CliRun noSuchPath = RunCli({"send", commands, "--port", dir.filePath("tty-gone"), "--yes"}, environment);
+    EXPECT_EQ(noSuchPath.exitCode, 3);
+    EXPECT_FALSE(noSuchPath.err.contains(kPortsHint));
+
+    sim::SimulatorOptions silent;
+    silent.faults.silent = true;
+    sim::SimulatedRegister simulated(silent);
+    ASSERT_TRUE(simulated.Start());
+    const CliRun timedOut =
+        RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes"}, environment);
+    EXPECT_EQ(timedOut.exitCode, 1);
+    EXPECT_TRUE(timedOut.err.endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло.\n") + kFirstCommandHint +
+                                      QLatin1Char('\n')))
+        << timedOut.err.toStdString();
+}
+
+TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)
+{
+    std::set<QString> commands;
+    static const QRegularExpression commandLine(QStringLiteral("^  ([a-z]+) "), QRegularExpression::MultilineOption);
+    for (auto match = commandLine.globalMatch(RunCli({"--help"}).out); match.hasNext();)
+        commands.insert(match.next().captured(1));
+    EXPECT_EQ(commands, std::set<QString>(kCommands.begin(), kCommands.end()));
+    std::set<QString> expected = commands;
+    expected.insert({QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--version")});
+    EXPECT_EQ(Completions({"velior-cli", ""}), expected);
+
+    for (const QString& command : kCommands) {
+        SCOPED_TRACE(command.toStdString());
+        const std::set<QString> helpOptions = HelpOptions(RunCli({command, "--help"}).out);
+        ASSERT_FALSE(helpOptions.empty());
+        // An option added to a command needs its place in res/bash-completion/velior-cli too.
+        EXPECT_EQ(Completions({"velior-cli", command, "-"}), helpOptions);
+    }
+    EXPECT_EQ(Completions({"velior-cli", "write", "--model", ""}), (std::set<QString>{"A", "B"}));
+    EXPECT_EQ(Completions({"velior-cli", "send", "--port", "COM9"}), (std::set<QString>{"COM9", "COM90", "COM91",
+                                                                                         "COM92", "COM93", "COM94",
+                                                                                         "COM95", "COM96", "COM97",
+                                                                                         "COM98", "COM99"}));
+}
+
+}  // namespace
+}  // namespace velior::test
