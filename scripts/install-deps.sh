@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libjpeg-turbo-progs
-  desktop-file-utils
+  dpkg-dev file desktop-file-utils groff-base
   fonts-dejavu-core
 )
 
