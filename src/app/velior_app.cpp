@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -16,13 +18,17 @@ namespace {
 constexpr int kIconSizes[] = {16, 32, 48};
 constexpr int kExitUsage = 2;
 
+// Read by Qt's own PNG reader alone: a reader allowed to detect formats asks every picture-format
+// plugin installed, loading them all, which made the first paint half as slow again. The plugins
+// are loaded when the first picture is opened.
 QIcon ApplicationIcon()
 {
     QIcon icon;
     for (const int size : kIconSizes) {
-        icon.addFile(QStringLiteral(":/icons/%1x%1/velior.png").arg(size), QSize(size, size));
+        QImageReader reader(QStringLiteral(":/icons/%1x%1/velior.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
-    icon.addFile(QStringLiteral(":/icons/scalable/velior.svg"));
     return icon;
 }
 

@@ -43,6 +43,12 @@ constexpr Box kModelGroupBox{149, 220, 77, 55};
 
 constexpr int kThresholdMax = 255;
 
+// The group frames drawn from a style sheet: the style's own frame is a picture, and reading it
+// loads every picture-format plugin installed before the window's first paint.
+constexpr char kGroupFrameStyle[] =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 1.4em; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; }";
+
 // The picture types the open-file dialog offers; the first is in force when it opens.
 const std::vector<velior::FileFilter>& PictureFilters()
 {
@@ -120,6 +126,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     placementGroup->setTitle(QStringLiteral("Положение логотипа"));
     auto* modelGroup = Make<QGroupBox>(this, units, kModelGroupBox, "modelGroup");
     modelGroup->setTitle(QStringLiteral("Тип ЭККА"));
+    for (QGroupBox* group : {placementGroup, modelGroup}) group->setStyleSheet(QString::fromLatin1(kGroupFrameStyle));
 
     auto* chooseButton = Make<QPushButton>(this, units, kChooseButtonBox, "chooseButton");
     chooseButton->setText(QStringLiteral("Выбрать рисунок"));
