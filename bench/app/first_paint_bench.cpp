@@ -2,6 +2,7 @@
 // window built here too: the budget is 1.15 x the bare window's median. Each start is timed from
 // just before the process is spawned to the moment the probe reports its first paint done (the
 // same monotonic clock on both sides); the two take turns, so both meet the same machine load.
+// The processor time each probe used is reported beside, a figure that machine load moves less.
 // Also reported: what the first picture costs to open after the start, against a second opening.
 //
 // Uses the X server named by DISPLAY, or starts its own Xvfb when there is none.
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,8 @@ constexpr double kNsPerMs = 1e6;
 struct Figures {
     double bareMs = 0;
     double veliorMs = 0;
+    double bareCpuMs = 0;
+    double veliorCpuMs = 0;
     double firstLoadMs = 0;
     double secondLoadMs = 0;
 };
@@ -57,9 +61,15 @@ double Median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-// Starts program with extra environment; returns what it printed on stdout and the monotonic time
-// just before it was spawned. An empty line when it failed.
-std::string Spawn(const std::string& program, const std::vector<std::string>& extraEnvironment, long long* spawnedAt)
+double Milliseconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+// Starts program with extra environment; returns what it printed on stdout, the monotonic time
+// just before it was spawned and the processor time it used. An empty line when it failed.
+std::string Spawn(const std::string& program, const std::vector<std::string>& extraEnvironment, long long* spawnedAt,
+                  double* cpuMs = nullptr)
 {
     std::vector<std::string> environment = extraEnvironment;
     for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
@@ -86,8 +96,10 @@ std::string Spawn(const std::string& program, const std::vector<std::string>& ex
         text.append(buffer, static_cast<std::size_t>(count));
     close(output[0]);
     int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
+    rusage usage{};
+    if (spawned == 0) wait4(pid, &status, 0, &usage);
     if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    if (cpuMs != nullptr) *cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     return text;
 }
 
@@ -155,12 +167,13 @@ std::string PhotoJpeg(const QTemporaryDir& dir)
 void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
 {
     const std::vector<std::string> onX{"QT_QPA_PLATFORM=xcb"};
-    std::vector<double> bare, velior;
+    std::vector<double> bare, velior, bareCpu, veliorCpu;
     for (auto _ : state) {
         for (int round = -kWarmUps; round < kRounds; ++round) {
             long long bareStart = 0, veliorStart = 0;
-            const std::string bareLine = Spawn(VELIOR_BARE_PROBE, onX, &bareStart);
-            const std::string veliorLine = Spawn(VELIOR_WINDOW_PROBE, onX, &veliorStart);
+            double bareCpuMs = 0, veliorCpuMs = 0;
+            const std::string bareLine = Spawn(VELIOR_BARE_PROBE, onX, &bareStart, &bareCpuMs);
+            const std::string veliorLine = Spawn(VELIOR_WINDOW_PROBE, onX, &veliorStart, &veliorCpuMs);
             if (bareLine.empty() || veliorLine.empty()) {
                 state.SkipWithError("a probe did not paint (is there an X server?)");
                 return;
@@ -168,12 +181,16 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
             if (round < 0) continue;
             bare.push_back(static_cast<double>(std::stoll(bareLine) - bareStart) / kNsPerMs);
             velior.push_back(static_cast<double>(std::stoll(veliorLine) - veliorStart) / kNsPerMs);
+            bareCpu.push_back(bareCpuMs);
+            veliorCpu.push_back(veliorCpuMs);
         }
         state.SetIterationTime(Median(velior) / 1000);
     }
     Figures& figures = Results();
     figures.bareMs = Median(bare);
     figures.veliorMs = Median(velior);
+    figures.bareCpuMs = Median(bareCpu);
+    figures.veliorCpuMs = Median(veliorCpu);
     state.counters["bare_ms"] = figures.bareMs;
     state.counters["velior_ms"] = figures.veliorMs;
     state.counters["ratio"] = figures.veliorMs / figures.bareMs;
@@ -231,9 +248,12 @@ int main(int argc, char** argv)
     const bool ok = ratio <= kBudget;
     std::printf("\nПервая отрисовка окна: Velior %.1f мс, голое окно Qt %.1f мс, отношение %.2f (бюджет %.2f)  %s\n",
                 figures.veliorMs, figures.bareMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
-    std::printf("Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
-                "(загрузка модулей чтения изображений: %.1f мс)\n",
-                kPictureWidth, kPictureHeight, figures.firstLoadMs, figures.secondLoadMs,
-                figures.firstLoadMs - figures.secondLoadMs);
+    std::printf("Процессорное время до первой отрисовки: Velior %.1f мс, голое окно Qt %.1f мс, отношение %.2f\n",
+                figures.veliorCpuMs, figures.bareCpuMs, figures.veliorCpuMs / figures.bareCpuMs);
+    if (figures.firstLoadMs > 0)
+        std::printf("Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
+                    "(загрузка модулей чтения изображений: %.1f мс)\n",
+                    kPictureWidth, kPictureHeight, figures.firstLoadMs, figures.secondLoadMs,
+                    figures.firstLoadMs - figures.secondLoadMs);
     return ok ? 0 : 1;
 }
