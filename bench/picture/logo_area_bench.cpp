@@ -1,6 +1,8 @@
 // Slider moves and the command list, held to their budgets: a change of display size or threshold
 // gives a new logo area in under 1 ms (median) for pictures from 0.1 to 100 megapixels, flat in
-// the picture's size; the command list of 200 rows takes under 1 ms.
+// the picture's size, by threshold and by dithering ("Полутона"); the command list of 200 rows
+// takes under 1 ms. The reduction that dithering makes once per picture is timed too, for the
+// record (its budget is held against decoding in picture_load_bench).
 //
 // Every move is timed on its own. "cold" moves first sweep a buffer larger than the caches, so the
 // picture's sampled pixels come from memory, as after a pause between two slider moves.
@@ -75,10 +77,14 @@ void SweepCaches()
 
 enum class Move { SIZE, THRESHOLD };
 
-void SliderMove(benchmark::State& state, Move move, bool cold)
+void SliderMove(benchmark::State& state, Move move, bool cold, bool dither)
 {
+    const Raster& picture = NoisePicture(static_cast<int>(state.range(0)));
     LogoPreview preview;
-    preview.LoadPicture(NoisePicture(static_cast<int>(state.range(0))));
+    const auto load = Clock::now();
+    preview.SetDither(dither);
+    preview.LoadPicture(picture);
+    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - load).count();
     std::vector<double> samples;
     int step = 0;
     for (auto _ : state) {
@@ -95,27 +101,44 @@ void SliderMove(benchmark::State& state, Move move, bool cold)
     }
     const double median = MedianMs(samples);
     state.counters["median_ms"] = median;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s, %s, %.1f МП", move == Move::SIZE ? "размер" : "порог",
-                  cold ? "холодный" : "тёплый", static_cast<double>(state.range(0)) / 10);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s%s, %s, %5.1f МП", dither ? "полутона, " : "",
+                  move == Move::SIZE ? "размер" : "порог", cold ? "холодный" : "тёплый",
+                  static_cast<double>(state.range(0)) / 10);
     Medians()[name] = median;
 }
 
 void BM_SizeWarm(benchmark::State& state)
 {
-    SliderMove(state, Move::SIZE, false);
+    SliderMove(state, Move::SIZE, false, false);
 }
 void BM_SizeCold(benchmark::State& state)
 {
-    SliderMove(state, Move::SIZE, true);
+    SliderMove(state, Move::SIZE, true, false);
 }
 void BM_ThresholdWarm(benchmark::State& state)
 {
-    SliderMove(state, Move::THRESHOLD, false);
+    SliderMove(state, Move::THRESHOLD, false, false);
 }
 void BM_ThresholdCold(benchmark::State& state)
 {
-    SliderMove(state, Move::THRESHOLD, true);
+    SliderMove(state, Move::THRESHOLD, true, false);
+}
+void BM_DitherSizeWarm(benchmark::State& state)
+{
+    SliderMove(state, Move::SIZE, false, true);
+}
+void BM_DitherSizeCold(benchmark::State& state)
+{
+    SliderMove(state, Move::SIZE, true, true);
+}
+void BM_DitherThresholdWarm(benchmark::State& state)
+{
+    SliderMove(state, Move::THRESHOLD, false, true);
+}
+void BM_DitherThresholdCold(benchmark::State& state)
+{
+    SliderMove(state, Move::THRESHOLD, true, true);
 }
 
 // Arguments: tenths of a megapixel.
@@ -125,6 +148,10 @@ VELIOR_SLIDER_BENCH(BM_SizeWarm);
 VELIOR_SLIDER_BENCH(BM_SizeCold);
 VELIOR_SLIDER_BENCH(BM_ThresholdWarm);
 VELIOR_SLIDER_BENCH(BM_ThresholdCold);
+VELIOR_SLIDER_BENCH(BM_DitherSizeWarm);
+VELIOR_SLIDER_BENCH(BM_DitherSizeCold);
+VELIOR_SLIDER_BENCH(BM_DitherThresholdWarm);
+VELIOR_SLIDER_BENCH(BM_DitherThresholdCold);
 
 void BM_CommandList200Rows(benchmark::State& state)
 {
@@ -153,12 +180,14 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     bool withinBudget = true;
-    std::printf("\nБюджет: новая область логотипа и список команд из 200 строк — медиана меньше %.1f мс\n",
-                velior::kBudgetMs);
+    std::printf(
+        "\nБюджет: новая область логотипа (порог и полутона) и список команд из 200 строк — медиана меньше "
+        "%.1f мс\n",
+        velior::kBudgetMs);
     for (const auto& [name, median] : velior::Medians()) {
         const bool ok = median < velior::kBudgetMs;
         withinBudget = withinBudget && ok;
-        std::printf("  %-32s %8.3f мс  %s\n", name.c_str(), median, ok ? "в бюджете" : "ПРЕВЫШЕН");
+        std::printf("  %-42s %8.3f мс  %s\n", name.c_str(), median, ok ? "в бюджете" : "ПРЕВЫШЕН");
     }
     return withinBudget ? 0 : 1;
 }

@@ -1,0 +1,12 @@
+#pragma once
+// A photo-like JPEG for the benchmarks: broad colour gradients with fine noise, which JPEG cannot
+// flatten away, so that decoding costs what a real photo's does.
+
+#include <QString>
+
+namespace velior::bench {
+
+// Writes it at path; false when it could not be written.
+bool WritePhotoJpeg(const QString& path, int width, int height);
+
+}  // namespace velior::bench

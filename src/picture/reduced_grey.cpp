@@ -1,0 +1,91 @@
+#include "picture/reduced_grey.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "picture/grey_level.h"
+
+namespace velior {
+namespace {
+
+int BlockSize(int pictureSize)
+{
+    return std::max(1, pictureSize / ReducedGrey::kMinBlocks);
+}
+
+int CeilDiv(int a, int b)
+{
+    return (a + b - 1) / b;
+}
+
+// The stored range [first, last) that the upright range [first, last) of an axis of `count`
+// blocks lands on.
+std::pair<int, int> Stored(int first, int last, int count, bool fromFarEnd)
+{
+    return fromFarEnd ? std::pair{count - last, count - first} : std::pair{first, last};
+}
+
+// Adds each pixel's R + G + B, laid over white, to its column's sum. The whole picture passes
+// through here once, so the usual case, a row without transparency, takes the short way.
+void AddRow(const Argb* pixels, int width, std::uint32_t* columnSums)
+{
+    constexpr Argb kOpaque = 0xFF000000u;
+    Argb alphas = kOpaque;
+    for (int x = 0; x < width; ++x) alphas &= pixels[x];
+    if (alphas == kOpaque) {
+        for (int x = 0; x < width; ++x) {
+            const Argb p = pixels[x];
+            columnSums[x] += (p & 0xFFu) + ((p >> 8) & 0xFFu) + ((p >> 16) & 0xFFu);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) columnSums[x] += ChannelSum(pixels[x]);
+}
+
+}  // namespace
+
+ReducedGrey::ReducedGrey(const Raster& picture)
+    : axes(picture.Axes()),
+      pictureWidth(picture.Width()),
+      pictureHeight(picture.Height()),
+      blockWidth(BlockSize(pictureWidth)),
+      blockHeight(BlockSize(pictureHeight)),
+      columns(CeilDiv(pictureWidth, blockWidth)),
+      rows(CeilDiv(pictureHeight, blockHeight))
+{
+    if (picture.Empty()) return;
+    table.assign(static_cast<std::size_t>(columns + 1) * (rows + 1), 0);
+    // The sums of each pixel column over the rows of one block row: a column of at most
+    // picture height / kMinBlocks pixels holds at most 765 times that.
+    std::vector<std::uint32_t> columnSums(pictureWidth);
+    for (int row = 0; row < rows; ++row) {
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        const int lastY = std::min(pictureHeight, (row + 1) * blockHeight);
+        for (int y = row * blockHeight; y < lastY; ++y) AddRow(picture.Row(y), pictureWidth, columnSums.data());
+
+        const std::uint64_t* above = &table[static_cast<std::size_t>(row) * (columns + 1)];
+        std::uint64_t* here = &table[static_cast<std::size_t>(row + 1) * (columns + 1)];
+        std::uint64_t runningSum = 0;
+        for (int column = 0; column < columns; ++column) {
+            const int lastX = std::min(pictureWidth, (column + 1) * blockWidth);
+            for (int x = column * blockWidth; x < lastX; ++x) runningSum += columnSums[x];
+            here[column + 1] = above[column + 1] + runningSum;
+        }
+    }
+}
+
+ReducedGrey::Box ReducedGrey::Sum(int column0, int column1, int row0, int row1) const
+{
+    assert(!Empty() && column0 < column1 && row0 < row1);
+    // The upright columns run along the stored x, or along the stored y when the axes swap.
+    const auto [x0, x1] = axes.swapped ? Stored(row0, row1, columns, axes.xFromFarEnd)
+                                       : Stored(column0, column1, columns, axes.xFromFarEnd);
+    const auto [y0, y1] =
+        axes.swapped ? Stored(column0, column1, rows, axes.yFromFarEnd) : Stored(row0, row1, rows, axes.yFromFarEnd);
+    const std::uint64_t sum = Corner(x1, y1) - Corner(x0, y1) - Corner(x1, y0) + Corner(x0, y0);
+    const auto width = static_cast<std::uint64_t>(std::min(pictureWidth, x1 * blockWidth) - x0 * blockWidth);
+    const auto height = static_cast<std::uint64_t>(std::min(pictureHeight, y1 * blockHeight) - y0 * blockHeight);
+    return {sum, width * height};
+}
+
+}  // namespace velior
