@@ -26,20 +26,20 @@ std::pair<int, int> Stored(int first, int last, int count, bool fromFarEnd)
 }
 
 // Adds each pixel's R + G + B, laid over white, to its column's sum. The whole picture passes
-// through here once, so the usual case, a row without transparency, takes the short way.
+// through here once, so it reads each pixel once and adds it as it stands, which is right for
+// opaque pixels; a row that turns out to hold transparency is then corrected.
 void AddRow(const Argb* pixels, int width, std::uint32_t* columnSums)
 {
     constexpr Argb kOpaque = 0xFF000000u;
+    auto opaqueSum = [](Argb p) { return (p & 0xFFu) + ((p >> 8) & 0xFFu) + ((p >> 16) & 0xFFu); };
     Argb alphas = kOpaque;
-    for (int x = 0; x < width; ++x) alphas &= pixels[x];
-    if (alphas == kOpaque) {
-        for (int x = 0; x < width; ++x) {
-            const Argb p = pixels[x];
-            columnSums[x] += (p & 0xFFu) + ((p >> 8) & 0xFFu) + ((p >> 16) & 0xFFu);
-        }
-        return;
+    for (int x = 0; x < width; ++x) {
+        alphas &= pixels[x];
+        columnSums[x] += opaqueSum(pixels[x]);
     }
-    for (int x = 0; x < width; ++x) columnSums[x] += ChannelSum(pixels[x]);
+    if (alphas == kOpaque) return;
+    // Laid over white, a pixel only gets lighter: the correction is never negative.
+    for (int x = 0; x < width; ++x) columnSums[x] += ChannelSum(pixels[x]) - opaqueSum(pixels[x]);
 }
 
 }  // namespace
