@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -21,8 +23,10 @@ double Median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-int RunProgram(const std::vector<std::string>& argv, const char* stdoutPath)
+ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -33,11 +37,24 @@ int RunProgram(const std::vector<std::string>& argv, const char* stdoutPath)
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    ProgramRun run;
+    if (spawned != 0) return run;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+    };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int RunProgram(const std::vector<std::string>& argv, const char* stdoutPath)
+{
+    return RunTimedProgram(argv, stdoutPath).status;
 }
 
 long StatusKilobytes(const char* field)

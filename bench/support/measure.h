@@ -8,8 +8,16 @@ namespace velior::bench {
 
 double Median(std::vector<double> samples);
 
-// Runs a program to its end, its output to stdoutPath when given (else inherited); returns its
-// exit status, or -1 when it could not start or did not exit normally.
+struct ProgramRun {
+    int status = -1;    // the exit status; -1 when it could not start or did not exit normally
+    double wallMs = 0;  // from start to end
+    double cpuMs = 0;   // user and system time of the program: less moved by other load than wallMs
+};
+
+// Runs a program to its end, its output to stdoutPath when given (else inherited).
+ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath = nullptr);
+
+// The same, for the exit status alone.
 int RunProgram(const std::vector<std::string>& argv, const char* stdoutPath = nullptr);
 
 // A "Vm..." field of /proc/self/status in kB, such as "VmRSS:" (resident now) or "VmHWM:" (the

@@ -14,7 +14,8 @@ namespace {
 int RunPreview(const Args& args)
 {
     Options options(
-        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255] --output FILE",
+        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255] [--fit] [--dither] "
+        "--output FILE",
         "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG или PBM. "
         "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});

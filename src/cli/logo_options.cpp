@@ -16,7 +16,13 @@ void AddSizeOptions(Options& options)
 {
     options.AddValue("width", "0-192", "ширина логотипа в точках, от 0 до 192; по умолчанию 192");
     options.AddValue("height", "0-200", "высота логотипа в точках, от 0 до 200; по умолчанию 200");
-    options.AddValue("threshold", "0-255", "порог яркости, от 0 до 255: точка темнее порога чёрная; по умолчанию 127");
+    options.AddValue("threshold", "0-255",
+                     "порог яркости, от 0 до 255: точка темнее порога чёрная (с --dither — уровень, делящий "
+                     "чёрное и белое); по умолчанию 127");
+    options.AddFlag("fit",
+                    "сохранять пропорции: высота по ширине и пропорциям изображения, не больше 200 (тогда ширина "
+                    "по высоте)");
+    options.AddFlag("dither", "полутона: усреднение и рассеивание ошибки (Флойд — Стейнберг) вместо порога, для фото");
 }
 
 void AddCommandListOptions(Options& options)
@@ -41,6 +47,10 @@ LogoChoice ReadLogoChoice(const Options& options)
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
     choice.settings.threshold = options.Int("threshold", kMinThreshold, kMaxThreshold, kDefaultThreshold);
+    choice.settings.fit = options.Flag("fit");
+    choice.settings.dither = options.Flag("dither");
+    if (choice.settings.fit && options.Value("height"))
+        throw UsageError("--fit и --height несовместимы: с --fit высота следует из пропорций изображения");
     return choice;
 }
 

@@ -13,8 +13,10 @@ namespace velior {
 
 struct LogoSettings {
     int width = kLogoAreaWidth;    // display width, 0 to 192 dots
-    int height = kLogoAreaHeight;  // display height, 0 to 200 dots
+    int height = kLogoAreaHeight;  // display height, 0 to 200 dots; with fit, from the proportion
     int threshold = kDefaultThreshold;
+    bool fit = false;     // the height follows the width by the upright picture's proportion
+    bool dither = false;  // dithering instead of the threshold alone
 };
 
 struct PictureLogo {

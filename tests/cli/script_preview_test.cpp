@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/cli_runner.h"
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
+
+#include "cli/cli_runner.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ TEST_F(ScriptPreviewTest, PreviewHoldsExactlyTheDotsTheScriptSends)
     const QString picture = PhotoPicture();
     for (const QStringList& options :
          {QStringList{}, QStringList{"--width", "100", "--height", "150", "--threshold", "90"},
-          QStringList{"--width", "37", "--threshold", "255"}}) {
+          QStringList{"--width", "37", "--threshold", "255"}, QStringList{"--dither"},
+          QStringList{"--dither", "--fit", "--width", "150", "--threshold", "100"}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         const CliRun script = RunCli(QStringList{"script", picture} + options);
         ASSERT_EQ(script.exitCode, 0) << script.err.toStdString();
@@ -116,6 +117,39 @@ TEST_F(ScriptPreviewTest, PreviewHoldsExactlyTheDotsTheScriptSends)
         }
         EXPECT_GT(blackDots, 0);
     }
+}
+
+// --fit takes the height from the picture's proportion (300 x 170), or, for a tall picture, stops
+// it at 200 and takes the width from it; --dither makes other dots than the threshold alone.
+TEST_F(ScriptPreviewTest, FitAndDitherChangeTheLogo)
+{
+    const QString wide = PhotoPicture();
+    QImage tallImage(170, 300, QImage::Format_RGB32);
+    tallImage.fill(Qt::black);
+    ASSERT_TRUE(tallImage.save(Path("tall.png")));
+    struct Case {
+        QStringList arguments;
+        QString header;
+        int blackBytesPerRow;  // of a black picture: the width in whole bytes
+    };
+    for (const Case& c : {Case{{"script", wide, "--fit"}, "W5;1;1;109;;;;;;;", -1},
+                          Case{{"script", wide, "--fit", "--width", "100"}, "W5;1;1;57;;;;;;;", -1},
+                          Case{{"script", Path("tall.png"), "--fit"}, "W5;1;1;200;;;;;;;", 14}}) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines[0], c.header);
+        if (c.blackBytesPerRow >= 0) {  // 113 dots wide: 14 whole bytes, then 0x80
+            EXPECT_EQ(lines[1], "W136;1;" + QString("255;").repeated(c.blackBytesPerRow) + "128;" +
+                                    QString::fromStdString(Zeros(24 - c.blackBytesPerRow - 1)));
+        }
+    }
+    const CliRun plain = RunCli({"script", wide});
+    const CliRun dithered = RunCli({"script", wide, "--dither"});
+    ASSERT_EQ(dithered.exitCode, 0) << dithered.err.toStdString();
+    EXPECT_EQ(dithered.out.count('\n'), 201);
+    EXPECT_NE(dithered.out, plain.out);
 }
 
 TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
@@ -155,6 +189,8 @@ TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
         {{"preview", picture, "--output", Path("no/folder/logo.png")}, "logo.png"},
         {{"preview", Path("cut.png"), "--output", Path("logo.png")}, "повреждено или обрезано"},
         {{"preview", picture, "--model", "A", "--output", Path("logo.png")}, "неизвестный параметр --model"},
+        {{"script", picture, "--fit", "--height", "50"}, "--fit и --height несовместимы"},
+        {{"script", picture, "--dither=1"}, "--dither не принимает значения"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

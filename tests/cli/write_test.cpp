@@ -11,7 +11,7 @@
 namespace velior::test {
 namespace {
 
-TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
+void ExpectRegisterReceivesThePreview(const QStringList& logoOptions)
 {
     QTemporaryDir dir;
     // Diagonal bands and a transparent corner: the threshold and the sampling both matter.
@@ -22,17 +22,16 @@ TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
     const QString picturePath = dir.filePath("picture.png");
     ASSERT_TRUE(picture.save(picturePath));
 
-    const QStringList logoOptions{"--width", "150", "--height", "12", "--threshold", "140"};
     const QString previewPath = dir.filePath("preview.png");
     const CliRun preview = RunCli(QStringList{"preview", picturePath, "--output", previewPath} + logoOptions);
     ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
 
     sim::SimulatedRegister simulator;
     ASSERT_TRUE(simulator.Start());
-    const CliRun write = RunCli(QStringList{"write", picturePath, "--port",
-                                            QString::fromStdString(simulator.DevicePath()), "--model", "B",
-                                            "--placement", "3", "--yes"} +
-                                logoOptions);
+    const CliRun write =
+        RunCli(QStringList{"write", picturePath, "--port", QString::fromStdString(simulator.DevicePath()), "--model",
+                           "B", "--placement", "3", "--yes"} +
+               logoOptions);
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
     ASSERT_TRUE(simulator.WaitForWrites(1, std::chrono::seconds(2)));
 
@@ -41,8 +40,9 @@ TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
     EXPECT_EQ(received->logo.layout, sim::HeaderLayout::ModelB);
     EXPECT_EQ(received->logo.placement, 3);
     EXPECT_EQ(received->logo.rowTable, sim::kRowTableB);
-    EXPECT_EQ(received->wakeUps, 1);  // model B wakes the register once
-    ASSERT_EQ(received->logo.Height(), 12);
+    EXPECT_EQ(received->wakeUps, 1);                             // model B wakes the register once
+    const int height = logoOptions.contains("--fit") ? 19 : 12;  // 60 x 97 / 301, rounded
+    ASSERT_EQ(received->logo.Height(), height);
 
     const QImage shown(previewPath);
     ASSERT_EQ(shown.size(), QSize(192, 200));
@@ -56,6 +56,17 @@ TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
         }
     }
     EXPECT_GT(black, 100);  // the comparison is not between two white pictures
+}
+
+// Thresholded and dithered (with the height from the picture's proportion), the register receives
+// what the preview shows.
+TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
+{
+    for (const QStringList& logoOptions : {QStringList{"--width", "150", "--height", "12", "--threshold", "140"},
+                                           QStringList{"--width", "60", "--fit", "--dither", "--threshold", "140"}}) {
+        SCOPED_TRACE(logoOptions.join(' ').toStdString());
+        ExpectRegisterReceivesThePreview(logoOptions);
+    }
 }
 
 }  // namespace
