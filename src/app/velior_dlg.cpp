@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include "app/about_dlg.h"
@@ -31,7 +33,9 @@ constexpr Box kWidthSliderBox{7, 172, 207, 12};
 constexpr Box kHeightSliderBox{214, 7, 12, 169};
 constexpr Box kSizeLabelBox{53, 185, 25, 13};
 constexpr Box kSizeBox{81, 184, 69, 13};
+constexpr Box kKeepProportionsBox{154, 185, 72, 12};
 constexpr Box kThresholdSliderBox{77, 205, 73, 12};
+constexpr Box kDitherBox{154, 205, 72, 12};
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
 constexpr Box kAfterHeaderBox{26, 247, 84, 8};
@@ -91,6 +95,14 @@ QSlider* MakeSlider(QWidget* parent, const velior::DialogUnits& units, const Box
     return slider;
 }
 
+QCheckBox* MakeCheckBox(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
+                        const char* text)
+{
+    auto* check = Make<QCheckBox>(parent, units, box, name);
+    check->setText(QString::fromUtf8(text));
+    return check;
+}
+
 QLabel* MakeLabel(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* text)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -144,8 +156,10 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     sizeBox = Make<QLineEdit>(this, units, kSizeBox, "sizeBox");
     sizeBox->setReadOnly(true);
     sizeBox->setAlignment(Qt::AlignCenter);
+    keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
     thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
                                  velior::kDefaultThreshold);
+    ditherBox = MakeCheckBox(this, units, kDitherBox, "ditherBox", "Полутона");
     MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
 
     placementButtons = new QButtonGroup(this);
@@ -172,7 +186,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     setTabOrder(writeButton, widthSlider);
     setTabOrder(widthSlider, heightSlider);
     setTabOrder(heightSlider, sizeBox);
-    setTabOrder(sizeBox, thresholdSlider);
+    setTabOrder(sizeBox, keepProportionsBox);
+    setTabOrder(keepProportionsBox, thresholdSlider);
+    setTabOrder(thresholdSlider, ditherBox);
 
     auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);
     addAction(about);
@@ -185,9 +201,11 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
     connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(widthSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnSizeChanged);
-    connect(heightSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnSizeChanged);
+    connect(widthSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnWidthChanged);
+    connect(heightSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnHeightChanged);
+    connect(keepProportionsBox, &QCheckBox::toggled, this, &CVeliorDlg::OnKeepProportions);
     connect(thresholdSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnThresholdChanged);
+    connect(ditherBox, &QCheckBox::toggled, this, &CVeliorDlg::OnDither);
     connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
 
     setAcceptDrops(true);
@@ -196,7 +214,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
 
 velior::DecodeResult CVeliorDlg::OpenPicture(const QString& path)
 {
-    return preview->LoadPicture(path);
+    const velior::DecodeResult result = preview->LoadPicture(path);
+    ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    return result;
 }
 
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
@@ -248,18 +268,44 @@ void CVeliorDlg::OnWriteToECR()
     dialog.exec();
 }
 
-void CVeliorDlg::OnSizeChanged()
+void CVeliorDlg::OnWidthChanged()
 {
-    // Both sizes are read back from the sliders, whichever of them moved.
-    logoWidth = widthSlider->value();
-    logoHeight = heightSlider->value();
-    UpdateSizeText();
-    preview->SetLogoSize(logoWidth, logoHeight);
+    preview->SetLogoWidth(widthSlider->value());
+    ShowLogoSize();
+}
+
+void CVeliorDlg::OnHeightChanged()
+{
+    preview->SetLogoHeight(heightSlider->value());
+    ShowLogoSize();
+}
+
+void CVeliorDlg::OnKeepProportions(bool keep)
+{
+    preview->SetKeepProportions(keep);
+    ShowLogoSize();
 }
 
 void CVeliorDlg::OnThresholdChanged()
 {
     preview->SetThreshold(thresholdSlider->value());
+}
+
+void CVeliorDlg::OnDither(bool dither)
+{
+    preview->SetDither(dither);
+}
+
+void CVeliorDlg::ShowLogoSize()
+{
+    logoWidth = preview->Preview().DisplayWidth();
+    logoHeight = preview->Preview().DisplayHeight();
+    // Set without notifying: the preview already has this size.
+    const QSignalBlocker widthBlocker(widthSlider);
+    const QSignalBlocker heightBlocker(heightSlider);
+    widthSlider->setValue(logoWidth);
+    heightSlider->setValue(logoHeight);
+    UpdateSizeText();
 }
 
 void CVeliorDlg::OnAbout()

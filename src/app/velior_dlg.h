@@ -3,7 +3,9 @@
 // height (0 to 200 dots) and threshold (0 to 255) with three sliders, watches the preview, chooses
 // the placement and the register's model, and starts a write: the command list is built from the
 // preview, and after the Z-report question the write dialog runs with it. Every slider movement
-// reaches the preview at once; the size box follows the two size sliders. A picture file dropped on
+// reaches the preview at once; the size box follows the two size sliders. "Сохранять пропорции"
+// makes either size slider move the other by the picture's proportion; "Полутона" dithers the
+// picture (the threshold slider then divides black from white). Both are off at start. A picture file dropped on
 // the window loads as if chosen in the open-file dialog. Closing the window ends the program. The
 // About box is in its context menu. Nothing is stored between runs.
 
@@ -15,6 +17,7 @@
 
 class CLogoView;
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QSlider;
 
@@ -39,10 +42,16 @@ protected:
 private:
     void OnChoosePicture();
     void OnWriteToECR();
-    void OnSizeChanged();
+    void OnWidthChanged();
+    void OnHeightChanged();
+    void OnKeepProportions(bool keep);
     void OnThresholdChanged();
+    void OnDither(bool dither);
     void OnAbout();
     void UpdateSizeText();
+    // The size the preview settled on (either side may have followed the other) to the sliders
+    // and the size box.
+    void ShowLogoSize();
     velior::LogoPlacement Placement() const;
     velior::EcrModel Model() const;
 
@@ -54,7 +63,9 @@ private:
     QSlider* widthSlider;
     QSlider* heightSlider;
     QLineEdit* sizeBox;
+    QCheckBox* keepProportionsBox;
     QSlider* thresholdSlider;
+    QCheckBox* ditherBox;
     QButtonGroup* placementButtons;
     QButtonGroup* modelButtons;
 };

@@ -48,9 +48,33 @@ void CLogoView::SetLogoSize(int width, int height)
     update();
 }
 
+void CLogoView::SetLogoWidth(int width)
+{
+    preview.SetLogoWidth(width);
+    update();
+}
+
+void CLogoView::SetLogoHeight(int height)
+{
+    preview.SetLogoHeight(height);
+    update();
+}
+
+void CLogoView::SetKeepProportions(bool keep)
+{
+    preview.SetKeepProportions(keep);
+    update();
+}
+
 void CLogoView::SetThreshold(int threshold)
 {
     preview.SetThreshold(threshold);
+    update();
+}
+
+void CLogoView::SetDither(bool dither)
+{
+    preview.SetDither(dither);
     update();
 }
 

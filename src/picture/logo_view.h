@@ -21,7 +21,12 @@ public:
     // without an image: nothing is shown and there is nothing to write.
     velior::DecodeResult LoadPicture(const QString& path);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
-    void SetThreshold(int threshold);         // 0 to 255
+    // One side as its slider moves; while proportions are kept, the other follows (LogoPreview).
+    void SetLogoWidth(int width);
+    void SetLogoHeight(int height);
+    void SetKeepProportions(bool keep);  // "Сохранять пропорции"
+    void SetThreshold(int threshold);    // 0 to 255
+    void SetDither(bool dither);         // "Полутона"
 
     const velior::LogoPreview& Preview() const { return preview; }
 

@@ -1,5 +1,6 @@
-// The main window: start state, sliders and size box, radio groups, the write command up to the
-// write dialog, a whole write through the window to the simulated register, closing, the About box.
+// The main window: start state, sliders and size box, the proportions and dithering check boxes,
+// radio groups, the write command up to the write dialog, a whole write through the window to the
+// simulated register, closing, the About box.
 
 #include "app/velior_dlg.h"
 
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -26,8 +28,10 @@
 #include <memory>
 
 #include "picture/logo_view.h"
+#include "picture/picture_logo.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "write/dialog_units.h"
 #include "write/qt_test_support.h"
 #include "write/scripted_prompts.h"
 
@@ -64,6 +68,25 @@ protected:
     QString SizeText() const { return Child<QLineEdit>("sizeBox")->text(); }
     const LogoPreview& Preview() const { return Child<CLogoView>("preview")->Preview(); }
 
+    // Loads a picture file through "Выбрать рисунок".
+    void ChoosePicture(const QImage& image, const QString& name)
+    {
+        const QString path = pictures.filePath(name);
+        ASSERT_TRUE(image.save(path));
+        prompts.fileToChoose = path;
+        Child<QPushButton>("chooseButton")->click();
+        ASSERT_TRUE(Preview().HasBlackAndWhite());
+    }
+
+    // The next widget the Tab key reaches after `widget`.
+    static QWidget* NextTabStop(QWidget* widget)
+    {
+        for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->isEnabled() && next->isVisible())
+                return next;
+        return nullptr;
+    }
+
     // Loads a picture through "Выбрать рисунок": a black square on white, 40 x 40 pixels.
     void LoadPicture()
     {
@@ -72,11 +95,7 @@ protected:
         for (int y = 5; y < 30; ++y) {
             for (int x = 3; x < 35; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
         }
-        const QString path = pictures.filePath(QStringLiteral("logo.bmp"));
-        ASSERT_TRUE(image.save(path));
-        prompts.fileToChoose = path;
-        Child<QPushButton>("chooseButton")->click();
-        ASSERT_TRUE(Preview().HasBlackAndWhite());
+        ChoosePicture(image, QStringLiteral("logo.bmp"));
     }
 
     // Runs `inside` on the modal dialog that the next action opens, then closes it unless
@@ -157,6 +176,93 @@ TEST_F(MainWindowTest, SizeSlidersDriveSizeBoxAndPreviewThresholdOnlyThePreview)
         EXPECT_EQ(Preview().DisplayHeight(), c.height);
         EXPECT_EQ(Preview().Threshold(), c.threshold);
     }
+}
+
+// "Сохранять пропорции" right of the size box and "Полутона" right of the threshold slider, off at
+// start, each the tab stop after its neighbour.
+TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
+{
+    const DialogUnits units(window->font());
+    struct Case {
+        const char* name;
+        const char* text;
+        QRect place;
+        const char* after;
+        const char* before;
+    };
+    for (const Case& c :
+         {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 185, 72, 12), "sizeBox", "thresholdSlider"},
+          Case{"ditherBox", "Полутона", units.Rect(154, 205, 72, 12), "thresholdSlider", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        auto* check = Child<QCheckBox>(c.name);
+        EXPECT_EQ(check->text(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(check->isChecked());
+        EXPECT_EQ(check->geometry(), c.place);
+        EXPECT_EQ(NextTabStop(Child<QWidget>(c.after)), check);
+        if (c.before != nullptr) {
+            EXPECT_EQ(NextTabStop(check), Child<QWidget>(c.before));
+        }
+    }
+    EXPECT_FALSE(Preview().KeepsProportions());
+    EXPECT_FALSE(Preview().Dithers());
+}
+
+// A 400 x 100 picture: with proportions kept, either slider moves the other and the size box shows
+// both; a side that would pass its range stops and pulls the moved one back.
+TEST_F(MainWindowTest, KeptProportionsMoveTheOtherSlider)
+{
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    ChoosePicture(wide, QStringLiteral("wide.png"));
+    auto* width = Child<QSlider>("widthSlider");
+    auto* height = Child<QSlider>("heightSlider");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* sizeText;
+    };
+    const std::vector<Step> steps = {
+        {"checked: the height follows the width", [&] { Child<QCheckBox>("keepProportionsBox")->click(); }, "192:48"},
+        {"width moved", [&] { width->setValue(100); }, "100:25"},
+        {"height moved", [&] { height->setValue(10); }, "40:10"},
+        {"height beyond the proportion's reach", [&] { height->setValue(200); }, "192:48"},
+        {"unchecked: the sliders are independent",
+         [&] {
+             Child<QCheckBox>("keepProportionsBox")->click();
+             height->setValue(150);
+         },
+         "192:150"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(SizeText(), QString::fromLatin1(step.sizeText));
+        EXPECT_EQ(QStringLiteral("%1:%2").arg(width->value()).arg(height->value()), SizeText());
+        EXPECT_EQ(QStringLiteral("%1:%2").arg(Preview().DisplayWidth()).arg(Preview().DisplayHeight()), SizeText());
+    }
+}
+
+// With "Полутона" the preview shows the dithered dots velior-cli makes of the same file, at every
+// threshold; unchecked, the thresholded ones come back.
+TEST_F(MainWindowTest, DitheringShowsTheDitheredLogo)
+{
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 300, y, (x + y) % 256));
+    ChoosePicture(photo, QStringLiteral("photo.png"));
+    const QString path = pictures.filePath(QStringLiteral("photo.png"));
+    const LogoArea thresholded = Preview().Area();
+
+    Child<QCheckBox>("ditherBox")->click();
+    EXPECT_TRUE(Preview().Dithers());
+    EXPECT_NE(Preview().Area(), thresholded);
+    for (int threshold : {127, 60}) {
+        Child<QSlider>("thresholdSlider")->setValue(threshold);
+        EXPECT_EQ(Preview().Area(), MakePictureLogo(path, {192, 200, threshold, false, true}).area) << threshold;
+    }
+    Child<QSlider>("thresholdSlider")->setValue(127);
+    Child<QCheckBox>("ditherBox")->click();
+    EXPECT_EQ(Preview().Area(), thresholded);
 }
 
 TEST_F(MainWindowTest, RadioGroupsAreIndependent)
@@ -341,7 +447,9 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
     const std::vector<Case> cases{
         {"one picture", {QUrl::fromLocalFile(picture)}, true, true},
         {"several files: the first", {QUrl::fromLocalFile(picture), QUrl::fromLocalFile(notPicture)}, true, true},
-        {"several files, the first no picture", {QUrl::fromLocalFile(notPicture), QUrl::fromLocalFile(picture)}, true,
+        {"several files, the first no picture",
+         {QUrl::fromLocalFile(notPicture), QUrl::fromLocalFile(picture)},
+         true,
          false},
         {"a web address", {QUrl(QStringLiteral("https://example.org/logo.png"))}, false, false},
         {"text only", {}, false, false},
