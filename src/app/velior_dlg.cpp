@@ -33,7 +33,7 @@ constexpr Box kWidthSliderBox{7, 172, 207, 12};
 constexpr Box kHeightSliderBox{214, 7, 12, 169};
 constexpr Box kSizeLabelBox{53, 185, 25, 13};
 constexpr Box kSizeBox{81, 184, 69, 13};
-constexpr Box kKeepProportionsBox{154, 185, 72, 12};
+constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of its caption
 constexpr Box kThresholdSliderBox{77, 205, 73, 12};
 constexpr Box kDitherBox{154, 205, 72, 12};
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
@@ -99,7 +99,14 @@ QCheckBox* MakeCheckBox(QWidget* parent, const velior::DialogUnits& units, const
                         const char* text)
 {
     auto* check = Make<QCheckBox>(parent, units, box, name);
-    check->setText(QString::fromUtf8(text));
+    QString caption = QString::fromUtf8(text);
+    check->setText(caption);
+    // A caption wider than its box goes on two lines, as a multi-line Windows check box does: the
+    // box beside the size box is no wider than the window leaves, and many fonts need more.
+    if (check->sizeHint().width() > check->width() && caption.contains(QLatin1Char(' '))) {
+        caption[caption.lastIndexOf(QLatin1Char(' '))] = QLatin1Char('\n');
+        check->setText(caption);
+    }
     return check;
 }
 

@@ -178,8 +178,8 @@ TEST_F(MainWindowTest, SizeSlidersDriveSizeBoxAndPreviewThresholdOnlyThePreview)
     }
 }
 
-// "Сохранять пропорции" right of the size box and "Полутона" right of the threshold slider, off at
-// start, each the tab stop after its neighbour.
+// "Сохранять пропорции" right of the size box and "Полутона" right of the threshold slider, their
+// captions whole, off at start, each the tab stop after its neighbour.
 TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
 {
     const DialogUnits units(window->font());
@@ -191,11 +191,14 @@ TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
         const char* before;
     };
     for (const Case& c :
-         {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 185, 72, 12), "sizeBox", "thresholdSlider"},
+         {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 181, 72, 20), "sizeBox", "thresholdSlider"},
           Case{"ditherBox", "Полутона", units.Rect(154, 205, 72, 12), "thresholdSlider", nullptr}}) {
         SCOPED_TRACE(c.name);
         auto* check = Child<QCheckBox>(c.name);
-        EXPECT_EQ(check->text(), QString::fromUtf8(c.text));
+        // A caption too wide for its box takes two lines; either way it fits.
+        EXPECT_EQ(check->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), QString::fromUtf8(c.text));
+        EXPECT_LE(check->sizeHint().width(), check->width());
+        EXPECT_LE(check->sizeHint().height(), check->height());
         EXPECT_FALSE(check->isChecked());
         EXPECT_EQ(check->geometry(), c.place);
         EXPECT_EQ(NextTabStop(Child<QWidget>(c.after)), check);
