@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/jpeg_markers.h"
+
 namespace velior {
 namespace {
 
@@ -19,14 +21,6 @@ constexpr std::uint16_t kTiffMagic = 42;
 constexpr std::string_view kTiffLittleEndian("II*\0", 4);
 constexpr std::string_view kTiffBigEndian("MM\0*", 4);
 
-constexpr std::uint8_t kJpegMarker = 0xFF;
-constexpr std::uint8_t kJpegStartOfImage = 0xD8;
-constexpr std::uint8_t kJpegEndOfImage = 0xD9;
-constexpr std::uint8_t kJpegStartOfScan = 0xDA;
-constexpr std::uint8_t kJpegApp1 = 0xE1;
-constexpr std::uint8_t kJpegTem = 0x01;
-constexpr std::uint8_t kJpegFirstRestart = 0xD0;
-constexpr std::uint8_t kJpegLastRestart = 0xD7;
 constexpr std::string_view kExifHeader("Exif\0\0", 6);
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -132,21 +126,21 @@ std::optional<Orientation> FromJpeg(const ByteSource& source)
     std::uint64_t offset = 2;
     std::array<std::uint8_t, 1> byte;
     for (;;) {
-        if (!source.ReadAt(offset, byte) || byte[0] != kJpegMarker) return std::nullopt;
+        if (!source.ReadAt(offset, byte) || byte[0] != jpeg::kMarkerPrefix) return std::nullopt;
         // Any number of fill bytes may stand before a marker's code.
         do {
             if (!source.ReadAt(++offset, byte)) return std::nullopt;
-        } while (byte[0] == kJpegMarker);
+        } while (byte[0] == jpeg::kMarkerPrefix);
         const std::uint8_t code = byte[0];
         ++offset;
-        if (code == kJpegStartOfScan || code == kJpegEndOfImage) return std::nullopt;
-        if (code == kJpegTem || (code >= kJpegFirstRestart && code <= kJpegLastRestart)) continue;
+        if (code == jpeg::kStartOfScan || code == jpeg::kEndOfImage) return std::nullopt;
+        if (jpeg::IsStandalone(code)) continue;
 
-        std::array<std::uint8_t, 2> lengthBytes;
+        std::array<std::uint8_t, jpeg::kLengthFieldSize> lengthBytes;
         if (!source.ReadAt(offset, lengthBytes)) return std::nullopt;
         const std::uint32_t length = BigEndian(lengthBytes);  // counts itself
         if (length < lengthBytes.size()) return std::nullopt;
-        if (code == kJpegApp1 && length >= lengthBytes.size() + kExifHeader.size()) {
+        if (code == jpeg::kApp1 && length >= lengthBytes.size() + kExifHeader.size()) {
             std::array<std::uint8_t, kExifHeader.size()> header;
             if (source.ReadAt(offset + lengthBytes.size(), header) && Matches(header, kExifHeader)) {
                 const std::uint64_t start = offset + lengthBytes.size() + kExifHeader.size();
@@ -198,7 +192,7 @@ Orientation FromFile(const ByteSource& source)
     std::array<std::uint8_t, kRiffHeaderBytes> start{};
     if (!source.ReadAt(0, std::span(start).first(4))) return Orientation::TOP_LEFT;
     std::optional<Orientation> found;
-    if (start[0] == kJpegMarker && start[1] == kJpegStartOfImage) {
+    if (start[0] == jpeg::kMarkerPrefix && start[1] == jpeg::kStartOfImage) {
         found = FromJpeg(source);
     } else if (Matches(start, kTiffLittleEndian) || Matches(start, kTiffBigEndian)) {
         found = FromTiff(source, 0, UINT64_MAX);

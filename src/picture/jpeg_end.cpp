@@ -3,30 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/jpeg_markers.h"
+
 namespace velior {
-namespace {
 
-constexpr std::uint8_t kMarkerPrefix = 0xFF;
-constexpr std::uint8_t kStartOfImage = 0xD8;
-constexpr std::uint8_t kEndOfImage = 0xD9;
-constexpr std::uint8_t kStartOfScan = 0xDA;
-constexpr std::uint8_t kStuffedZero = 0x00;
-constexpr std::uint8_t kTemporary = 0x01;
-constexpr std::size_t kLengthFieldSize = 2;  // a segment's length counts its own two bytes
-
-// Restart markers carry no length and may stand inside entropy-coded data.
-bool IsRestart(std::uint8_t code)
-{
-    return code >= 0xD0 && code <= 0xD7;
-}
-
-}  // namespace
+using namespace jpeg;
 
 void JpegEndScanner::OnMarker(std::uint8_t code)
 {
     if (code == kEndOfImage)
         state = State::COMPLETE;
-    else if (IsRestart(code) || code == kTemporary)
+    else if (IsStandalone(code))
         state = State::MARKER_FF;
     else if (code == kStuffedZero)
         state = State::UNFOLLOWED;
