@@ -108,50 +108,24 @@ void SliderMove(benchmark::State& state, Move move, bool cold, bool dither)
     Medians()[name] = median;
 }
 
-void BM_SizeWarm(benchmark::State& state)
-{
-    SliderMove(state, Move::SIZE, false, false);
-}
-void BM_SizeCold(benchmark::State& state)
-{
-    SliderMove(state, Move::SIZE, true, false);
-}
-void BM_ThresholdWarm(benchmark::State& state)
-{
-    SliderMove(state, Move::THRESHOLD, false, false);
-}
-void BM_ThresholdCold(benchmark::State& state)
-{
-    SliderMove(state, Move::THRESHOLD, true, false);
-}
-void BM_DitherSizeWarm(benchmark::State& state)
-{
-    SliderMove(state, Move::SIZE, false, true);
-}
-void BM_DitherSizeCold(benchmark::State& state)
-{
-    SliderMove(state, Move::SIZE, true, true);
-}
-void BM_DitherThresholdWarm(benchmark::State& state)
-{
-    SliderMove(state, Move::THRESHOLD, false, true);
-}
-void BM_DitherThresholdCold(benchmark::State& state)
-{
-    SliderMove(state, Move::THRESHOLD, true, true);
-}
-
 // Arguments: tenths of a megapixel.
-#define VELIOR_SLIDER_BENCH(name) \
-    BENCHMARK(name)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)
-VELIOR_SLIDER_BENCH(BM_SizeWarm);
-VELIOR_SLIDER_BENCH(BM_SizeCold);
-VELIOR_SLIDER_BENCH(BM_ThresholdWarm);
-VELIOR_SLIDER_BENCH(BM_ThresholdCold);
-VELIOR_SLIDER_BENCH(BM_DitherSizeWarm);
-VELIOR_SLIDER_BENCH(BM_DitherSizeCold);
-VELIOR_SLIDER_BENCH(BM_DitherThresholdWarm);
-VELIOR_SLIDER_BENCH(BM_DitherThresholdCold);
+#define VELIOR_SLIDER_BENCH(name, ...)               \
+    BENCHMARK_CAPTURE(SliderMove, name, __VA_ARGS__) \
+        ->Arg(1)                                     \
+        ->Arg(10)                                    \
+        ->Arg(100)                                   \
+        ->Arg(1000)                                  \
+        ->Iterations(1)                              \
+        ->Unit(benchmark::kMillisecond)
+// move, cold, dither
+VELIOR_SLIDER_BENCH(size_warm, Move::SIZE, false, false);
+VELIOR_SLIDER_BENCH(size_cold, Move::SIZE, true, false);
+VELIOR_SLIDER_BENCH(threshold_warm, Move::THRESHOLD, false, false);
+VELIOR_SLIDER_BENCH(threshold_cold, Move::THRESHOLD, true, false);
+VELIOR_SLIDER_BENCH(dither_size_warm, Move::SIZE, false, true);
+VELIOR_SLIDER_BENCH(dither_size_cold, Move::SIZE, true, true);
+VELIOR_SLIDER_BENCH(dither_threshold_warm, Move::THRESHOLD, false, true);
+VELIOR_SLIDER_BENCH(dither_threshold_cold, Move::THRESHOLD, true, true);
 
 void BM_CommandList200Rows(benchmark::State& state)
 {
