@@ -5,31 +5,31 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "picture/exif_orientation.h"
-#include "picture/jpeg_end.h"
+#include "picture/file_end.h"
 #include "picture/picture_memory.h"
+#include "picture/quiet_stderr.h"
 
 namespace velior {
 namespace {
 
-constexpr qint64 kScanChunk = 64 * 1024;
 constexpr qint64 kBytesPerPixel = 4;
 constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
 
-bool JpegIsTruncated(const QString& path)
+// The file read apart from the reader, so that the check leaves the reader's position alone.
+bool FileIsCutShort(const QString& path, const QByteArray& format)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    JpegEndScanner scanner;
-    std::array<char, kScanChunk> chunk;
-    for (qint64 count; (count = file.read(chunk.data(), kScanChunk)) > 0;)
-        scanner.Feed(reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(count));
-    return scanner.Result() == JpegEndScanner::JPEG_TRUNCATED;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    return IsCutShort(format.toStdString(), [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        if (!file.seek(static_cast<qint64>(offset))) return std::size_t{0};
+        const qint64 got = file.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(count));
+        return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+    });
 }
 
 struct PictureBlock {
@@ -121,6 +121,7 @@ DecodedPicture DecodePicture(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) return {PICTURE_UNREADABLE, {}};
     if (file.size() == 0) return {PICTURE_EMPTY, {}};
 
+    const QuietStderr quiet;  // the readers' own lines: a refusal gets its reason in Russian
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The orientation is applied when the logo samples the picture (never by turning a full-size
@@ -133,9 +134,11 @@ DecodedPicture DecodePicture(const QString& path)
         static_cast<qint64>(size.width()) * size.height() * kBytesPerPixel > kMaxPictureMegabytes * kBytesPerMegabyte)
         return {PICTURE_TOO_LARGE, {}};
 
+    // Before decoding: a reader may fill in what is missing and call the picture whole.
+    if (FileIsCutShort(path, format)) return {PICTURE_DAMAGED, {}};
+
     QImage image = ImageForReader(size, reader.imageFormat());
     if (!reader.read(&image) || image.isNull()) return {PICTURE_DAMAGED, {}};
-    if (format == "jpeg" && JpegIsTruncated(path)) return {PICTURE_DAMAGED, {}};
     const Orientation orientation = ReadExifOrientation(std::filesystem::path(QFile::encodeName(path).toStdString()));
     return {PICTURE_DECODED, ToRaster(std::move(image)).Oriented(orientation)};
 }
@@ -158,9 +161,9 @@ QString DescribeDecodeResult(DecodeResult result, const QString& path)
         case PICTURE_DAMAGED:
             return QStringLiteral("изображение «%1» повреждено или обрезано").arg(path);
         case PICTURE_TOO_LARGE:
+            // Both markers in one step: a name holding "%1" must not take the number.
             return QStringLiteral("изображение «%1» слишком велико (больше %2 мегапикселей)")
-                .arg(path)
-                .arg(kMaxPictureMegabytes * kBytesPerMegabyte / kBytesPerPixel / 1000000);
+                .arg(path, QString::number(kMaxPictureMegabytes * kBytesPerMegabyte / kBytesPerPixel / 1000000));
     }
     return {};
 }

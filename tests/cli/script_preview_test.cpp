@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -199,6 +200,41 @@ TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(Path("logo.png")));
+    }
+}
+
+// The decoding libraries' own English lines (libpng's, libtiff's) do not reach the user: every line
+// on stderr is the program's own, in Russian.
+TEST_F(ScriptPreviewTest, DamagedPictureGivesOnlyTheRussianReason)
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+    ASSERT_TRUE(image.save(Path("whole.tif")));
+    ASSERT_TRUE(image.save(Path("whole.png")));
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return Path(name);
+    };
+    const QByteArray tiff = bytesOf("whole.tif");
+    QByteArray png = bytesOf("whole.png");
+    png.replace(png.size() / 2, 40, QByteArray(40, 'x'));  // whole in structure, broken in its data
+
+    for (const QString& picture : {write("half.tif", tiff.left(tiff.size() / 2)), write("broken.png", png)}) {
+        SCOPED_TRACE(picture.toStdString());
+        const CliRun run = RunCli({"script", picture});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("повреждено или обрезано")) << run.err.toStdString();
+        for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(line.contains(QRegularExpression("[А-Яа-яЁё]"))) << line.toStdString();
+        }
     }
 }
 

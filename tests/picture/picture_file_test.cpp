@@ -344,7 +344,8 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
         {"JPEG cut short in its data", Write("cut.jpg", jpeg.left(jpeg.size() * 9 / 10)), PICTURE_DAMAGED},
         {"JPEG without its end marker", Write("noend.jpg", jpeg.left(jpeg.size() - 2)), PICTURE_DAMAGED},
         {"JPEG with data after its end", Write("tail.jpg", jpeg + QByteArray("trailer")), PICTURE_DECODED},
-        {"too large", Write("huge.png", test::PngHeaderClaiming(20000, 20000)), PICTURE_TOO_LARGE},
+        // A name holding a marker keeps it: the reason's own markers are filled in one step.
+        {"too large", Write("big%1name.png", test::PngHeaderClaiming(20000, 20000)), PICTURE_TOO_LARGE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -354,6 +355,67 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
         EXPECT_TRUE(DescribeDecodeResult(decoded.result, c.path).contains(c.path));
         const PictureLogo logo = MakePictureLogo(c.path, {});
         EXPECT_EQ(logo.result, c.result);
+    }
+}
+
+// A file cut short is refused in every format, however far it got: the readers of some formats
+// fill in the missing rows and report success.
+TEST_F(PictureFileTest, PictureCutShortIsRefusedInEveryFormat)
+{
+    // Busy content, so that no format can describe it in a few bytes.
+    constexpr int kWidth = 192, kHeight = 200;
+    QImage photo(kWidth, kHeight, QImage::Format_RGB32);
+    test::IndexedPicture indexed{kWidth, kHeight, {}, {}};
+    for (int i = 0; i < 128; ++i) indexed.palette.push_back(qRgb(i * 2, 255 - i * 2, i));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            photo.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * x + y) % 256, (x ^ y) & 0xFF));
+            indexed.indices.push_back(static_cast<std::uint8_t>((x * 3 + y * 5) % 128));
+        }
+    }
+    const QImage mono = photo.convertToFormat(QImage::Format_Mono);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qsizetype trailer = 0;  // bytes at the end that are no picture data
+    };
+    const std::vector<Case> cases = {
+        {"BMP, 24 bits", Encoded(photo, "bmp")},
+        {"BMP, 8 bits", Encoded(photo.convertToFormat(QImage::Format_Indexed8), "bmp")},
+        {"BMP, 1 bit", Encoded(mono, "bmp")},
+        {"BMP, RLE", test::Rle8BmpBytes(indexed)},
+        {"GIF", test::GifBytes({indexed})},
+        {"PNG", Encoded(photo, "png")},
+        {"JPEG", Encoded(photo, "jpeg", 90)},
+        {"TIFF", Encoded(photo, "tiff")},
+        {"WebP", Encoded(photo, "webp", 80)},
+        {"PBM", Encoded(mono, "pbm")},
+        {"PGM", Encoded(photo.convertToFormat(QImage::Format_Grayscale8), "pgm")},
+        {"PPM", Encoded(photo, "ppm")},
+        {"ICO", Encoded(photo, "ico")},
+        {"XBM", Encoded(mono, "xbm"), 4},  // " };\n"
+    };
+    struct Cut {
+        const char* name;
+        std::function<qsizetype(const Case&)> length;
+    };
+    const std::vector<Cut> cuts = {
+        {"first 100 bytes", [](const Case&) { return qsizetype{100}; }},
+        {"half", [](const Case& c) { return c.bytes.size() / 2; }},
+        {"one byte short", [](const Case& c) { return c.bytes.size() - c.trailer - 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(DecodePicture(Write("whole", c.bytes)).result, PICTURE_DECODED);
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.name);
+            const QString path = Write("cut", c.bytes.left(cut.length(c)));
+            const DecodedPicture decoded = DecodePicture(path);
+            EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
+            EXPECT_TRUE(decoded.raster.Empty());
+            EXPECT_TRUE(DescribeDecodeResult(decoded.result, path).contains("повреждено или обрезано"));
+        }
     }
 }
 
