@@ -22,6 +22,9 @@ public:
 
     int Run(const Bytes& bytes)
     {
+        // A reply that came after an earlier request's deadline may still wait in the input queue;
+        // it can never answer this request, which has not even been written.
+        line.DiscardInput();
         if (const int failed = Write(bytes); failed != 0) return failed;
         Ack();
         if (deadline.Passed()) return CleanUp(LINK_TIMEOUT);

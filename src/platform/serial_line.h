@@ -43,6 +43,8 @@ public:
     virtual std::error_code LastError() const = 0;
 
     // Traffic.
+    // Drops whatever waits in the input queue; pending and queued output stay. False on failure.
+    virtual bool DiscardInput() = 0;
     // Starts writing count bytes; one write at a time (Failed while another is still pending).
     virtual WriteState StartWrite(const std::uint8_t* data, std::size_t count) = 0;
     // Waits at most maxWait for a pending write to go on; Done once all of it has been handed over.

@@ -70,6 +70,8 @@ public:
         return ioctl(fd, TCFLSH, outputQueued ? TCIOFLUSH : TCIFLUSH) == 0 || Fail();
     }
 
+    bool DiscardInput() override { return ioctl(fd, TCFLSH, TCIFLUSH) == 0 || Fail(); }
+
     bool ClearBreak() override { return ioctl(fd, TIOCCBRK) == 0 || NotSupported(errno) || Fail(); }
 
     bool ReadSettings() override

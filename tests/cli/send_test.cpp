@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli/cli_runner.h"
@@ -81,6 +82,26 @@ TEST_F(SendTest, RefusedCommandEndsIncompleteButTheRestAreSent)
     const auto state = simulator->Snapshot();
     EXPECT_EQ(state.frames, 3);
     EXPECT_EQ(state.writesEnded, 1);
+}
+
+// Every reply comes 20 ms after its deadline. A late reply must not be taken as the answer to the
+// request after it: what send counts as answered is what the register answered, here nothing.
+TEST_F(SendTest, LateRepliesAreNotCountedForLaterRequests)
+{
+    StartRegister({.noAnswer = 3, .delay = std::chrono::milliseconds(520)});
+    QFile file(dir.filePath("six.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int row = 1; row <= 6; ++row) file.write(QByteArray("W136;") + QByteArray::number(row) + ";0;\n");
+    file.close();
+    const CliRun run = RunCli({"send", file.fileName(), "--port", Device(), "--yes"});
+    EXPECT_EQ(run.exitCode, 1);
+
+    int counted = -1;  // the last count of the progress lines
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression("Записано команд: (\\d+) из 6").globalMatch(run.err)) {
+        counted = match.captured(1).toInt();
+    }
+    EXPECT_EQ(counted, simulator->Snapshot().commandsAnswered) << run.err.toStdString();
 }
 
 TEST_F(SendTest, SilentRegisterTimesOutAfterThreeSeconds)

@@ -204,6 +204,20 @@ TEST_F(ExchangeTest, DeadlineIsReArmedForEachExchange)
     EXPECT_EQ(Elapsed(), 450ms);
 }
 
+// A reply that came after its request's deadline waits in the input queue; it is no answer to the
+// next request, which must wait for its own.
+TEST_F(ExchangeTest, LateReplyIsNotTakenAsTheNextRequestsAnswer)
+{
+    Answer({{520ms, kAnswer}});
+    ASSERT_EQ(Send(), LINK_TIMEOUT);
+    clock.Advance(100ms);  // the writer's pause before the next request: the late reply has come
+    Answer({});
+    start = clock.Now();
+    EXPECT_EQ(Send(), LINK_TIMEOUT);
+    EXPECT_TRUE(reply.empty());
+    EXPECT_EQ(Elapsed(), 500ms);
+}
+
 TEST(ReplyRules, CompleteWhenCrStandsThirdFromTheEnd)
 {
     struct Case {

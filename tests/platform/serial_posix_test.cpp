@@ -162,6 +162,30 @@ TEST(SerialPosix, PendingWriteIsFinishedInOrder)
     EXPECT_TRUE(received == block) << "received " << received.size() << " of " << block.size() << " bytes";
 }
 
+// What waits in the input queue is dropped; output the device has not read yet stays.
+TEST(SerialPosix, DiscardInputKeepsTheOutput)
+{
+    PtyPeer peer;
+    auto line = OpenLine(peer.DevicePath());
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->ApplySettings(4800));
+    peer.Write({'o', 'l', 'd'});
+    ASSERT_EQ(line->WaitForInput(1000ms), InputState::Ready);
+    std::this_thread::sleep_for(5ms);  // let every byte land
+    const Bytes request = {0x0A, 'r', 0x0D, 1, 2};
+    ASSERT_EQ(line->StartWrite(request.data(), request.size()), WriteState::Done);
+
+    EXPECT_TRUE(line->DiscardInput());
+    EXPECT_EQ(line->InputCount(), 0u);
+    peer.Write({'n', 'e', 'w'});
+    ASSERT_EQ(line->WaitForInput(1000ms), InputState::Ready);
+    std::this_thread::sleep_for(5ms);
+    Bytes buffer(8);
+    buffer.resize(line->Read(buffer.data(), buffer.size()));
+    EXPECT_EQ(buffer, (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(peer.ReadUntil([&](const Bytes& got) { return got.size() >= request.size(); }, 2s), request);
+}
+
 TEST(SerialPosix, HungUpDeviceIsGone)
 {
     PtyPeer peer;

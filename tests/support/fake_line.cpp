@@ -95,6 +95,14 @@ public:
         return true;
     }
 
+    bool DiscardInput() override
+    {
+        Lock lock(state->mutex);
+        state->Collect();
+        state->queue.clear();
+        return true;
+    }
+
     bool ClearBreak() override
     {
         Lock lock(state->mutex);
