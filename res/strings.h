@@ -13,5 +13,9 @@ inline constexpr char kZReportWarning[] =
 inline constexpr char kZReportQuestion[] = "Продолжить?";                    // 105, second line
 // A write that ended with commands unanswered: %1 unanswered, %2 in all.
 inline constexpr char kWriteIncomplete[] = "Логотип записан не полностью: ЭККА не ответил на %1 из %2 команд.";
+// A write whose end sequence never reached the register.
+inline constexpr char kWriteLinkLost[] = "Логотип записан не полностью: связь с ЭККА прервана до конца записи.";
+// A write the user stopped: %1 commands answered, %2 in all.
+inline constexpr char kWriteInterrupted[] = "Запись прервана: записано %1 из %2 команд.";
 
 }  // namespace velior::strings

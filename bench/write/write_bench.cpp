@@ -107,10 +107,10 @@ std::pair<Clock::Duration, Clock::Duration> MeasureReplyTimes(const std::string&
 class Completion final : public WriterProgress {
 public:
     void OnStep() override {}
-    void OnCompleted(std::size_t answeredCount, std::size_t) override
+    void OnCompleted(const WriteResult& result) override
     {
         std::lock_guard lock(mutex);
-        answered = answeredCount;
+        answered = result.answered;
         done = true;
         changed.notify_one();
     }

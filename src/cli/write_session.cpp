@@ -33,12 +33,11 @@ public:
         ++steps;
         changed.notify_one();
     }
-    void OnCompleted(std::size_t answeredCount, std::size_t totalCount) override
+    void OnCompleted(const WriteResult& writeResult) override
     {
         std::lock_guard lock(mutex);
         completed = true;
-        answered = answeredCount;
-        total = totalCount;
+        result = writeResult;
         changed.notify_one();
     }
 
@@ -46,15 +45,8 @@ public:
     std::condition_variable changed;
     std::size_t steps = 0;
     bool completed = false;
-    std::size_t answered = 0;
-    std::size_t total = 0;
+    WriteResult result;
 };
-
-std::string Replace(std::string text, const std::string& marker, const std::string& value)
-{
-    text.replace(text.find(marker), marker.size(), value);
-    return text;
-}
 
 // The Z-report question; false when refused. Without a terminal and without --yes it cannot be asked.
 bool ConfirmZReport(bool yes)
@@ -136,20 +128,13 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
             bar.Update(seen);
         }
     }
-    const std::size_t answered = reports.answered;
-    const std::size_t total = reports.total;
+    const WriteResult result = reports.result;
     lock.unlock();
     writer.Join();
     bar.Finish();
 
-    if (answered == total) {
-        std::cerr << strings::kWriteSucceeded << "\n";
-        return kExitOk;
-    }
-    std::cerr << Replace(Replace(strings::kWriteIncomplete, "%1", std::to_string(total - answered)), "%2",
-                         std::to_string(total))
-              << "\n";
-    return kExitIncomplete;
+    std::cerr << OutcomeText(result) << "\n";
+    return OutcomeOf(result) == WriteOutcome::SUCCEEDED ? kExitOk : kExitIncomplete;
 }
 
 }  // namespace velior::cli

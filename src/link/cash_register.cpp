@@ -52,8 +52,9 @@ int CCashRegister::SendEndSequence()
     // would be skipped while output is queued. The wait until they have left the line matters:
     // the writer closes the port right after, and closing discards output that has not gone yet.
     static constexpr std::uint8_t kEndSequence[] = {velior::kDC3, velior::kDC3, velior::kDC3};
-    port.Line()->WriteAndDrain(kEndSequence, sizeof kEndSequence, velior::kEndSequenceWait);
-    return LINK_END_SENT;  // whether or not the bytes went out: no answer is awaited
+    const bool sent = port.Line()->WriteAndDrain(kEndSequence, sizeof kEndSequence, velior::kEndSequenceWait);
+    // A register that never got them has not seen the end of the write: the writer must know.
+    return sent ? LINK_END_SENT : LINK_END_LOST;
 }
 
 Bytes BuildCommandFrame(const std::string& text)

@@ -29,6 +29,7 @@ enum LinkResult : int {
     LINK_TIMEOUT = 17,        // the deadline passed after the write had gone out
     LINK_WRITE_FAILED = 18,   // the write neither completed nor became pending
     LINK_WRITE_TIMEOUT = 19,  // the deadline passed while the write was pending
+    LINK_END_LOST = 20,       // the end sequence could not be written or did not leave the line in time
 };
 
 namespace velior {
@@ -57,7 +58,8 @@ public:
     // and the outputs untouched. status: set to kNAK or kACK by the exchange, else left as it was.
     int WakeUp(char first, char second, Bytes& reply);
     int SendCommand(const std::string& text, Bytes& reply, std::uint8_t& status);
-    // LINK_END_SENT on an open port whether or not the bytes went out; no answer is awaited.
+    // LINK_END_SENT once the three bytes have left the line; LINK_END_LOST when they could not be
+    // written or had not gone out within kEndSequenceWait (the line hung up, say). No answer is awaited.
     int SendEndSequence();
 
     CSerialPortEx port;

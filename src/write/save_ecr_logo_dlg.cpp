@@ -205,16 +205,10 @@ void CSaveECRLogoDlg::OnProgress(const velior::WriterProgressEvent& event)
         progressBar->setValue(progressBar->value() + 1);
         return;
     }
-    if (event.Answered() == event.Total()) {
-        services.prompts->ShowMessage(this, QMessageBox::Information,
-                                      QString::fromUtf8(velior::strings::kWriteSucceeded));
-        return;
-    }
-    const auto unanswered = static_cast<qulonglong>(event.Total() - event.Answered());
-    services.prompts->ShowMessage(this, QMessageBox::Warning,
-                                  QString::fromUtf8(velior::strings::kWriteIncomplete)
-                                      .arg(unanswered)
-                                      .arg(static_cast<qulonglong>(event.Total())));
+    const velior::WriteResult& result = event.Result();
+    const bool succeeded = velior::OutcomeOf(result) == velior::WriteOutcome::SUCCEEDED;
+    services.prompts->ShowMessage(this, succeeded ? QMessageBox::Information : QMessageBox::Warning,
+                                  QString::fromStdString(velior::OutcomeText(result)));
 }
 
 void CSaveECRLogoDlg::OnTimer()

@@ -12,8 +12,8 @@ QEvent::Type WriterProgressEventType()
 
 WriterProgressEvent::WriterProgressEvent() : QEvent(WriterProgressEventType()), completion(false) {}
 
-WriterProgressEvent::WriterProgressEvent(std::size_t answered, std::size_t total)
-    : QEvent(WriterProgressEventType()), completion(true), answered(answered), total(total)
+WriterProgressEvent::WriterProgressEvent(const WriteResult& result)
+    : QEvent(WriterProgressEventType()), completion(true), result(result)
 {
 }
 
@@ -22,9 +22,9 @@ void PostedWriterProgress::OnStep()
     QCoreApplication::postEvent(&receiver, new WriterProgressEvent());
 }
 
-void PostedWriterProgress::OnCompleted(std::size_t answered, std::size_t total)
+void PostedWriterProgress::OnCompleted(const WriteResult& result)
 {
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(answered, total));
+    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(result));
 }
 
 }  // namespace velior

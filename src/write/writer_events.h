@@ -19,17 +19,15 @@ QEvent::Type WriterProgressEventType();
 // A step (one command answered) or the completion of the write.
 class WriterProgressEvent final : public QEvent {
 public:
-    WriterProgressEvent();                                         // a step
-    WriterProgressEvent(std::size_t answered, std::size_t total);  // the completion
+    WriterProgressEvent();                                    // a step
+    explicit WriterProgressEvent(const WriteResult& result);  // the completion
 
     bool IsCompletion() const { return completion; }
-    std::size_t Answered() const { return answered; }  // completion only
-    std::size_t Total() const { return total; }        // completion only
+    const WriteResult& Result() const { return result; }  // completion only
 
 private:
     bool completion;
-    std::size_t answered = 0;
-    std::size_t total = 0;
+    WriteResult result;
 };
 
 // Posts a writer's reports to receiver, which must outlive the writer's thread.
@@ -38,7 +36,7 @@ public:
     explicit PostedWriterProgress(QObject& receiver) : receiver(receiver) {}
 
     void OnStep() override;
-    void OnCompleted(std::size_t answered, std::size_t total) override;
+    void OnCompleted(const WriteResult& result) override;
 
 private:
     QObject& receiver;

@@ -84,9 +84,9 @@ bool CWriterThread::OnIdle()
 
 void CWriterThread::EndOfWrite()
 {
-    link.SendEndSequence();
+    const bool endSequenceSent = link.SendEndSequence() == LINK_END_SENT;
     ReleaseLink();
-    progress.OnCompleted(answered, total);
+    progress.OnCompleted({answered, total, endSequenceSent});
 }
 
 void CWriterThread::ReleaseLink()

@@ -3,7 +3,8 @@
 // Per command (one pass): the wake-up the wake-up mode asks for, 200 ms after it, 100 ms before the
 // command, the command itself when the wake-up was answered; an answered command is reported as a
 // step; the command is dropped in every case (no retry). At the end of the list: the end sequence,
-// the link's timer and port released, and the completion reported.
+// the link's timer and port released, and the completion reported with whether the end sequence
+// left the line.
 //
 // The writer holds its own copy of the list and uses the caller's link alone from Start() until it
 // has ended; it never waits for its caller. Reports arrive on the writer's thread.
@@ -16,6 +17,7 @@
 
 #include "link/cash_register.h"
 #include "platform/clock.h"
+#include "write/write_outcome.h"
 
 namespace velior {
 
@@ -29,8 +31,8 @@ class WriterProgress {
 public:
     virtual ~WriterProgress() = default;
     virtual void OnStep() = 0;  // one command sent and answered
-    // The list is worked through: end sequence sent, timer and port released.
-    virtual void OnCompleted(std::size_t answered, std::size_t total) = 0;
+    // The list is worked through: end sequence sent (or lost, as result says), timer and port released.
+    virtual void OnCompleted(const WriteResult& result) = 0;
 };
 
 // The once-per-run wake-up flag: set by the first wake-up in a mode other than 0, answered or not,

@@ -104,6 +104,16 @@ TEST_F(SendTest, LateRepliesAreNotCountedForLaterRequests)
     EXPECT_EQ(counted, simulator->Snapshot().commandsAnswered) << run.err.toStdString();
 }
 
+TEST_F(SendTest, LineLostBeforeTheEndSequenceEndsIncomplete)
+{
+    StartRegister({.hangUpAfter = 2});
+    const CliRun run = Send(Device(), {"--wake-once"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: связь с ЭККА прервана до конца записи."))
+        << run.err.toStdString();
+    EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
+}
+
 TEST_F(SendTest, SilentRegisterTimesOutAfterThreeSeconds)
 {
     StartRegister({.silent = true});

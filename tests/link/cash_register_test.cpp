@@ -90,7 +90,7 @@ TEST_F(CashRegisterTest, WakeUpAndCommandReachTheLineAndTheirRepliesComeBack)
     EXPECT_EQ(device.Written(), written);
 }
 
-TEST_F(CashRegisterTest, EndSequenceIsThreeDc3InOrderAndAlwaysReportedSent)
+TEST_F(CashRegisterTest, EndSequenceIsThreeDc3InOrderAndReportedLostWhenItCannotGo)
 {
     Open();
     EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
@@ -100,7 +100,7 @@ TEST_F(CashRegisterTest, EndSequenceIsThreeDc3InOrderAndAlwaysReportedSent)
     EXPECT_EQ(sent[0].bytes, (Bytes{velior::kDC3, velior::kDC3, velior::kDC3}));
 
     device.FailWrites(std::errc::io_error);
-    EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
+    EXPECT_EQ(link.SendEndSequence(), LINK_END_LOST);
 }
 
 // Without a timer the exchange still waits its 500 ms, on the steady clock.

@@ -114,21 +114,37 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
     EXPECT_TRUE(PortReusable());
 }
 
-TEST_F(WriteDialogTest, UnansweredCommandGivesTheIncompleteTextNotSuccess)
+// A write that ends short, by an unanswered command or by a line lost before the end sequence (which
+// then cannot reach the register either), gives its own text, never the success text.
+TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
 {
-    sim::SimulatorOptions options;
-    options.faults.noAnswer = 2;
-    StartRegister(options);
-    auto dialog = OpenDialog(LogoCommands(3), 1);
+    struct Case {
+        const char* name;
+        sim::FaultOptions faults;
+        QString text;
+        int steps;
+    };
+    const std::vector<Case> cases = {
+        {"command 2 unanswered", {.noAnswer = 2}, QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4), 3},
+        {"line lost after command 2", {.hangUpAfter = 2}, QString::fromUtf8(strings::kWriteLinkLost), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatorOptions options;
+        options.faults = c.faults;
+        StartRegister(options);
+        prompts.messages.clear();
+        auto dialog = OpenDialog(LogoCommands(3), 1);
 
-    Child<QPushButton>(*dialog, "writeButton")->click();
-    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+        Child<QPushButton>(*dialog, "writeButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
 
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4));
-    EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), 3);
-    EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(prompts.messages[0].text, c.text);
+        EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), c.steps);
+        EXPECT_TRUE(dialog->isVisible());
+    }
 }
 
 TEST_F(WriteDialogTest, SilentRegisterTimesOutThenClosesAfterThePassUnderWay)

@@ -11,6 +11,12 @@
 #include "support/virtual_clock.h"
 
 namespace velior {
+
+void PrintTo(const WriteResult& result, std::ostream* out)
+{
+    *out << result.answered << " of " << result.total << (result.endSequenceSent ? ", end sent" : ", end lost");
+}
+
 namespace {
 
 using test::Arrival;
@@ -35,15 +41,15 @@ public:
         }
         if (action) action();
     }
-    void OnCompleted(std::size_t answered, std::size_t total) override
+    void OnCompleted(const WriteResult& result) override
     {
         std::lock_guard lock(mutex);
-        completions.emplace_back(answered, total);
+        completions.push_back(result);
     }
 
     std::mutex mutex;
     int steps = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> completions;
+    std::vector<WriteResult> completions;
     std::function<void()> onStep;
 };
 
@@ -112,7 +118,7 @@ TEST_F(WriterTest, WakeUpModeZeroWakesBeforeEveryCommandAndPacesThreeHundredMill
     for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(frames[i] - wakeUps[i], kWakeUpPause + kCommandPause);
 
     EXPECT_EQ(recorder.steps, 3);
-    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(3u, 3u)));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{3, 3, true}));
     EXPECT_FALSE(link.port.IsOpen());
     EXPECT_FALSE(device.Connected());
     EXPECT_EQ(link.timer, nullptr);
@@ -144,7 +150,7 @@ TEST_F(WriterTest, UnansweredFirstWakeUpStillSetsTheOncePerRunFlag)
     RunToEnd({"A;", "B;"}, 1);
     // The first command is dropped with its wake-up; the second goes without one.
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("B;"), kEndSequence));
-    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(1u, 2u)));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{1, 2, true}));
 }
 
 TEST_F(WriterTest, UnansweredWakeUpDropsOnlyItsCommand)
@@ -156,7 +162,7 @@ TEST_F(WriterTest, UnansweredWakeUpDropsOnlyItsCommand)
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), kWakeUp01, kWakeUp01,
                                                  BuildCommandFrame("C;"), kEndSequence));
     EXPECT_EQ(recorder.steps, 2);
-    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(2u, 3u)));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{2, 3, true}));
 }
 
 TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
@@ -187,9 +193,25 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
 
         EXPECT_EQ(protocol->State().frames, 3);  // no retry of the second command
         EXPECT_EQ(caseRecorder.steps, 2);
-        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(std::make_pair(2u, 3u)));
+        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(WriteResult{2, 3, true}));
         EXPECT_EQ(protocol->State().writesEnded, 1);
     }
+}
+
+// Every command answered, then the line fails before the end sequence can go, as when the register
+// hangs up: the register has not seen the end of the write, and the completion says so.
+TEST_F(WriterTest, EndSequenceThatCannotGoOutIsReportedLost)
+{
+    const Bytes lastCommand = BuildCommandFrame("B;");
+    AnswerAsRegister({}, [&](const Bytes& written) {
+        if (written == lastCommand) device.FailWrites(std::errc::io_error);  // once its answer is on its way
+        return false;
+    });
+    OpenLink();
+    RunToEnd({"A;", "B;"}, 1);
+    EXPECT_EQ(recorder.steps, 2);
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{2, 2, false}));
+    EXPECT_FALSE(link.port.IsOpen());
 }
 
 TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
@@ -199,7 +221,7 @@ TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
     RunToEnd({}, 0);
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kEndSequence));
     EXPECT_EQ(recorder.steps, 0);
-    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(0u, 0u)));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{0, 0, true}));
 }
 
 TEST_F(WriterTest, ClosedPortSendsNothingAndStillCompletesAfterThePacing)
@@ -208,7 +230,7 @@ TEST_F(WriterTest, ClosedPortSendsNothingAndStillCompletesAfterThePacing)
     RunToEnd({"A;", "B;"}, 0);
     EXPECT_TRUE(device.SentBlocks().empty());
     EXPECT_EQ(recorder.steps, 0);
-    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(std::make_pair(0u, 2u)));
+    EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{0, 2, false}));
     EXPECT_EQ(clock.Elapsed(), 2 * (kWakeUpPause + kCommandPause));
 }
 

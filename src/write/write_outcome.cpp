@@ -1,0 +1,52 @@
+#include "write/write_outcome.h"
+
+#include <string_view>
+
+#include "res/strings.h"
+
+namespace velior {
+namespace {
+
+// The text with %1 and %2 filled in at once, so that nothing the first brings in is taken for the second.
+std::string Fill(std::string_view text, std::size_t first, std::size_t second)
+{
+    std::string filled;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 1 < text.size() && (text[at + 1] == '1' || text[at + 1] == '2')) {
+            filled += std::to_string(text[at + 1] == '1' ? first : second);
+            ++at;
+        } else {
+            filled += text[at];
+        }
+    }
+    return filled;
+}
+
+}  // namespace
+
+WriteOutcome OutcomeOf(const WriteResult& result)
+{
+    // A register that has not seen the end of the write matters more than the commands it missed.
+    if (!result.endSequenceSent) return WriteOutcome::LINK_LOST;
+    return result.answered == result.total ? WriteOutcome::SUCCEEDED : WriteOutcome::UNANSWERED;
+}
+
+std::string OutcomeText(const WriteResult& result)
+{
+    switch (OutcomeOf(result)) {
+        case WriteOutcome::SUCCEEDED:
+            return strings::kWriteSucceeded;
+        case WriteOutcome::UNANSWERED:
+            return Fill(strings::kWriteIncomplete, result.total - result.answered, result.total);
+        case WriteOutcome::LINK_LOST:
+            return strings::kWriteLinkLost;
+    }
+    return {};
+}
+
+std::string InterruptedText(std::size_t answered, std::size_t total)
+{
+    return Fill(strings::kWriteInterrupted, answered, total);
+}
+
+}  // namespace velior
