@@ -44,8 +44,7 @@ int CSerialPortEx::Open(std::unique_ptr<velior::SerialLine> line, const std::str
     handle->SetDtr(false);
     handle->SetRts(false);
     if (!handle->SetDtr(true)) return fail(PORT_SET_DTR_FAILED);
-    // The queue sizes, time-outs and I/O event of other platforms have no counterpart here: the
-    // driver's queues are fixed, every read and write returns at once, and waits use poll.
+    if (!handle->SetQueueSizes(velior::kQueueSize, velior::kQueueSize)) return fail(PORT_SETUP_FAILED);
     portName = name;
     baudRate = baud;
     return PORT_OPENED;

@@ -5,12 +5,17 @@
 // The port owns its line: Close, a new Open and the destructor release the device.
 // Used by one thread at a time (opened by the window, closed by the writer), without a lock.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "platform/serial_line.h"
+
+namespace velior {
+inline constexpr std::size_t kQueueSize = 1600;  // bytes, input and output, where the driver takes a size
+}  // namespace velior
 
 enum PortResult : int {
     PORT_CLOSED = 0,

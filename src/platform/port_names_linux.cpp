@@ -1,11 +1,11 @@
+#include "platform/port_names_linux.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include "platform/port_names.h"
 
 namespace velior {
 namespace {
@@ -73,19 +73,6 @@ std::optional<std::string> ProcessEnvironment(const std::string& name)
     return std::string(value);
 }
 
-std::optional<int> ComPortNumber(const std::string& name)
-{
-    if (name.size() < 4 || name.size() > 5) return std::nullopt;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return std::nullopt;
-    }
-    const std::string digits = name.substr(3);
-    if (!AllDigits(digits) || digits[0] == '0') return std::nullopt;
-    const int number = std::stoi(digits);
-    if (number < kFirstComPort || number > kLastComPort) return std::nullopt;
-    return number;
-}
-
 std::vector<std::string> ListSerialDevices(const DeviceTree& tree)
 {
     const std::set<std::string> consoles = Consoles(tree.consoles);
@@ -114,6 +101,16 @@ std::optional<std::string> ResolvePortName(const std::string& name, const Device
     const std::vector<std::string> devices = ListSerialDevices(tree);
     if (static_cast<std::size_t>(*number) > devices.size()) return std::nullopt;
     return devices[static_cast<std::size_t>(*number) - 1];
+}
+
+std::vector<std::string> ListSerialDevices()
+{
+    return ListSerialDevices(DeviceTree{});
+}
+
+std::optional<std::string> ResolvePortName(const std::string& name)
+{
+    return ResolvePortName(name, DeviceTree{}, ProcessEnvironment);
 }
 
 }  // namespace velior

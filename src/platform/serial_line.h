@@ -40,6 +40,8 @@ public:
     virtual bool ApplySettings(std::uint32_t baudRate) = 0;
     virtual bool SetDtr(bool on) = 0;  // a device without modem lines counts as success
     virtual bool SetRts(bool on) = 0;
+    // Sizes of the driver's input and output queues, in bytes, where the driver lets them be chosen.
+    virtual bool SetQueueSizes(std::size_t input, std::size_t output) = 0;
     virtual std::error_code LastError() const = 0;
 
     // Traffic.

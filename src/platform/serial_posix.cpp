@@ -102,6 +102,7 @@ public:
 
     bool SetDtr(bool on) override { return SetModemLine(TIOCM_DTR, on); }
     bool SetRts(bool on) override { return SetModemLine(TIOCM_RTS, on); }
+    bool SetQueueSizes(std::size_t, std::size_t) override { return true; }  // a terminal's queues are fixed
     std::error_code LastError() const override { return lastError; }
 
     WriteState StartWrite(const std::uint8_t* data, std::size_t count) override

@@ -149,6 +149,7 @@ TEST_F(CashRegisterTest, EachFailingSetUpStepHasItsResultAndLeavesThePortClosed)
         {"read settings", SetupStep::ReadSettings, PORT_GET_STATE_FAILED},
         {"apply settings", SetupStep::ApplySettings, PORT_SET_STATE_FAILED},
         {"raise DTR", SetupStep::SetDtr, PORT_SET_DTR_FAILED},
+        {"queue sizes", SetupStep::SetQueueSizes, PORT_SETUP_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // COM names resolved on a fake device tree, never on the machine's own devices.
 
-#include "platform/port_names.h"
+#include "platform/port_names_linux.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

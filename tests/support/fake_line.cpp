@@ -138,6 +138,12 @@ public:
         return true;
     }
 
+    bool SetQueueSizes(std::size_t, std::size_t) override
+    {
+        Lock lock(state->mutex);
+        return !Refused(SetupStep::SetQueueSizes);
+    }
+
     std::error_code LastError() const override { return lastError; }
 
     WriteState StartWrite(const std::uint8_t* data, std::size_t count) override

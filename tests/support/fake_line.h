@@ -45,7 +45,7 @@ struct SentBlock {
     Clock::TimePoint at;
 };
 
-enum class SetupStep { Purge, ClearBreak, ReadSettings, ApplySettings, SetDtr };
+enum class SetupStep { Purge, ClearBreak, ReadSettings, ApplySettings, SetDtr, SetQueueSizes };
 
 class FakeDevice {
 public:
