@@ -2,7 +2,8 @@
 // One open serial device, the ground the register link stands on. The link's Open maps its set-up
 // steps onto these operations and the exchange moves all its bytes through them. All operations
 // return at once except the waits, which last at most the time they are given.
-// Implementations: serial_posix.cpp (termios); tests drive the link through a scripted fake line.
+// Implementations: serial_posix.cpp (termios), serial_win32.cpp (Win32 overlapped I/O); tests drive
+// the link through a scripted fake line.
 // A line is used by one thread at a time; destroying it releases the device.
 
 #include <chrono>
@@ -64,10 +65,11 @@ public:
     virtual std::size_t Read(std::uint8_t* buffer, std::size_t count) = 0;
 };
 
-// Opens the device at path for this process's exclusive use, non-blocking and without making it
-// the controlling terminal. Null when it cannot, with the system's reason in error: a device in use
-// elsewhere gives std::errc::device_or_resource_busy, a file that is no terminal ENOTTY
-// (std::errc::inappropriate_io_control_operation).
+// Opens the device at path (as ResolvePortName gives it) for this process's exclusive use,
+// non-blocking and without making it the controlling terminal. Null when it cannot, with the
+// system's reason in error: a device in use elsewhere compares equal to
+// std::errc::device_or_resource_busy, a file that is no serial device to
+// std::errc::inappropriate_io_control_operation (ENOTTY).
 std::unique_ptr<SerialLine> OpenSerialLine(const std::string& path, std::error_code& error);
 
 }  // namespace velior

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The Windows leg of the tests: cross-builds the core with mingw-w64 (build-win) and runs its tests
+# under Wine, in a Wine prefix made for this run. The serial tests use the simulated register and the
+# modem-line library of the Linux build named by the first argument (default: build), already built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux_build=$(realpath "${1:-build}")
+jobs=$(nproc)
+
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF \
+  -DVELIOR_SIMULATOR="$linux_build/src/cli/velior-cli" \
+  -DVELIOR_MODEM_LINES="$linux_build/tests/support/wine/libvelior_modem_lines.so" >/dev/null
+cmake --build build-win -j "$jobs"
+
+source tests/support/wine/wine_prefix.sh
+velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" 8
+trap velior_wine_stop EXIT
+ctest --test-dir build-win --output-on-failure -j "$jobs"

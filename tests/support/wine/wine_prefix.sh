@@ -1,0 +1,45 @@
+# Sourced by the Windows leg of the tests: one Wine prefix for the whole run, in which COM1 to COMn
+# are the links $VELIOR_WINE_LINKS/com1 to comn. A test points such a link at a pseudo-terminal
+# (with_register.sh); the prefix never gives it a device of the machine.
+#
+# Wine maps COM names through the registry key HKLM\Software\Wine\Ports. A link made in dosdevices
+# alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
+# on these machines; so the ports are set in the registry and checked once Wine has applied them.
+
+VELIOR_WINE_DIR=/usr/lib/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+
+# velior_wine_start PREFIX LINKS PORTS: a new prefix at PREFIX with COM1 to COM<PORTS> mapped to
+# LINKS/com1 and so on; its wineserver stays up until velior_wine_stop.
+velior_wine_start() {
+  export WINEPREFIX=$1 VELIOR_WINE_LINKS=$2
+  local ports=$3 n
+  export VELIOR_WINE64=$VELIOR_WINE_DIR/wine64 VELIOR_WINESERVER=$VELIOR_WINE_DIR/wineserver
+  rm -rf "$WINEPREFIX" "$VELIOR_WINE_LINKS"
+  mkdir -p "$VELIOR_WINE_LINKS"
+  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  {
+    printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
+    for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
+  } >"$VELIOR_WINE_LINKS/ports.reg"
+  "$VELIOR_WINE64" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
+  velior_wine_stop
+  "$VELIOR_WINESERVER" -w
+  # A persistent server makes each program start in 0.1 s instead of 1 s. The first process starts
+  # Wine's services, which keep its output open: CTest's test listing would wait for them. The
+  # server lists all its objects when it is stopped: that goes to a log of its own.
+  "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
+  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  for n in $(seq 1 "$ports"); do
+    if [ "$(readlink "$WINEPREFIX/dosdevices/com$n")" != "$VELIOR_WINE_LINKS/com$n" ]; then
+      echo "Wine maps COM$n to '$(readlink "$WINEPREFIX/dosdevices/com$n")', not to $VELIOR_WINE_LINKS/com$n" >&2
+      velior_wine_stop
+      return 1
+    fi
+  done
+}
+
+velior_wine_stop() {
+  "$VELIOR_WINESERVER" -k >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1 || true
+}
