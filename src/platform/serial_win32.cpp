@@ -252,9 +252,10 @@ public:
         if (!waitPending) {
             if (InputCount() > 0) return InputState::Ready;
             if (gone) return InputState::Gone;
-            if (!StartInputWait()) {
+            if (!eventWaits || !StartInputWait()) {
+                // A driver that refuses or cancels event waits gets plain waits of the same length,
+                // so that waiting does not turn into a loop that keeps a core busy.
                 if (gone) return InputState::Gone;
-                // The driver refused the event wait: a plain wait of the same length instead.
                 Sleep(WaitMillis(maxWait));
                 return InputCount() > 0 ? InputState::Ready : InputState::Empty;
             }
@@ -265,7 +266,10 @@ public:
             const bool done = GetOverlappedResult(port.get(), &waitRecord, &ignored, FALSE) != 0;
             const DWORD error = GetLastError();
             waitPending = false;
-            if (!done && DeviceGone(error)) gone = true;
+            if (!done) {
+                gone = DeviceGone(error);
+                eventWaits = false;
+            }
         }
         // Bytes that came while no wait was pending are seen here too.
         if (InputCount() > 0) return InputState::Ready;
@@ -335,7 +339,8 @@ private:
             return true;
         }
         lastError = Win32Error(error);
-        if (DeviceGone(error)) gone = true;
+        gone = DeviceGone(error);
+        eventWaits = false;
         return false;
     }
 
@@ -385,7 +390,8 @@ private:
     OVERLAPPED waitRecord{};
     DWORD eventMask = 0;  // filled in by the driver when the event wait completes
     bool waitPending = false;
-    bool gone = false;  // unplugged or hung up: nothing more will come
+    bool eventWaits = true;  // false once the driver refused or cancelled an event wait
+    bool gone = false;       // unplugged or hung up: nothing more will come
     std::error_code lastError;
 };
 
