@@ -135,6 +135,8 @@ public:
         return false;
     }
 
+    bool DiscardInput() override { return PurgeComm(port.get(), PURGE_RXCLEAR) || Fail(); }
+
     bool ClearBreak() override { return ClearCommBreak(port.get()) || NotSupported(GetLastError()) || Fail(); }
 
     bool ReadSettings() override
