@@ -110,13 +110,13 @@ public:
         std::lock_guard lock(mutex);
         ++steps;
     }
-    void OnCompleted(std::size_t answered, std::size_t total) override
+    void OnCompleted(const velior::WriteResult& result) override
     {
         std::lock_guard lock(mutex);
-        completion = {answered, total};
+        completion = result;
         done.notify_all();
     }
-    std::optional<std::pair<std::size_t, std::size_t>> WaitForCompletion(std::chrono::milliseconds limit)
+    std::optional<velior::WriteResult> WaitForCompletion(std::chrono::milliseconds limit)
     {
         std::unique_lock lock(mutex);
         done.wait_for(lock, limit, [this] { return completion.has_value(); });
@@ -126,7 +126,7 @@ public:
     std::mutex mutex;
     std::condition_variable done;
     int steps = 0;
-    std::optional<std::pair<std::size_t, std::size_t>> completion;
+    std::optional<velior::WriteResult> completion;
 };
 
 using OnRegister = RegisterTest;
@@ -225,7 +225,7 @@ TEST_F(OnRegister, AWholeWriteReachesTheRegisterEndSequenceIncluded)
     const auto completion = progress.WaitForCompletion(30s);
     writer.Join();
     ASSERT_TRUE(completion);
-    EXPECT_EQ(*completion, std::make_pair(std::size_t{3}, std::size_t{3}));
+    EXPECT_EQ(*completion, (velior::WriteResult{3, 3, true}));
     EXPECT_EQ(progress.steps, 3);
     EXPECT_FALSE(link.port.IsOpen());
     // The register tells of the write only once the end sequence has come.
