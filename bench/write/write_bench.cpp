@@ -97,7 +97,7 @@ std::pair<Clock::Duration, Clock::Duration> MeasureReplyTimes(const std::string&
         start = std::chrono::steady_clock::now();
         link.SendCommand(Row(i + 1), reply, status);
         commands.push_back(std::chrono::steady_clock::now() - start);
-        if (reply.size() < kAnswerMinLength) std::abort();
+        if (!IsAnswer(reply)) std::abort();
     }
     link.SendEndSequence();
     link.port.Close();

@@ -3,50 +3,51 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
-#include "link/cash_register.h"
-#include "link/open_failure_text.h"
 #include "platform/port_names.h"
 #include "res/strings.h"
-#include "write/writer_thread.h"
+#include "write/write_session.h"
 
 namespace velior::cli {
 namespace {
 
-// The same patience as the write dialog: the write stops when no command is answered for this long.
-constexpr std::chrono::milliseconds kAnswerTimeout{3000};
-const std::vector<long> kSpeeds{4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000};
-
-// Hands the writer's reports over to the waiting main thread.
-class ReportQueue final : public WriterProgress {
+// Hands the session's reports over to the waiting main thread.
+class ReportQueue final : public WriteSessionEvents {
 public:
-    void OnStep() override
+    void OnStep(std::size_t answeredCount, std::size_t) override
     {
         std::lock_guard lock(mutex);
-        ++steps;
+        answered = answeredCount;
         changed.notify_one();
     }
-    void OnCompleted(const WriteResult& writeResult) override
+    void OnEnded(const SessionOutcome& writeOutcome) override
     {
         std::lock_guard lock(mutex);
-        completed = true;
-        result = writeResult;
+        outcome = writeOutcome;
         changed.notify_one();
     }
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::size_t steps = 0;
-    bool completed = false;
-    WriteResult result;
+    std::size_t answered = 0;
+    std::optional<SessionOutcome> outcome;
 };
+
+int ExitCode(WriteOutcome outcome)
+{
+    switch (outcome) {
+        case WriteOutcome::SUCCEEDED: return kExitOk;
+        case WriteOutcome::NOT_OPENED: return kExitPort;
+        default: return kExitIncomplete;
+    }
+}
 
 // The Z-report question; false when refused. Without a terminal and without --yes it cannot be asked.
 bool ConfirmZReport(bool yes)
@@ -79,7 +80,8 @@ LineSettings ReadLineOptions(const Options& options)
     LineSettings settings;
     settings.port = options.Required("port");
     if (settings.port.empty()) throw UsageError("пустое значение --port");
-    settings.speed = static_cast<std::uint32_t>(options.OneOf("speed", kSpeeds, 4800));
+    const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
+    settings.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, kLineSpeeds[0]));
     if (auto ecr = options.Value("ecr")) {
         if (ecr->size() != 2 || !std::isdigit(static_cast<unsigned char>((*ecr)[0])) ||
             !std::isdigit(static_cast<unsigned char>((*ecr)[1])))
@@ -94,47 +96,32 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
 {
     if (!ConfirmZReport(settings.yes)) return kExitUsage;
 
-    CCashRegister link;
-    link.timer = std::make_unique<Deadline>(Clock::Steady());
-    const int opened = link.port.Open(settings.port, settings.speed);
-    if (opened != PORT_OPENED) {
-        std::cerr << DescribeOpenFailure(settings.port, opened, link.port.LastError()) << "\n";
-        if (!ResolvePortName(settings.port)) std::cerr << texts::kPortsHint << "\n";
-        return kExitPort;
-    }
-
     ReportQueue reports;
-    ProgressBar bar(commands.size(), stderr);
-    CWriterThread writer({commands, settings.ecr[0], settings.ecr[1], wakeUpMode}, link, reports);
-    writer.Start();
-    bar.Update(0);
+    WriteSession session(reports);
+    if (const std::optional<SessionOutcome> failed =
+            session.Start({commands, settings.port, settings.speed, settings.ecr, wakeUpMode})) {
+        std::cerr << failed->text << "\n";
+        if (!ResolvePortName(settings.port)) std::cerr << texts::kPortsHint << "\n";
+        return ExitCode(failed->outcome);
+    }
 
+    ProgressBar bar(commands.size(), stderr);
+    bar.Update(0);
     std::unique_lock lock(reports.mutex);
-    std::size_t seen = 0;
-    while (!reports.completed) {
-        const bool stepped = reports.changed.wait_for(lock, kAnswerTimeout,
-                                                      [&] { return reports.steps != seen || reports.completed; });
-        if (!stepped) {
-            lock.unlock();
-            bar.Finish();
-            std::cerr << strings::kWriteTimedOut << "\n";
-            if (seen == 0) std::cerr << texts::kFirstCommandHint << "\n";
-            writer.RequestStop();
-            writer.Join();
-            return kExitIncomplete;
-        }
-        if (reports.steps != seen) {
-            seen = reports.steps;
-            bar.Update(seen);
+    std::size_t shown = 0;
+    while (!reports.outcome) {
+        reports.changed.wait(lock, [&] { return reports.answered != shown || reports.outcome; });
+        if (reports.answered != shown) {
+            shown = reports.answered;
+            bar.Update(shown);
         }
     }
-    const WriteResult result = reports.result;
+    const SessionOutcome ended = *reports.outcome;
     lock.unlock();
-    writer.Join();
     bar.Finish();
-
-    std::cerr << OutcomeText(result) << "\n";
-    return OutcomeOf(result) == WriteOutcome::SUCCEEDED ? kExitOk : kExitIncomplete;
+    std::cerr << ended.text << "\n";
+    if (ended.outcome == WriteOutcome::TIMED_OUT && ended.answered == 0) std::cerr << texts::kFirstCommandHint << "\n";
+    return ExitCode(ended.outcome);
 }
 
 }  // namespace velior::cli

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "write/write_session.h"
 
 namespace velior::cli {
 
 struct LineSettings {
     std::string port;
-    std::uint32_t speed = 4800;
-    std::string ecr = "01";
+    std::uint32_t speed = kLineSpeeds[0];
+    std::string ecr = kDefaultEcrNumber;
     bool yes = false;  // the Z-report question answered in advance
 };
 

@@ -72,6 +72,12 @@ Bytes BuildCommandFrame(const std::string& text)
     return frame;
 }
 
+bool IsAnswer(const Bytes& reply)
+{
+    constexpr std::size_t kShortestAnswer = 5;
+    return reply.size() >= kShortestAnswer;
+}
+
 Bytes BuildWakeUp(char first, char second)
 {
     return {velior::kDC1, velior::kDC1, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)};

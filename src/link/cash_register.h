@@ -75,3 +75,6 @@ private:
 Bytes BuildCommandFrame(const std::string& text);
 // The wake-up sequence for the ECR number whose characters are first and second.
 Bytes BuildWakeUp(char first, char second);
+// Whether the reply an exchange left answers its request (a wake-up or a command): the register's
+// answer is longer than 4 bytes; a lone ACK or NAK, or a reply cut short, is none.
+bool IsAnswer(const Bytes& reply);

@@ -7,11 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <system_error>
 
-#include "link/open_failure_text.h"
 #include "platform/port_names.h"
-#include "res/strings.h"
 #include "write/dialog_units.h"
 
 namespace {
@@ -32,7 +29,6 @@ constexpr Box kPortDeviceBox{117, 9, 58, 9};
 constexpr Box kSpeedListBox{68, 21, 105, 12};
 constexpr Box kEcrNumberListBox{68, 35, 105, 12};
 
-constexpr const char* kSpeeds[] = {"4800", "9600", "14400", "19200", "38400", "57600", "115200", "128000"};
 constexpr int kLastEcrNumber = 99;
 constexpr int kDefaultEcrNumberIndex = 1;  // "01"
 constexpr int kEcrNumberDigits = 2;
@@ -61,7 +57,11 @@ QComboBox* MakeList(QWidget* parent)
 
 CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMode, QWidget* parent,
                                  velior::WindowServices services)
-    : QDialog(parent), services(services), commands(std::move(commands)), wakeUpMode(wakeUpMode)
+    : QDialog(parent),
+      services(services),
+      commands(std::move(commands)),
+      wakeUpMode(wakeUpMode),
+      session(events, {services.clock, services.wakeUpFlag, services.writeTimeout})
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -107,7 +107,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     for (int i = velior::kFirstComPort; i <= velior::kLastComPort; ++i)
         portList->addItem(QStringLiteral("COM%1").arg(i));
     portList->setCurrentIndex(0);
-    for (const char* speed : kSpeeds) speedList->addItem(QString::fromLatin1(speed));
+    for (const std::uint32_t speed : velior::kLineSpeeds) speedList->addItem(QString::number(speed));
     speedList->setCurrentIndex(0);
     for (int i = 0; i <= kLastEcrNumber; ++i) {
         ecrNumberList->addItem(QStringLiteral("%1").arg(i, kEcrNumberDigits, 10, QLatin1Char('0')));
@@ -118,12 +118,8 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
 
-    timeoutTimer.setSingleShot(true);
-    timeoutTimer.setInterval(services.writeTimeout);
-
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);
-    connect(&timeoutTimer, &QTimer::timeout, this, &CSaveECRLogoDlg::OnTimer);
     connect(portList, &QComboBox::currentIndexChanged, this, &CSaveECRLogoDlg::OnPortChanged);
     OnPortChanged();
 
@@ -164,71 +160,47 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writer) return;
+    if (writeStarted) return;
 
-    const std::string portName = portList->currentText().toStdString();
-    const auto baudRate = speedList->currentText().toUInt();
-    const QByteArray ecrNumber = ecrNumberList->currentText().toLatin1();
-
-    link.timer = std::make_unique<velior::Deadline>(*services.clock);
-    const int opened = link.port.Open(portName, baudRate);
-    if (opened != PORT_OPENED) {
+    velior::WriteRequest request{commands, portList->currentText().toStdString(), speedList->currentText().toUInt(),
+                                 ecrNumberList->currentText().toStdString(), wakeUpMode};
+    if (const std::optional<velior::SessionOutcome> failed = session.Start(std::move(request))) {
         // No write starts; the button stays enabled so that another port can be chosen.
-        const std::error_code error = link.port.LastError();
-        link.timer.reset();
-        services.prompts->ShowMessage(this, QMessageBox::Critical,
-                                      QString::fromStdString(DescribeOpenFailure(portName, opened, error)));
+        services.prompts->ShowMessage(this, QMessageBox::Critical, QString::fromStdString(failed->text));
         return;
     }
-
-    velior::CWriterThread::Job job{commands, ecrNumber.at(0), ecrNumber.at(1), wakeUpMode};
-    writer =
-        std::make_unique<velior::CWriterThread>(std::move(job), link, progress, *services.clock, *services.wakeUpFlag);
-    try {
-        writer->Start();
-    } catch (const std::system_error&) {
-        // No thread: nothing was sent. The port is released so that a second press can open it again.
-        writer.reset();
-        link.timer.reset();
-        link.port.Close();
-        return;
-    }
+    writeStarted = true;
     writeButton->setEnabled(false);
-    timeoutTimer.start();
 }
 
 void CSaveECRLogoDlg::OnProgress(const velior::WriterProgressEvent& event)
 {
-    timeoutTimer.stop();
-    if (!event.IsCompletion()) {
-        timeoutTimer.start();
-        progressBar->setValue(progressBar->value() + 1);
+    if (!event.IsEnd()) {
+        progressBar->setValue(static_cast<int>(event.Answered()));
         return;
     }
-    const velior::WriteResult& result = event.Result();
-    const bool succeeded = velior::OutcomeOf(result) == velior::WriteOutcome::SUCCEEDED;
-    services.prompts->ShowMessage(this, succeeded ? QMessageBox::Information : QMessageBox::Warning,
-                                  QString::fromStdString(velior::OutcomeText(result)));
-}
-
-void CSaveECRLogoDlg::OnTimer()
-{
-    timeoutTimer.stop();
-    // The writer goes on while the box is shown; its steps are still taken.
-    services.prompts->ShowMessage(this, QMessageBox::Critical, QString::fromUtf8(velior::strings::kWriteTimedOut));
-    OnCancel();
+    const velior::SessionOutcome& ended = event.Outcome();
+    const QString text = QString::fromStdString(ended.text);
+    switch (ended.outcome) {
+        case velior::WriteOutcome::SUCCEEDED:
+            services.prompts->ShowMessage(this, QMessageBox::Information, text);
+            return;
+        case velior::WriteOutcome::TIMED_OUT:
+            services.prompts->ShowMessage(this, QMessageBox::Critical, text);
+            OnCancel();
+            return;
+        default:
+            services.prompts->ShowMessage(this, QMessageBox::Warning, text);
+            return;
+    }
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
-    if (writer) {
-        // Blocks for the pass under way at most; the writer never waits for this thread.
-        writer->RequestStop();
-        writer->Join();
-        // Reports it posted before it stopped are of no use to a closing dialog.
-        QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
-    }
-    timeoutTimer.stop();
+    // Blocks for the pass under way at most; the session never waits for this thread.
+    session.Stop();
+    // Reports posted before the write stopped are of no use to a closing dialog.
+    QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
     QDialog::reject();
 }
 

@@ -38,10 +38,9 @@ std::string OutcomeText(const WriteResult& result)
             return strings::kWriteSucceeded;
         case WriteOutcome::UNANSWERED:
             return Fill(strings::kWriteIncomplete, result.total - result.answered, result.total);
-        case WriteOutcome::LINK_LOST:
+        default:
             return strings::kWriteLinkLost;
     }
-    return {};
 }
 
 std::string InterruptedText(std::size_t answered, std::size_t total)

@@ -1,5 +1,5 @@
 #pragma once
-// How a write ended and the words the user gets for it: one place for the window and velior-cli.
+// How a write ended and the words the user gets for it: one place for every front end.
 // A write is a success only when every command was answered and the end sequence reached the
 // register; the texts are UTF-8, with their numbers filled in.
 
@@ -21,8 +21,13 @@ enum class WriteOutcome {
     SUCCEEDED,   // every command answered, the end sequence sent
     UNANSWERED,  // commands went unanswered; the end sequence was sent
     LINK_LOST,   // the end sequence never reached the register: it has not seen the end of the write
+    // The write session's own ends, before the writer worked through its list:
+    TIMED_OUT,   // no command answered for the answer time-out; the write was stopped
+    NOT_OPENED,  // the port could not be opened (or the write not begun): nothing was sent
+    STOPPED,     // stopped by the front end; no end sequence was sent
 };
 
+// One of the first three.
 WriteOutcome OutcomeOf(const WriteResult& result);
 std::string OutcomeText(const WriteResult& result);
 

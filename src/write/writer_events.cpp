@@ -10,21 +10,26 @@ QEvent::Type WriterProgressEventType()
     return type;
 }
 
-WriterProgressEvent::WriterProgressEvent() : QEvent(WriterProgressEventType()), completion(false) {}
+WriterProgressEvent::WriterProgressEvent(std::size_t answered, std::size_t total)
+    : QEvent(WriterProgressEventType()), end(false)
+{
+    outcome.answered = answered;
+    outcome.total = total;
+}
 
-WriterProgressEvent::WriterProgressEvent(const WriteResult& result)
-    : QEvent(WriterProgressEventType()), completion(true), result(result)
+WriterProgressEvent::WriterProgressEvent(SessionOutcome outcome)
+    : QEvent(WriterProgressEventType()), end(true), outcome(std::move(outcome))
 {
 }
 
-void PostedWriterProgress::OnStep()
+void PostedWriteEvents::OnStep(std::size_t answered, std::size_t total)
 {
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent());
+    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(answered, total));
 }
 
-void PostedWriterProgress::OnCompleted(const WriteResult& result)
+void PostedWriteEvents::OnEnded(const SessionOutcome& outcome)
 {
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(result));
+    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(outcome));
 }
 
 }  // namespace velior

@@ -1,13 +1,13 @@
 #pragma once
-// The writer's reports as Qt events. The writer calls its progress on its own thread; this adapter
+// A write session's reports as Qt events. The session reports on its own threads; this adapter
 // turns each report into an event posted to a window (never sent), so the window handles it on the
-// user-interface thread and the writer never waits for it. The event type is registered once per
+// user-interface thread and the session never waits for it. The event type is registered once per
 // process.
 
 #include <QEvent>
 #include <cstddef>
 
-#include "write/writer_thread.h"
+#include "write/write_session.h"
 
 class QObject;
 
@@ -16,27 +16,29 @@ namespace velior {
 // The registered type of WriterProgressEvent.
 QEvent::Type WriterProgressEventType();
 
-// A step (one command answered) or the completion of the write.
+// A step (one more command answered) or the end of the write.
 class WriterProgressEvent final : public QEvent {
 public:
-    WriterProgressEvent();                                    // a step
-    explicit WriterProgressEvent(const WriteResult& result);  // the completion
+    WriterProgressEvent(std::size_t answered, std::size_t total);  // a step
+    explicit WriterProgressEvent(SessionOutcome outcome);              // the end
 
-    bool IsCompletion() const { return completion; }
-    const WriteResult& Result() const { return result; }  // completion only
+    bool IsEnd() const { return end; }
+    std::size_t Answered() const { return outcome.answered; }
+    std::size_t Total() const { return outcome.total; }
+    const SessionOutcome& Outcome() const { return outcome; }  // the end only
 
 private:
-    bool completion;
-    WriteResult result;
+    bool end;
+    SessionOutcome outcome;
 };
 
-// Posts a writer's reports to receiver, which must outlive the writer's thread.
-class PostedWriterProgress final : public WriterProgress {
+// Posts a session's reports to receiver, which must outlive the session's threads.
+class PostedWriteEvents final : public WriteSessionEvents {
 public:
-    explicit PostedWriterProgress(QObject& receiver) : receiver(receiver) {}
+    explicit PostedWriteEvents(QObject& receiver) : receiver(receiver) {}
 
-    void OnStep() override;
-    void OnCompleted(const WriteResult& result) override;
+    void OnStep(std::size_t answered, std::size_t total) override;
+    void OnEnded(const SessionOutcome& outcome) override;
 
 private:
     QObject& receiver;

@@ -66,14 +66,14 @@ bool CWriterThread::OnIdle()
         link.WakeUp(ecrFirst, ecrSecond, reply);
         clock.SleepFor(kWakeUpPause);
         if (wakeUpMode != 0) wakeUpFlag.Set();  // set even when the wake-up went unanswered
-        woken = reply.size() >= kAnswerMinLength;
+        woken = IsAnswer(reply);
     }
     clock.SleepFor(kCommandPause);
 
     if (woken) {
         std::uint8_t status = 0;
         link.SendCommand(commands[next], reply, status);
-        if (reply.size() >= kAnswerMinLength) {
+        if (IsAnswer(reply)) {
             ++answered;
             progress.OnStep();
         }

@@ -23,7 +23,6 @@ namespace velior {
 
 inline constexpr std::chrono::milliseconds kWakeUpPause{200};   // after a wake-up
 inline constexpr std::chrono::milliseconds kCommandPause{100};  // before every command
-inline constexpr std::size_t kAnswerMinLength = 5;              // a reply counts when longer than 4 bytes
 
 // Where a writer's reports go. Called on the writer's thread: implementations hand them on (queued
 // events in the window, a queue in velior-cli) and return at once.

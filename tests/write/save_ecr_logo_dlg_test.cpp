@@ -84,7 +84,7 @@ protected:
 
     ScriptedPrompts prompts;
     WakeUpFlag wakeUpFlag;  // fresh for each test: the process's flag would carry over
-    std::chrono::milliseconds writeTimeout = kWriteTimeout;
+    std::chrono::milliseconds writeTimeout = kAnswerTimeout;
     std::unique_ptr<sim::SimulatedRegister> simulated;
 };
 
