@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -52,91 +54,112 @@ std::string OptionLine(const std::string& left, const std::string& help)
     return line + WrapText(help, kHelpWidth, std::string(kOptionColumn, ' ')) + "\n";
 }
 
+// The option's name as the user writes it: "--port".
+std::string LongName(const CLI::Option& option)
+{
+    return "--" + option.get_lnames().front();
+}
+
+bool IsFlag(const CLI::Option& option)
+{
+    return option.get_items_expected_max() == 0;
+}
+
 }  // namespace
 
-Options::Options(std::string usage, std::string summary) : usage(std::move(usage)), summary(std::move(summary)) {}
+Options::Options(std::string usage, std::string summary)
+    : usage(std::move(usage)), summary(std::move(summary)), app(std::make_unique<CLI::App>())
+{
+    // Unknown options and extra arguments are collected rather than refused, so that they are
+    // named in Russian after the parse.
+    app->allow_extras();
+    app->set_help_flag("-h,--help", texts::kHelpOption);
+    app->set_version_flag("--version", std::string(kVersionLine), texts::kVersionOption);
+    app->formatter_fn([this](const CLI::App*, std::string, CLI::AppFormatMode) { return Help(); });
+}
+
+Options::~Options() = default;
 
 void Options::AddValue(const std::string& name, const std::string& valueName, const std::string& help)
 {
-    declarations.push_back({name, valueName, help});
+    // Every occurrence is kept, so that one given twice is named rather than silently replaced.
+    app->add_option("--" + name, help)->type_name(valueName)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 void Options::AddFlag(const std::string& name, const std::string& help)
 {
-    declarations.push_back({name, {}, help});
+    app->add_flag("--" + name, help)->disable_flag_override();
 }
 
 void Options::SetPositional(std::vector<std::string> names)
 {
     positionalNames = std::move(names);
-}
-
-const Options::Declared* Options::Find(const std::string& name) const
-{
-    auto it = std::find_if(declarations.begin(), declarations.end(), [&](const Declared& d) { return d.name == name; });
-    return it == declarations.end() ? nullptr : &*it;
+    positional.assign(positionalNames.size(), {});
+    for (std::size_t i = 0; i < positional.size(); ++i) app->add_option("argument" + std::to_string(i), positional[i]);
 }
 
 bool Options::Parse(const std::vector<std::string>& args)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << Help();
-            return false;
-        }
-        if (arg == "--version") {
-            std::cout << kVersionLine << "\n";
-            return false;
-        }
-        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-            if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw UsageError("неизвестный параметр " + arg);
-            positional.push_back(arg);
-            continue;
-        }
-        std::string name = arg.substr(2);
-        std::optional<std::string> inlineValue;
-        if (auto eq = name.find('='); eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        const Declared* option = Find(name);
-        if (option == nullptr) throw UsageError("неизвестный параметр --" + name);
-        if (option->valueName.empty()) {
-            if (inlineValue) throw UsageError("параметр --" + name + " не принимает значения");
-            flags.push_back(name);
-            continue;
-        }
-        std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else {
-            if (i + 1 >= args.size()) throw UsageError("параметру --" + name + " не хватает значения");
-            value = args[++i];
-        }
-        auto old = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
-        if (old != values.end()) throw UsageError("параметр --" + name + " указан дважды");
-        values.emplace_back(name, value);
+    RefuseMisgivenValues(args);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << Help();
+        return false;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << "\n";
+        return false;
+    } catch (const CLI::ArgumentMismatch&) {
+        // With every value option taking one value and every occurrence kept, the only mismatch
+        // left is a value option at the very end, without its value.
+        throw UsageError("параметру " + args.back() + " не хватает значения");
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(std::string("ошибка в параметрах: ") + error.what());
     }
-    if (positional.size() < positionalNames.size())
-        throw UsageError("не указан " + positionalNames[positional.size()]);
-    if (positional.size() > positionalNames.size())
-        throw UsageError("лишний аргумент " + positional[positionalNames.size()]);
+
+    if (const std::vector<std::string> extras = app->remaining(); !extras.empty()) {
+        const std::string& extra = extras.front();
+        if (extra.size() > 1 && extra[0] == '-') throw UsageError("неизвестный параметр " + extra.substr(0, extra.find('=')));
+        throw UsageError("лишний аргумент " + extra);
+    }
+    for (const CLI::Option* option : app->get_options()) {
+        if (option->get_positional() || IsFlag(*option)) continue;
+        if (option->count() > 1) throw UsageError("параметр " + LongName(*option) + " указан дважды");
+    }
+    for (std::size_t i = 0; i < positional.size(); ++i) {
+        if (app->get_option("argument" + std::to_string(i))->count() == 0)
+            throw UsageError("не указан " + positionalNames[i]);
+    }
     return true;
 }
 
+void Options::RefuseMisgivenValues(const std::vector<std::string>& args) const
+{
+    for (const std::string& arg : args) {
+        const auto equals = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || equals == std::string::npos) continue;
+        const CLI::Option* option = app->get_option_no_throw(arg.substr(0, equals));
+        if (option == nullptr) continue;
+        if (IsFlag(*option)) throw UsageError("параметр " + arg.substr(0, equals) + " не принимает значения");
+        if (equals + 1 == arg.size()) throw UsageError("пустое значение " + arg.substr(0, equals));
+    }
+}
+
+// An option the command does not declare is never given: shared readers ask for options that only
+// some commands have.
 bool Options::Flag(const std::string& name) const
 {
-    return std::find(flags.begin(), flags.end(), name) != flags.end();
+    const CLI::Option* option = app->get_option_no_throw("--" + name);
+    return option != nullptr && option->count() > 0;
 }
 
 std::optional<std::string> Options::Value(const std::string& name) const
 {
-    for (const auto& [key, value] : values)
-        if (key == name) return value;
-    return std::nullopt;
+    const CLI::Option* option = app->get_option_no_throw("--" + name);
+    if (option == nullptr || option->results().empty()) return std::nullopt;
+    return option->results().front();
 }
-
 std::string Options::Required(const std::string& name) const
 {
     auto value = Value(name);
@@ -173,15 +196,15 @@ std::string Options::Help() const
     const std::string usagePrefix = texts::kUsage;
     std::string text = usagePrefix + WrapText(usage, kHelpWidth, std::string(Columns(usagePrefix), ' ')) + "\n" +
                        WrapText(summary, kHelpWidth, "") + "\n\n" + texts::kOptionsHeading + "\n";
-    for (const Declared& option : declarations) {
-        const std::string left = "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
-        text += OptionLine(left, option.help);
+    for (const CLI::Option* option : app->get_options()) {
+        if (!option->nonpositional() || option == app->get_help_ptr() || option == app->get_version_ptr()) continue;
+        const std::string valueName = option->get_type_name();
+        text += OptionLine(LongName(*option) + (valueName.empty() ? "" : " " + valueName), option->get_description());
     }
     text += OptionLine("-h, --help", texts::kHelpOption);
     text += OptionLine("--version", texts::kVersionOption);
     return text;
 }
-
 std::string WrapText(const std::string& text, std::size_t width, const std::string& indent)
 {
     std::string wrapped;

@@ -1,14 +1,21 @@
 #pragma once
-// A small option parser for the subcommands of velior-cli, with its messages in Russian.
-// Options are "--name value" or "--name=value"; flags are "--name". Everything else is positional
-// ("-" too: it stands for standard input). Every command has -h/--help and --version. The help
-// names each option's value (PORT, BAUD, NN, FILE, ...) and keeps its lines under 80 columns.
-// Every problem is thrown as UsageError, which main turns into its message and exit code 2.
+// The options of one velior-cli subcommand, parsed by CLI11, with the messages and the help in
+// Russian. Options are "--name value" or "--name=value"; flags are "--name". Everything else is
+// positional ("-" too: it stands for standard input). Every command has -h/--help and --version.
+// The help names each option's value (PORT, BAUD, NN, FILE, ...) and keeps its lines under 80
+// columns. Values are kept as given and checked when read, so that each message names the option
+// and the value. Every problem is thrown as UsageError, which main turns into its message and exit
+// code 2.
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace velior::cli {
 
@@ -21,11 +28,15 @@ class Options {
 public:
     // usage: the synopsis of --help, such as "velior-cli send FILE --port PORT [...]".
     Options(std::string usage, std::string summary);
+    ~Options();
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
 
     // valueName: what the value is, in the help ("PORT", "0-255").
     void AddValue(const std::string& name, const std::string& valueName, const std::string& help);
     void AddFlag(const std::string& name, const std::string& help);
     // positional: how many positional arguments the command takes, and their names for messages.
+    // Once, before Parse.
     void SetPositional(std::vector<std::string> names);
 
     // Parses args (without the program and subcommand names). Returns false when --help or
@@ -44,20 +55,13 @@ public:
     std::string Help() const;
 
 private:
-    struct Declared {
-        std::string name;
-        std::string valueName;  // empty for a flag
-        std::string help;
-    };
-    const Declared* Find(const std::string& name) const;
+    void RefuseMisgivenValues(const std::vector<std::string>& args) const;
 
     std::string usage;
     std::string summary;
-    std::vector<Declared> declarations;
     std::vector<std::string> positionalNames;
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> values;
-    std::vector<std::string> flags;
+    std::vector<std::string> positional;  // CLI11 writes into these
+    std::unique_ptr<CLI::App> app;
 };
 
 // The lines of text broken at spaces so that none is wider than width characters, where a word
