@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <istream>
 
 #include "cli/commands.h"
 #include "cli/write_session.h"
 
 namespace velior::cli {
 namespace {
+
+// The longest row command is well under 200 characters; a longer line is no command at all.
+constexpr std::size_t kMaxLineBytes = 1024;
+// Far above the 201 commands of a whole logo.
+constexpr std::size_t kMaxCommands = 10000;
 
 std::string Reason(int error)
 {
@@ -24,35 +28,47 @@ std::string Reason(int error)
     }
 }
 
-std::string ReadAll(const std::string& path)
-{
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw UsageError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw UsageError("не удалось открыть файл " + path + ": " + Reason(errno));
-    std::string text(std::istreambuf_iterator<char>(file), {});
-    if (file.bad()) throw UsageError("не удалось прочитать файл " + path);
-    return text;
-}
-
 // One command per non-empty line; lines end in LF or CR LF and the end is never part of a command.
-std::vector<std::string> SplitCommands(const std::string& text, const std::string& path)
+// Read line by line with bounds, so that endless or huge input (/dev/zero, a pipe that never ends
+// a line) is refused at once instead of filling the memory.
+std::vector<std::string> ReadCommands(std::istream& in, const std::string& source)
 {
     std::vector<std::string> commands;
-    std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        for (char c : line) {
-            if (c < 0x20 || c > 0x7E)
-                throw UsageError(path + ", строка " + std::to_string(number) +
-                                 ": команда должна состоять из печатных символов ASCII");
+    for (std::size_t number = 1; in; ++number) {
+        const std::string where = source + ", строка " + std::to_string(number);
+        line.clear();
+        char c;
+        while (in.get(c) && c != '\n') {
+            if (line.size() == kMaxLineBytes)
+                throw UsageError(where + ": длиннее " + std::to_string(kMaxLineBytes) +
+                                 " байт, такой команды не бывает");
+            line.push_back(c);
         }
-        commands.push_back(line);
+        if (in.bad()) throw UsageError("не удалось прочитать " + source);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) {
+            for (char ch : line) {
+                if (ch < 0x20 || ch > 0x7E)
+                    throw UsageError(where + ": команда должна состоять из печатных символов ASCII");
+            }
+            if (commands.size() == kMaxCommands)
+                throw UsageError(source + ": больше " + std::to_string(kMaxCommands) + " команд");
+            commands.push_back(line);
+        }
     }
     return commands;
+}
+
+std::vector<std::string> ReadCommandFile(const std::string& path)
+{
+    if (path == "-") return ReadCommands(std::cin, "стандартный ввод");
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw UsageError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError("не удалось открыть файл " + path + ": " + Reason(errno));
+    return ReadCommands(file, path);
 }
 
 int RunSend(const Args& args)
@@ -66,7 +82,11 @@ int RunSend(const Args& args)
 
     const LineSettings settings = ReadLineOptions(options);
     const std::string& path = options.Positional(0);
-    const auto commands = SplitCommands(ReadAll(path), path);
+    const auto commands = ReadCommandFile(path);
+    // Nothing to write is no write: the end sequence alone would be reported as a success.
+    if (commands.empty())
+        throw UsageError(path == "-" ? "на стандартном вводе нет ни одной команды"
+                                     : path + ": в файле нет ни одной команды");
     return RunWriteSession(commands, options.Flag("wake-once") ? 1 : 0, settings);
 }
 

@@ -59,6 +59,21 @@ TEST_F(SendTest, EveryCommandAnsweredEndsWithSuccess)
     EXPECT_EQ(state.last->wakeUps, 1);
 }
 
+// As `velior-cli script logo.png | velior-cli send - ...` does it.
+TEST_F(SendTest, CommandsFromAPipe)
+{
+    StartRegister();
+    QProcess process;
+    process.start(QStringLiteral(VELIOR_CLI_PATH), {"send", "-", "--port", Device(), "--yes", "--wake-once"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write("W5;1;1;2;;;;;;;\nW136;1;255;240;\nW136;2;170;160;\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    EXPECT_EQ(simulator->Snapshot().last->commands, kCommands);
+}
+
 TEST_F(SendTest, ComNameResolvesThroughTheEnvironmentAndWakesBeforeEveryCommand)
 {
     StartRegister();
@@ -143,11 +158,17 @@ TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
         const char* says;
     };
     const QString file = CommandFile();
-    const QString badFile = dir.filePath("bad.txt");
-    QFile bad(badFile);
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("W136;1;\tx;\n");
-    bad.close();
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    };
+    const QString badFile = write("bad.txt", "W136;1;\tx;\n");
+    QByteArray manyCommands;
+    for (int row = 0; row < 10001; ++row) manyCommands += "W136;1;0;\n";
+    // Refused before the port is opened: a port that does not exist would say so instead.
+    const QString noPort = dir.filePath("no-such-tty");
     const std::vector<Case> cases{
         {"missing port", {"send", file, "--port", dir.filePath("no-such-tty"), "--yes"}, 3, "устройство не найдено"},
         {"unknown option", {"send", file, "--port", "COM1", "--fast"}, 2, "неизвестный параметр --fast"},
@@ -156,6 +177,16 @@ TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
         {"unreadable file", {"send", dir.filePath("none.txt"), "--port", "COM1"}, 2, "файл не найден"},
         {"not printable ASCII", {"send", badFile, "--port", "COM1", "--yes"}, 2, "строка 1"},
         {"no terminal and no --yes", {"send", file, "--port", "COM1"}, 2, "--yes"},
+        {"empty file", {"send", write("empty.txt", ""), "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
+        {"only empty lines", {"send", write("blank.txt", "\n\r\n\n"), "--port", noPort, "--yes"}, 2,
+         "нет ни одной команды"},
+        {"nothing on standard input", {"send", "-", "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
+        {"a line longer than any command",
+         {"send", write("long.txt", "W5;1;1;2;;;;;;;\n" + QByteArray(1025, '7') + "\n"), "--port", noPort, "--yes"},
+         2, "строка 2"},
+        {"input without end", {"send", "/dev/zero", "--port", noPort, "--yes"}, 2, "строка 1"},
+        {"more commands than any logo", {"send", write("many.txt", manyCommands), "--port", noPort, "--yes"}, 2,
+         "10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
