@@ -30,6 +30,7 @@ int RunPorts(const Args& args)
     const std::vector<std::string> devices = ListSerialDevices();
     if (devices.empty()) text += "  нет\n";
     for (const std::string& device : devices) text += "  " + device + "\n";
+    if (const std::string note = LeftOutDevicesNote(); !note.empty()) text += "\n" + note + "\n";
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "velior-cli ports: не удалось вывести список портов\n");
         return kExitIncomplete;

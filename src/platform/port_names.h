@@ -19,6 +19,11 @@ std::optional<int> ComPortNumber(const std::string& name);
 // lists (Windows).
 std::vector<std::string> ListSerialDevices();
 
+// What the user should know about serial devices left out of that list for safety, in Russian;
+// empty when none was (on Linux: the list of system consoles could not be read, so no ttyS* device
+// is offered).
+std::string LeftOutDevicesNote();
+
 // The device a port name stands for, as OpenSerialLine takes it; nullopt when there is none.
 std::optional<std::string> ResolvePortName(const std::string& name);
 

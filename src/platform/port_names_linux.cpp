@@ -22,11 +22,12 @@ bool AllDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// The device names in the first column of /proc/consoles.
-std::set<std::string> Consoles(const fs::path& file)
+// The device names in the first column of /proc/consoles; nullopt when it cannot be read.
+std::optional<std::set<std::string>> Consoles(const fs::path& file)
 {
-    std::set<std::string> names;
     std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::set<std::string> names;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -75,17 +76,27 @@ std::optional<std::string> ProcessEnvironment(const std::string& name)
 
 std::vector<std::string> ListSerialDevices(const DeviceTree& tree)
 {
-    const std::set<std::string> consoles = Consoles(tree.consoles);
+    const std::optional<std::set<std::string>> consoles = Consoles(tree.consoles);
     std::vector<std::string> devices;
     for (const std::string family : kFamilies) {
+        // Without the list of consoles any UART might be one, so none is offered. USB and ACM
+        // adapters are never consoles.
+        if (family == kUartFamily && !consoles) continue;
         for (unsigned long number : FamilyNumbers(tree.dev, family)) {
             const std::string name = family + std::to_string(number);
-            if (consoles.count(name) != 0) continue;
+            if (consoles && consoles->count(name) != 0) continue;
             if (family == kUartFamily && !BackedByUart(tree.sysClassTty, name)) continue;
             devices.push_back((tree.dev / name).string());
         }
     }
     return devices;
+}
+
+std::string LeftOutDevicesNote(const DeviceTree& tree)
+{
+    if (Consoles(tree.consoles)) return {};
+    return "Список системных консолей (" + tree.consoles.string() +
+           ") прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое из них может быть консолью.";
 }
 
 std::optional<std::string> ResolvePortName(const std::string& name, const DeviceTree& tree,
@@ -106,6 +117,11 @@ std::optional<std::string> ResolvePortName(const std::string& name, const Device
 std::vector<std::string> ListSerialDevices()
 {
     return ListSerialDevices(DeviceTree{});
+}
+
+std::string LeftOutDevicesNote()
+{
+    return LeftOutDevicesNote(DeviceTree{});
 }
 
 std::optional<std::string> ResolvePortName(const std::string& name)

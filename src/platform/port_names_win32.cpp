@@ -48,6 +48,11 @@ std::vector<std::string> ListSerialDevices()
     return ports;
 }
 
+std::string LeftOutDevicesNote()
+{
+    return {};  // the system lists its ports itself
+}
+
 std::optional<std::string> ResolvePortName(const std::string& name)
 {
     if (IsDevicePath(name)) return name;

@@ -82,6 +82,25 @@ TEST(PortNames, SerialDevicesInOrderWithoutConsolesAndEmptyUartSlots)
     EXPECT_EQ(velior::ResolvePortName("COM8", fake.tree, none), std::nullopt);
 }
 
+// When the list of consoles cannot be read, no UART is offered (any might be the console); USB
+// and ACM adapters still are, and the user is told why the rest are not.
+TEST(PortNames, UnreadableConsoleListOffersNoUart)
+{
+    FakeTree fake;
+    fake.Device("ttyUSB0");
+    fake.Device("ttyACM0");
+    fake.Uart("ttyS0", true, "4");
+    fake.Uart("ttyS1", true, "4");
+    EXPECT_EQ(velior::LeftOutDevicesNote(fake.tree), "");
+    EXPECT_EQ(velior::ListSerialDevices(fake.tree).size(), 4u);
+
+    fs::remove(fake.tree.consoles);
+    const std::string dev = fake.tree.dev.string();
+    EXPECT_EQ(velior::ListSerialDevices(fake.tree), (std::vector<std::string>{dev + "/ttyUSB0", dev + "/ttyACM0"}));
+    EXPECT_EQ(velior::ResolvePortName("COM3", fake.tree, Environment({})), std::nullopt);
+    EXPECT_NE(velior::LeftOutDevicesNote(fake.tree).find("ttyS"), std::string::npos);
+}
+
 TEST(PortNames, NamesAndTheEnvironment)
 {
     FakeTree fake;
