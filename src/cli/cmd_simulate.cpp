@@ -16,14 +16,15 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "picture/dots_file.h"
+#include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
 
 namespace velior::cli {
@@ -36,35 +37,47 @@ constexpr int kMaxEcr = 99;
 // How often the main thread looks for a stop signal while it waits for the register.
 constexpr std::chrono::milliseconds kSignalPoll{20};
 
-// A symbolic link to the device for the life of the command. An existing link is replaced; any
-// other file at that path is left alone and the command refuses to start.
+// A symbolic link to the device for the life of the command. Only a link to a pseudo-terminal is
+// replaced (one this command made in an earlier run that was killed before it could remove it);
+// anything else at the path is left alone and the command refuses to start. At exit only the link
+// made here is removed, not one someone has put in its place meanwhile.
 class DeviceLink {
 public:
-    DeviceLink(std::string path, const std::string& device) : path(std::move(path)), device(device)
+    DeviceLink(std::string path, const std::string& device) : path(std::move(path))
     {
         struct stat status {};
         if (::lstat(this->path.c_str(), &status) == 0) {
-            if (!S_ISLNK(status.st_mode))
-                throw UsageError("«" + this->path + "» уже существует и не является символической ссылкой; не заменяю");
+            if (!S_ISLNK(status.st_mode) || !Target().starts_with(kPseudoTerminals))
+                throw UsageError("«" + this->path +
+                                 "» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю");
             ::unlink(this->path.c_str());
         }
-        if (::symlink(device.c_str(), this->path.c_str()) != 0)
-            throw UsageError("не удалось создать ссылку «" + this->path + "»: " + std::strerror(errno));
+        // symlink() never replaces: anything put at the path since the look above makes it fail.
+        if (::symlink(device.c_str(), this->path.c_str()) != 0 || ::lstat(this->path.c_str(), &made) != 0)
+            throw UsageError("не удалось создать ссылку «" + this->path +
+                             "»: " + SystemErrorText({errno, std::system_category()}));
     }
     ~DeviceLink()
     {
-        // Only our own link goes: someone may have put another in its place meanwhile.
-        std::array<char, PATH_MAX> target{};
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
-        if (length > 0 && std::string(target.data(), static_cast<std::size_t>(length)) == device)
+        struct stat now {};
+        if (::lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
             ::unlink(path.c_str());
     }
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
 
 private:
+    static constexpr std::string_view kPseudoTerminals = "/dev/pts/";
+
+    std::string Target() const
+    {
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : std::string();
+    }
+
     std::string path;
-    std::string device;
+    struct stat made {};  // the link as made, to know it again at exit
 };
 
 int Run(const Args& args)
@@ -116,8 +129,9 @@ int Run(const Args& args)
         if (logo.Height() == 0) {
             std::cerr << "Не удалось сохранить логотип в " << *savePath << ": в логотипе нет ни одной строки\n";
             saveFailed = true;
-        } else if (SaveDots(QFile::decodeName(savePath->c_str()), logo.Width(), logo.Height(),
-                            [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
+        } else if (SaveDots(
+                       QFile::decodeName(savePath->c_str()), logo.Width(), logo.Height(),
+                       [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
             std::cerr << "Логотип сохранён в " << *savePath << "\n";
         } else {
             std::cerr << error.toStdString() << "\n";
@@ -136,8 +150,8 @@ int Run(const Args& args)
 
     sim::SimulatedRegister simulator(simOptions);
     if (!simulator.Start()) {
-        std::cerr << "velior-cli simulate: не удалось создать псевдотерминал: " << simulator.StartError().message()
-                  << "\n";
+        std::cerr << "velior-cli simulate: не удалось создать псевдотерминал: "
+                  << SystemErrorText(simulator.StartError()) << "\n";
         return kExitPort;
     }
     std::optional<DeviceLink> link;

@@ -1,8 +1,13 @@
 #include "picture/dots_file.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <system_error>
+
+#include "platform/file_replace.h"
+#include "platform/system_error_text.h"
 
 namespace velior {
 namespace {
@@ -34,25 +39,27 @@ bool SaveDots(const QString& path, int width, int height, const std::function<bo
     }
     QImage image(width, height, QImage::Format_Mono);
     if (image.isNull()) {
-        *error = QStringLiteral("не удалось подготовить изображение %1 x %2 для «%3»").arg(width).arg(height).arg(path);
+        *error = QStringLiteral("не удалось подготовить изображение %1 x %2 для «%3»")
+                     .arg(QString::number(width), QString::number(height), path);
         return false;
     }
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, isBlack(x, y) ? kBlackIndex : kWhiteIndex);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("не удалось создать файл «%1»: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, format).write(image)) {
+        *error = QStringLiteral("не удалось построить изображение для «%1»").arg(path);
         return false;
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        *error = QStringLiteral("не удалось записать «%1»: %2").arg(path, writer.errorString());
-        return false;
-    }
-    if (!file.commit()) {
-        *error = QStringLiteral("не удалось записать «%1»: %2").arg(path, file.errorString());
+    // Written beside its place and renamed over it: a link planted at the name is replaced, never followed.
+    std::error_code failure;
+    if (!ReplaceFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()),
+                     failure)) {
+        *error =
+            QStringLiteral("не удалось записать «%1»: %2").arg(path, QString::fromStdString(SystemErrorText(failure)));
         return false;
     }
     return true;

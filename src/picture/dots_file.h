@@ -1,7 +1,8 @@
 #pragma once
 // Writing dots (a logo area, or the logo a register received) as a pure black-and-white picture
 // file, one dot a pixel: PNG for a ".png" name, PBM for ".pbm" (either case). The file appears
-// whole or not at all: it is written beside its place and renamed when complete.
+// whole or not at all: it is written beside its place and renamed over the name when complete, so
+// a link at the name is replaced, never followed (see platform/file_replace.h).
 
 #include <QString>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -236,6 +237,24 @@ TEST_F(ScriptPreviewTest, DamagedPictureGivesOnlyTheRussianReason)
             EXPECT_TRUE(line.contains(QRegularExpression("[А-Яа-яЁё]"))) << line.toStdString();
         }
     }
+}
+
+// A link planted at the output's name (in /tmp, say) is replaced by the picture; the file it points
+// to keeps its contents.
+TEST_F(ScriptPreviewTest, PreviewReplacesALinkAtItsOutputNeverItsTarget)
+{
+    QFile victim(Path("victim.txt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    ASSERT_TRUE(QFile::link(Path("victim.txt"), Path("out.png")));
+
+    const CliRun run = RunCli({"preview", WorkedExamplePicture(), "--output", Path("out.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "precious");
+    EXPECT_FALSE(QFileInfo(Path("out.png")).isSymLink());
+    EXPECT_EQ(QImage(Path("out.png")).size(), QSize(192, 200));
 }
 
 }  // namespace

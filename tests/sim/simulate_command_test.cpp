@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "support/pty_host.h"
 
@@ -73,7 +74,11 @@ public:
         while (ReadSome(stderrFd, stderrText, timeout)) {
         }
         int status = 0;
-        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return std::nullopt;
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(10ms);
+        if (ended != pid || !WIFEXITED(status)) return std::nullopt;
         exitCode = WEXITSTATUS(status);
         return exitCode;
     }
@@ -154,7 +159,7 @@ TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
 TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
 {
     const fs::path link = dir / "ecr";
-    fs::create_symlink("/nonexistent", link);  // a stale link from an earlier run is replaced
+    fs::create_symlink("/dev/pts/999999", link);  // left by an earlier run that was killed: replaced
     CliProcess cli({"--link", link.string()});
     const std::string device = cli.FirstLine();
     ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
@@ -166,28 +171,41 @@ TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
 
 TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
 {
+    // --link replaces nothing but a link to a pseudo-terminal: not a file, not a link to a file.
     const fs::path regular = dir / "file";
     std::ofstream(regular) << "keep me";
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},
-        {"--ecr", "100"},
-        {"--nak-on", "0"},
-        {"--delay", "-5"},
-        {"--hang-up-after", "x"},
-        {"--save", (dir / "logo.jpg").string()},
-        {"--link", regular.string()},
-        {"extra"},
+    const fs::path userLink = dir / "user-link";
+    fs::create_symlink(regular, userLink);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
     };
-    for (const auto& args : cases) {
-        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
-        CliProcess cli(args);
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--ecr", "100"}, "--ecr"},
+        {{"--nak-on", "0"}, "--nak-on"},
+        {{"--delay", "-5"}, "--delay"},
+        {{"--hang-up-after", "x"}, "--hang-up-after"},
+        {{"--save", (dir / "logo.jpg").string()}, ".png или .pbm"},
+        {{"--link", regular.string()}, "не заменяю"},
+        {{"--link", userLink.string()}, "не заменяю"},
+        {{"--link", (dir / "none" / "ecr").string()}, "не удалось создать ссылку"},
+        {{"extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        CliProcess cli(c.args);
         EXPECT_EQ(cli.Wait(), 2);
         EXPECT_NE(cli.Stderr().find("velior-cli simulate: "), std::string::npos) << cli.Stderr();
+        EXPECT_NE(cli.Stderr().find(c.says), std::string::npos) << cli.Stderr();
+        // The reasons are the program's own, in Russian: no system text in English.
+        EXPECT_EQ(cli.Stderr().find("No such"), std::string::npos) << cli.Stderr();
     }
     std::ifstream file(regular);
     std::string kept;
     std::getline(file, kept);
     EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(fs::read_symlink(userLink), regular);
 }
 
 }  // namespace

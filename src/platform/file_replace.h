@@ -1,0 +1,18 @@
+#pragma once
+// Writing a whole file safely in a folder others may write to (/tmp, a shared folder). The bytes
+// go to a new file of our own beside the target, which is then renamed over the target's name:
+// the file appears whole or not at all, and whatever stands at the name (a symbolic link
+// included) is replaced, never followed, so a link planted there cannot make us overwrite the file
+// it points to. A new file gets mode 0644 less the process's umask.
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace velior {
+
+// False with the system's reason in error when the file could not be written; nothing is left
+// behind then.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_code& error);
+
+}  // namespace velior

@@ -1,0 +1,65 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "platform/file_replace.h"
+
+namespace velior {
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;  // less the umask, which open applies
+constexpr int kNameTries = 100;
+
+std::error_code LastErrno()
+{
+    return {errno, std::system_category()};
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_code& error)
+{
+    error.clear();
+    const std::filesystem::path target(path);
+    const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
+
+    // A name nobody has, taken with O_EXCL so that nothing already there (a link) is opened.
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::string temporary;
+    int fd = -1;
+    for (int i = 0; i < kNameTries && fd < 0; ++i) {
+        temporary = stem + "." + std::to_string(random() % 1000000000u) + ".tmp";
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = LastErrno();
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (!written) error = LastErrno();
+    if (close(fd) != 0 && written) error = LastErrno();
+    // rename replaces a link at the name itself, it does not follow it.
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = LastErrno();
+    if (error) unlink(temporary.c_str());
+    return !error;
+}
+
+}  // namespace velior
