@@ -4,7 +4,6 @@
 // with --once until one write has ended.
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "picture/dots_file.h"
+#include "platform/stop_requests.h"
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
 
@@ -139,13 +139,9 @@ int Run(const Args& args)
         }
     };
 
-    // The stop signals are taken by sigtimedwait below; blocked before the serving thread starts,
-    // they stay blocked there too. A reader that stops reading stdout must not end the register.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Ctrl+C is taken as a request before the serving thread starts, so that it leaves it to us.
+    // A reader that stops reading stdout must not end the register.
+    StopRequests stop;
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::SimulatedRegister simulator(simOptions);
@@ -161,7 +157,6 @@ int Run(const Args& args)
     std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber << " ждёт на " << simulator.DevicePath()
               << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";
 
-    const timespec noWait{};
     while (true) {
         if (simulator.WaitUntil([&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; },
                                 kSignalPoll))
@@ -173,7 +168,7 @@ int Run(const Args& args)
                 std::cerr << "Псевдотерминал симулятора закрылся.\n";
             break;
         }
-        if (sigtimedwait(&stopSignals, nullptr, &noWait) > 0) break;
+        if (stop.Arrived()) break;
     }
     simulator.Stop();  // waits for a write-ended report under way
     return saveFailed ? kExitIncomplete : kExitOk;

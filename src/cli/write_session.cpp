@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
@@ -12,11 +13,15 @@
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
 #include "platform/port_names.h"
+#include "platform/stop_requests.h"
 #include "res/strings.h"
 #include "write/write_session.h"
 
 namespace velior::cli {
 namespace {
+
+// How often the wait for the write looks for Ctrl+C.
+constexpr std::chrono::milliseconds kStopPoll{20};
 
 // Hands the session's reports over to the waiting main thread.
 class ReportQueue final : public WriteSessionEvents {
@@ -45,6 +50,7 @@ int ExitCode(WriteOutcome outcome)
     switch (outcome) {
         case WriteOutcome::SUCCEEDED: return kExitOk;
         case WriteOutcome::NOT_OPENED: return kExitPort;
+        case WriteOutcome::STOPPED: return kExitInterrupted;
         default: return kExitIncomplete;
     }
 }
@@ -96,6 +102,9 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
 {
     if (!ConfirmZReport(settings.yes)) return kExitUsage;
 
+    // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
+    // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
+    StopRequests stop;
     ReportQueue reports;
     WriteSession session(reports);
     if (const std::optional<SessionOutcome> failed =
@@ -110,7 +119,12 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
     std::unique_lock lock(reports.mutex);
     std::size_t shown = 0;
     while (!reports.outcome) {
-        reports.changed.wait(lock, [&] { return reports.answered != shown || reports.outcome; });
+        reports.changed.wait_for(lock, kStopPoll, [&] { return reports.answered != shown || reports.outcome; });
+        if (!reports.outcome && stop.Arrived()) {
+            lock.unlock();
+            session.Stop();  // reports the STOPPED outcome before it returns
+            lock.lock();
+        }
         if (reports.answered != shown) {
             shown = reports.answered;
             bar.Update(shown);

@@ -22,7 +22,8 @@ void AddLineOptions(Options& options);
 LineSettings ReadLineOptions(const Options& options);  // throws UsageError
 
 // Runs the write and returns the exit code: 0 every command answered, 1 incomplete or timed out,
-// 2 the question refused or not answerable, 3 the port could not be opened.
+// 2 the question refused or not answerable, 3 the port could not be opened, 130 stopped by Ctrl+C
+// or SIGTERM (after the pass under way, without the end sequence).
 int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, const LineSettings& settings);
 
 }  // namespace velior::cli

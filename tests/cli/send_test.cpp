@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "cli/cli_runner.h"
+#include "link/serial_port_ex.h"
 #include "sim/simulated_register.h"
 
 namespace velior::test {
@@ -147,6 +149,43 @@ TEST_F(SendTest, SilentRegisterTimesOutAfterThreeSeconds)
     EXPECT_GE(elapsed, 3000);
     EXPECT_LT(elapsed, 3000 + 1300 + 1000);
     EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
+}
+
+// Ctrl+C or SIGTERM during a write stop it as a cancel in the window does: after the pass under
+// way, without the end sequence, the port released; the count written is said, exit 130.
+TEST_F(SendTest, InterruptStopsAfterThePassUnderWayAndSaysHowFarItGot)
+{
+    QFile file(dir.filePath("long.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int row = 1; row <= 20; ++row) file.write(QByteArray("W136;") + QByteArray::number(row) + ";0;\n");
+    file.close();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        StartRegister();
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setReadChannel(QProcess::StandardError);
+        process.start(QStringLiteral(VELIOR_CLI_PATH), {"send", file.fileName(), "--port", Device(), "--yes"});
+        QByteArray err;
+        while (!err.contains("Записано команд: 2 из 20") && process.waitForReadyRead(10000))
+            err += process.readAllStandardError();
+        ASSERT_TRUE(err.contains("Записано команд: 2 из 20")) << err.toStdString();
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        err += process.readAllStandardError();
+
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        const QRegularExpressionMatch said =
+            QRegularExpression("Запись прервана: записано (\\d+) из 20 команд\\.").match(QString::fromUtf8(err));
+        ASSERT_TRUE(said.hasMatch()) << err.toStdString();
+        const auto state = simulator->Snapshot();
+        EXPECT_EQ(said.captured(1).toInt(), state.commandsAnswered);
+        EXPECT_LT(state.commandsAnswered, 20);
+        EXPECT_EQ(state.writesEnded, 0);
+        CSerialPortEx port;  // released: the next write can open it
+        EXPECT_EQ(port.Open(simulator->DevicePath(), 4800), PORT_OPENED);
+    }
 }
 
 TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
