@@ -1,7 +1,6 @@
 // velior-cli send: each non-empty line of a file sent to the register as one command.
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/write_session.h"
+#include "platform/system_error_text.h"
 
 namespace velior::cli {
 namespace {
@@ -24,7 +24,7 @@ std::string Reason(int error)
         case ENOENT: return "файл не найден";
         case EACCES: return "нет доступа";
         case EISDIR: return "это папка, а не файл";
-        default: return std::strerror(error);
+        default: return SystemErrorText({error, std::generic_category()});
     }
 }
 

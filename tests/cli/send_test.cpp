@@ -208,12 +208,15 @@ TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
     for (int row = 0; row < 10001; ++row) manyCommands += "W136;1;0;\n";
     // Refused before the port is opened: a port that does not exist would say so instead.
     const QString noPort = dir.filePath("no-such-tty");
+    const QString loop = dir.filePath("loop.txt");
+    QFile::link(loop, loop);
     const std::vector<Case> cases{
         {"missing port", {"send", file, "--port", dir.filePath("no-such-tty"), "--yes"}, 3, "устройство не найдено"},
         {"unknown option", {"send", file, "--port", "COM1", "--fast"}, 2, "неизвестный параметр --fast"},
         {"speed not in the list", {"send", file, "--port", "COM1", "--speed", "1200"}, 2, "--speed"},
         {"ECR number of one digit", {"send", file, "--port", "COM1", "--ecr", "7"}, 2, "--ecr"},
         {"unreadable file", {"send", dir.filePath("none.txt"), "--port", "COM1"}, 2, "файл не найден"},
+        {"a link to itself", {"send", loop, "--port", noPort}, 2, "символических ссылок"},
         {"not printable ASCII", {"send", badFile, "--port", "COM1", "--yes"}, 2, "строка 1"},
         {"no terminal and no --yes", {"send", file, "--port", "COM1"}, 2, "--yes"},
         {"empty file", {"send", write("empty.txt", ""), "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
