@@ -14,9 +14,9 @@
 #include <map>
 #include <string>
 
+#include "app/logo_view.h"
 #include "measure.h"
 #include "photo.h"
-#include "picture/logo_view.h"
 
 namespace velior {
 namespace {

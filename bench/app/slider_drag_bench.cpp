@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/logo_view.h"
 #include "app/velior_dlg.h"
-#include "picture/logo_view.h"
 
 namespace {
 

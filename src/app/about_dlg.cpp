@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/dialog_units.h"
 #include "res/version.h"
-#include "write/dialog_units.h"
 
 namespace {
 

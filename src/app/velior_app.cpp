@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/velior_dlg.h"
+#include "app/writer_events.h"
 #include "res/version.h"
-#include "write/writer_events.h"
 
 namespace {
 

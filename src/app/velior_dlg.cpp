@@ -15,9 +15,9 @@
 #include <QSlider>
 
 #include "app/about_dlg.h"
-#include "picture/logo_view.h"
+#include "app/dialog_units.h"
+#include "app/logo_view.h"
 #include "res/strings.h"
-#include "write/dialog_units.h"
 
 namespace {
 

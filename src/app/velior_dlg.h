@@ -11,9 +11,9 @@
 
 #include <QDialog>
 
+#include "app/save_ecr_logo_dlg.h"
 #include "picture/command_list.h"
 #include "picture/picture_file.h"
-#include "write/save_ecr_logo_dlg.h"
 
 class CLogoView;
 class QButtonGroup;

@@ -1,7 +1,6 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -13,7 +12,7 @@
 namespace velior::cli {
 namespace {
 
-constexpr std::size_t kHelpWidth = 79;    // columns: help lines stay under 80
+constexpr std::size_t kHelpWidth = 79;     // columns: help lines stay under 80
 constexpr std::size_t kOptionColumn = 24;  // where an option's description starts
 
 // Characters, not bytes: the texts are UTF-8.
@@ -120,7 +119,8 @@ bool Options::Parse(const std::vector<std::string>& args)
 
     if (const std::vector<std::string> extras = app->remaining(); !extras.empty()) {
         const std::string& extra = extras.front();
-        if (extra.size() > 1 && extra[0] == '-') throw UsageError("неизвестный параметр " + extra.substr(0, extra.find('=')));
+        if (extra.size() > 1 && extra[0] == '-')
+            throw UsageError("неизвестный параметр " + extra.substr(0, extra.find('=')));
         throw UsageError("лишний аргумент " + extra);
     }
     for (const CLI::Option* option : app->get_options()) {

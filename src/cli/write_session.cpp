@@ -76,7 +76,8 @@ bool ConfirmZReport(bool yes)
 void AddLineOptions(Options& options)
 {
     options.AddValue("port", "PORT", "порт: COM1..COM99 или путь к устройству (обязателен)");
-    options.AddValue("speed", "BAUD", "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
+    options.AddValue("speed", "BAUD",
+                     "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
     options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
 }

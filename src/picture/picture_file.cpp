@@ -11,8 +11,8 @@
 
 #include "picture/exif_orientation.h"
 #include "picture/file_end.h"
-#include "picture/picture_memory.h"
-#include "picture/quiet_stderr.h"
+#include "platform/picture_memory.h"
+#include "platform/quiet_stderr.h"
 
 namespace velior {
 namespace {

@@ -44,10 +44,9 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
 
     const char first = request.ecrNumber.at(0);
     const char second = request.ecrNumber.at(1);
-    writer = std::make_unique<CWriterThread>(CWriterThread::Job{std::move(request.commands), first, second,
-                                                                request.wakeUpMode},
-                                             link, static_cast<WriterProgress&>(*this), *services.clock,
-                                             *services.wakeUpFlag);
+    writer = std::make_unique<CWriterThread>(
+        CWriterThread::Job{std::move(request.commands), first, second, request.wakeUpMode}, link,
+        static_cast<WriterProgress&>(*this), *services.clock, *services.wakeUpFlag);
     try {
         writer->Start();
     } catch (const std::system_error&) {

@@ -1,7 +1,7 @@
 // The preview paints the logo area dot for dot: every pixel of its inside is black exactly where
 // the logo area (what a write sends) has a black dot, and white everywhere else.
 
-#include "picture/logo_view.h"
+#include "app/logo_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "write/qt_test_support.h"
+#include "app/qt_test_support.h"
 
 namespace velior::test {
 namespace {

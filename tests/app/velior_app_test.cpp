@@ -23,8 +23,8 @@
 #include <memory>
 #include <set>
 
+#include "app/logo_view.h"
 #include "app/velior_dlg.h"
-#include "picture/logo_view.h"
 
 namespace velior::test {
 namespace {

@@ -27,13 +27,13 @@
 #include <functional>
 #include <memory>
 
-#include "picture/logo_view.h"
+#include "app/dialog_units.h"
+#include "app/logo_view.h"
+#include "app/qt_test_support.h"
+#include "app/scripted_prompts.h"
 #include "picture/picture_logo.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
-#include "write/dialog_units.h"
-#include "write/qt_test_support.h"
-#include "write/scripted_prompts.h"
 
 namespace velior::test {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/user_prompts.h"
+#include "app/writer_events.h"
 #include "platform/clock.h"
-#include "write/user_prompts.h"
 #include "write/write_session.h"
-#include "write/writer_events.h"
 
 class QComboBox;
 class QLabel;

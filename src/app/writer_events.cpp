@@ -1,4 +1,4 @@
-#include "write/writer_events.h"
+#include "app/writer_events.h"
 
 #include <QCoreApplication>
 

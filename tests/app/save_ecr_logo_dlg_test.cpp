@@ -1,7 +1,7 @@
 // The write dialog against the simulated register on a pseudo-terminal: a whole write, an
 // incomplete one, a silent register, closing during a write, and a port that cannot be opened.
 
-#include "write/save_ecr_logo_dlg.h"
+#include "app/save_ecr_logo_dlg.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/qt_test_support.h"
+#include "app/scripted_prompts.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
-#include "write/qt_test_support.h"
-#include "write/scripted_prompts.h"
 
 namespace velior::test {
 namespace {

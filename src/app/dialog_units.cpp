@@ -1,4 +1,4 @@
-#include "write/dialog_units.h"
+#include "app/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>

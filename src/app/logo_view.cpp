@@ -1,4 +1,4 @@
-#include "picture/logo_view.h"
+#include "app/logo_view.h"
 
 #include <QImage>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "write/user_prompts.h"
+#include "app/user_prompts.h"
 
 namespace velior::test {
 

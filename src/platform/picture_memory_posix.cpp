@@ -1,6 +1,6 @@
 #include <sys/mman.h>
 
-#include "picture/picture_memory.h"
+#include "platform/picture_memory.h"
 
 namespace velior {
 

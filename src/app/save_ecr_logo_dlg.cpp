@@ -1,4 +1,4 @@
-#include "write/save_ecr_logo_dlg.h"
+#include "app/save_ecr_logo_dlg.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/dialog_units.h"
 #include "platform/port_names.h"
-#include "write/dialog_units.h"
 
 namespace {
 

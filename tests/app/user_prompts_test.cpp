@@ -1,7 +1,7 @@
 // The open-file dialog lists files by the chosen filter's patterns, regardless of case, and the
 // all-files entry lists every file, also those without an extension.
 
-#include "write/user_prompts.h"
+#include "app/user_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "write/qt_test_support.h"
+#include "app/qt_test_support.h"
 
 namespace velior::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "write/user_prompts.h"
+#include "app/user_prompts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "picture/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
 
 namespace velior {
 

@@ -1,4 +1,4 @@
-#include "write/qt_test_support.h"
+#include "app/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ QEvent::Type WriterProgressEventType();
 class WriterProgressEvent final : public QEvent {
 public:
     WriterProgressEvent(std::size_t answered, std::size_t total);  // a step
-    explicit WriterProgressEvent(SessionOutcome outcome);              // the end
+    explicit WriterProgressEvent(SessionOutcome outcome);          // the end
 
     bool IsEnd() const { return end; }
     std::size_t Answered() const { return outcome.answered; }
