@@ -83,7 +83,7 @@ void BM_Load24MegapixelJpegAgainstDjpeg(benchmark::State& state)
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             auto start = Clock::now();
-            const DecodedPicture decoded = DecodePicture(path);
+            const DecodedPicture decoded = DecodePicture(QFile::encodeName(path).toStdString());
             const auto oursTime = Clock::now() - start;
             if (decoded.result != PICTURE_DECODED || decoded.raster.Width() != kWidth) {
                 state.SkipWithError("the photo did not decode");
@@ -155,9 +155,9 @@ int MeasureLoad(const char* path, bool dither)
     QImage small(64, 64, QImage::Format_RGB32);
     small.fill(Qt::gray);
     small.save(dir.filePath("small.jpg"));
-    if (DecodePicture(dir.filePath("small.jpg")).result != PICTURE_DECODED) return 1;
+    if (DecodePicture(QFile::encodeName(dir.filePath("small.jpg")).toStdString()).result != PICTURE_DECODED) return 1;
     const long before = bench::StatusKilobytes("VmRSS:");
-    const DecodedPicture decoded = DecodePicture(QString::fromLocal8Bit(path));
+    const DecodedPicture decoded = DecodePicture(path);
     const ReducedGrey reduced = dither ? ReducedGrey(decoded.raster) : ReducedGrey();
     const long peak = bench::StatusKilobytes("VmHWM:");
     if (decoded.result != PICTURE_DECODED || reduced.Empty() == dither) return 1;

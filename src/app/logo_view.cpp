@@ -1,5 +1,6 @@
 #include "app/logo_view.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
@@ -36,7 +37,7 @@ velior::DecodeResult CLogoView::LoadPicture(const QString& path)
 {
     // The old picture goes before the new one is decoded: one picture in memory at a time.
     preview.DropPicture();
-    velior::DecodedPicture picture = velior::DecodePicture(path);
+    velior::DecodedPicture picture = velior::DecodePicture(QFile::encodeName(path).toStdString());
     preview.LoadPicture(std::move(picture.raster));
     update();
     return picture.result;

@@ -1,5 +1,6 @@
 #include "app/velior_app.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -62,7 +63,7 @@ int CVeliorApp::InitInstance()
         // The window shows no message for a picture it cannot use; the terminal, if any, is told.
         if (result != velior::PICTURE_DECODED)
             std::fprintf(stderr, "velior: %s\n",
-                         velior::DescribeDecodeResult(result, line.picture).toUtf8().constData());
+                         velior::DescribeDecodeResult(result, QFile::encodeName(line.picture).toStdString()).c_str());
     }
     window.exec();
     return 0;

@@ -1,8 +1,6 @@
 // velior-cli preview: the 192 x 200 logo area of a picture as a black-and-white PNG or PBM, exactly
 // the dots that a write with the same options sends.
 
-#include <QFile>
-
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
@@ -24,15 +22,14 @@ int RunPreview(const Args& args)
     if (!options.Parse(args)) return kExitOk;
 
     const LogoSettings settings = ReadLogoChoice(options).settings;
-    const QString output = QFile::decodeName(options.Required("output").c_str());
+    const std::string output = options.Required("output");
     // Checked before the picture is decoded, so that a large photo is not read for nothing.
     if (!HasDotsFileExtension(output))
-        throw UsageError("имя файла --output должно оканчиваться на .png или .pbm, а не «" + output.toStdString() +
-                         "»");
+        throw UsageError("имя файла --output должно оканчиваться на .png или .pbm, а не «" + output + "»");
 
     const LogoArea area = LoadLogo(options.Positional(0), settings);
-    QString error;
-    if (!SaveDots(output, area, &error)) throw UsageError(error.toStdString());
+    std::string error;
+    if (!SaveDots(output, area, &error)) throw UsageError(error);
     return kExitOk;
 }
 

@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QString>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -117,7 +115,7 @@ int Run(const Args& args)
     const bool once = options.Flag("once");
 
     const std::optional<std::string> savePath = options.Value("save");
-    if (savePath && !HasDotsFileExtension(QFile::decodeName(savePath->c_str())))
+    if (savePath && !HasDotsFileExtension(*savePath))
         throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
 
     std::atomic<bool> saveFailed{false};
@@ -125,16 +123,16 @@ int Run(const Args& args)
         std::cout << sim::RenderTextArt(write.logo) << sim::DescribeWrite(write) << std::endl;
         if (!savePath) return;
         const sim::SimulatedLogo& logo = write.logo;
-        QString error;
+        std::string error;
         if (logo.Height() == 0) {
             std::cerr << "Не удалось сохранить логотип в " << *savePath << ": в логотипе нет ни одной строки\n";
             saveFailed = true;
         } else if (SaveDots(
-                       QFile::decodeName(savePath->c_str()), logo.Width(), logo.Height(),
-                       [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
+                       *savePath, logo.Width(), logo.Height(), [&logo](int x, int y) { return logo.Dot(x, y); },
+                       &error)) {
             std::cerr << "Логотип сохранён в " << *savePath << "\n";
         } else {
-            std::cerr << error.toStdString() << "\n";
+            std::cerr << error << "\n";
             saveFailed = true;
         }
     };

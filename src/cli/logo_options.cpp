@@ -57,9 +57,8 @@ LogoChoice ReadLogoChoice(const Options& options)
 LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
 {
     if (path != texts::kStandardInput) {
-        const QString file = QFile::decodeName(path.c_str());
-        PictureLogo logo = MakePictureLogo(file, settings);
-        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, file).toStdString());
+        PictureLogo logo = MakePictureLogo(path, settings);
+        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, path));
         return logo.area;
     }
     // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
@@ -73,9 +72,8 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
             throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
     }
     if (!copy.flush()) throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
-    PictureLogo logo = MakePictureLogo(copy.fileName(), settings);
-    if (logo.result != PICTURE_DECODED)
-        throw UsageError(DescribeDecodeResult(logo.result, QString::fromUtf8(texts::kStandardInputName)).toStdString());
+    PictureLogo logo = MakePictureLogo(QFile::encodeName(copy.fileName()).toStdString(), settings);
+    if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, texts::kStandardInputName));
     return logo.area;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Decoding a picture file for the logo (Qt Gui): every format the installed Qt image readers take
-// (BMP, GIF's first frame, JPEG, PNG, TIFF, WebP, ...). The result is straight ARGB in sRGB: an
-// embedded colour space other than sRGB is converted (one equivalent to sRGB is taken as it is), a transparent pixel keeps its colour. The pixels stay as
-// stored; the raster carries the file's EXIF orientation, which the logo applies. Pictures up to
-// kMaxPictureMegabytes of decoded ARGB (at least 100 megapixels) decode. The decoded image is not
-// copied: conversions happen in its own memory where the formats allow, and the Raster keeps it.
+// Decoding a picture file for the logo, the same on every platform: BMP, GIF's first frame, JPEG,
+// PNG, TIFF and whatever else the platform's decoder takes (picture_decoder.h). The result is
+// straight ARGB in sRGB: an embedded colour space other than sRGB is converted, a transparent pixel
+// keeps its colour. The pixels stay as stored; the raster carries the file's EXIF orientation,
+// which the logo applies. Pictures up to kMaxPictureMegabytes of decoded ARGB (at least 100
+// megapixels) decode. Paths are UTF-8.
 
-#include <QString>
+#include <string>
 
 #include "picture/raster.h"
 
@@ -20,7 +20,7 @@ enum DecodeResult : int {
     PICTURE_MISSING = 1,      // no such file
     PICTURE_UNREADABLE = 2,   // no regular file (a directory, a pipe), or no access
     PICTURE_EMPTY = 3,        // 0 bytes
-    PICTURE_NOT_PICTURE = 4,  // no installed reader recognises it
+    PICTURE_NOT_PICTURE = 4,  // no decoder of the platform recognises it
     PICTURE_DAMAGED = 5,      // recognised, but broken or cut short
     PICTURE_TOO_LARGE = 6,    // above kMaxPictureMegabytes decoded
 };
@@ -30,9 +30,12 @@ struct DecodedPicture {
     Raster raster;  // empty unless PICTURE_DECODED
 };
 
-DecodedPicture DecodePicture(const QString& path);
+// True when width x height pixels of ARGB pass kMaxPictureMegabytes.
+bool IsTooLargeToDecode(long long width, long long height);
+
+DecodedPicture DecodePicture(const std::string& path);
 
 // What went wrong, in Russian, naming the file; for a user's message.
-QString DescribeDecodeResult(DecodeResult result, const QString& path);
+std::string DescribeDecodeResult(DecodeResult result, const std::string& path);
 
 }  // namespace velior

@@ -2,7 +2,7 @@
 
 namespace velior {
 
-PictureLogo MakePictureLogo(const QString& path, const LogoSettings& settings)
+PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings)
 {
     DecodedPicture decoded = DecodePicture(path);
     LogoPreview preview;

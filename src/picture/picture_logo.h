@@ -3,7 +3,7 @@
 // window keeps (display size, threshold, black-and-white logo area). velior-cli's script, preview
 // and write, and the window, go through here, so they all send and show the same dots.
 
-#include <QString>
+#include <string>
 
 #include "picture/command_list.h"
 #include "picture/logo_preview.h"
@@ -24,6 +24,7 @@ struct PictureLogo {
     LogoArea area;  // all white unless PICTURE_DECODED
 };
 
-PictureLogo MakePictureLogo(const QString& path, const LogoSettings& settings);
+// path: UTF-8.
+PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings);
 
 }  // namespace velior

@@ -261,7 +261,9 @@ TEST_F(MainWindowTest, DitheringShowsTheDitheredLogo)
     EXPECT_NE(Preview().Area(), thresholded);
     for (int threshold : {127, 60}) {
         Child<QSlider>("thresholdSlider")->setValue(threshold);
-        EXPECT_EQ(Preview().Area(), MakePictureLogo(path, {192, 200, threshold, false, true}).area) << threshold;
+        EXPECT_EQ(Preview().Area(),
+                  MakePictureLogo(QFile::encodeName(path).toStdString(), {192, 200, threshold, false, true}).area)
+            << threshold;
     }
     Child<QSlider>("thresholdSlider")->setValue(127);
     Child<QCheckBox>("ditherBox")->click();

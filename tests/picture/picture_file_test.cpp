@@ -69,6 +69,12 @@ Raster PatternRaster()
     return Raster::FromPixels(pixels, kPatternWidth, kPatternHeight);
 }
 
+// The path as the program holds it.
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
 class PictureFileTest : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -125,7 +131,7 @@ TEST_F(PictureFileTest, SamePictureInEveryFormatGivesTheSameCommandList)
                              EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name.toStdString() + " at width " + std::to_string(settings.width));
-            const PictureLogo logo = MakePictureLogo(c.write(), settings);
+            const PictureLogo logo = MakePictureLogo(Native(c.write()), settings);
             ASSERT_EQ(logo.result, PICTURE_DECODED);
             EXPECT_EQ(BuildCommandList(logo.area, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS), expected);
         }
@@ -140,7 +146,7 @@ TEST_F(PictureFileTest, TransparentPixelsKeepTheirColour)
     for (int x = 0; x < image.width(); ++x) image.setPixel(x, 0, colours[x]);
     for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA64, QImage::Format_RGBA8888}) {
         SCOPED_TRACE(format);
-        const DecodedPicture decoded = DecodePicture(Save("alpha.png", image.convertToFormat(format)));
+        const DecodedPicture decoded = DecodePicture(Native(Save("alpha.png", image.convertToFormat(format))));
         ASSERT_EQ(decoded.result, PICTURE_DECODED);
         for (int x = 0; x < image.width(); ++x) EXPECT_EQ(decoded.raster.Pixel(x, 0), colours[x]) << "pixel " << x;
     }
@@ -170,7 +176,7 @@ TEST_F(PictureFileTest, EmbeddedColourProfileIsConvertedToSrgb)
             for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, stored[x / kBlockSize]);
         image = image.convertToFormat(c.format);
         image.setColorSpace(c.space);
-        const DecodedPicture decoded = DecodePicture(Save(c.name, image, c.quality));
+        const DecodedPicture decoded = DecodePicture(Native(Save(c.name, image, c.quality)));
         ASSERT_EQ(decoded.result, PICTURE_DECODED);
 
         const QColorTransform toSrgb = QColorSpace(c.space).transformationToColorSpace(QColorSpace::SRgb);
@@ -247,7 +253,7 @@ TEST_F(PictureFileTest, EveryOrientationGivesTheUprightPicturesLogo)
         };
         for (const auto& [format, path] : files) {
             SCOPED_TRACE(format);
-            const DecodedPicture decoded = DecodePicture(path);
+            const DecodedPicture decoded = DecodePicture(Native(path));
             ASSERT_EQ(decoded.result, PICTURE_DECODED);
             EXPECT_EQ(decoded.raster.Width(), stored.width()) << "the pixels stay as stored";
             EXPECT_EQ(decoded.raster.PictureOrientation(), orientation);
@@ -268,7 +274,7 @@ TEST_F(PictureFileTest, PictureTaggedAsSrgbIsNotConverted)
     QImage ramp(256, 8, QImage::Format_RGB32);
     for (int y = 0; y < ramp.height(); ++y)
         for (int x = 0; x < ramp.width(); ++x) ramp.setPixel(x, y, qRgb(x, (x * 7 + y) % 256, 255 - x));
-    const DecodedPicture untagged = DecodePicture(Save("untagged.tif", ramp));
+    const DecodedPicture untagged = DecodePicture(Native(Save("untagged.tif", ramp)));
     ASSERT_EQ(untagged.result, PICTURE_DECODED);
 
     auto be32 = [](std::initializer_list<std::uint32_t> values) {
@@ -293,7 +299,7 @@ TEST_F(PictureFileTest, PictureTaggedAsSrgbIsNotConverted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedPicture tagged = DecodePicture(Write("tagged.png", test::PngWithChunks(png, c.chunks)));
+        const DecodedPicture tagged = DecodePicture(Native(Write("tagged.png", test::PngWithChunks(png, c.chunks))));
         ASSERT_EQ(tagged.result, PICTURE_DECODED);
         int differing = 0;
         for (int y = 0; y < ramp.height(); ++y)
@@ -349,11 +355,11 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const DecodedPicture decoded = DecodePicture(c.path);
+        const DecodedPicture decoded = DecodePicture(Native(c.path));
         EXPECT_EQ(decoded.result, c.result);
         EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
-        EXPECT_TRUE(DescribeDecodeResult(decoded.result, c.path).contains(c.path));
-        const PictureLogo logo = MakePictureLogo(c.path, {});
+        EXPECT_NE(DescribeDecodeResult(decoded.result, Native(c.path)).find(Native(c.path)), std::string::npos);
+        const PictureLogo logo = MakePictureLogo(Native(c.path), {});
         EXPECT_EQ(logo.result, c.result);
     }
 }
@@ -407,14 +413,15 @@ TEST_F(PictureFileTest, PictureCutShortIsRefusedInEveryFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(DecodePicture(Write("whole", c.bytes)).result, PICTURE_DECODED);
+        ASSERT_EQ(DecodePicture(Native(Write("whole", c.bytes))).result, PICTURE_DECODED);
         for (const Cut& cut : cuts) {
             SCOPED_TRACE(cut.name);
             const QString path = Write("cut", c.bytes.left(cut.length(c)));
-            const DecodedPicture decoded = DecodePicture(path);
+            const DecodedPicture decoded = DecodePicture(Native(path));
             EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
             EXPECT_TRUE(decoded.raster.Empty());
-            EXPECT_TRUE(DescribeDecodeResult(decoded.result, path).contains("повреждено или обрезано"));
+            EXPECT_NE(DescribeDecodeResult(decoded.result, Native(path)).find("повреждено или обрезано"),
+                      std::string::npos);
         }
     }
 }
@@ -431,7 +438,7 @@ TEST_F(PictureFileTest, LargePhotoDecodes)
     }
     const QString path = Save("large.jpg", photo, 85);
     photo = QImage();
-    const DecodedPicture decoded = DecodePicture(path);
+    const DecodedPicture decoded = DecodePicture(Native(path));
     ASSERT_EQ(decoded.result, PICTURE_DECODED);
     EXPECT_EQ(decoded.raster.Width(), kWidth);
     EXPECT_EQ(decoded.raster.Height(), kHeight);
@@ -449,7 +456,8 @@ TEST_F(PictureFileTest, LargeSixteenBitPictureKeepsItsColours)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, colour(x, y));
-    const DecodedPicture decoded = DecodePicture(Save("large16.png", image.convertToFormat(QImage::Format_RGBA64)));
+    const DecodedPicture decoded =
+        DecodePicture(Native(Save("large16.png", image.convertToFormat(QImage::Format_RGBA64))));
     ASSERT_EQ(decoded.result, PICTURE_DECODED);
     ASSERT_EQ(decoded.raster.Width(), kWidth);
     for (int y = 0; y < kHeight; y += 7)
@@ -464,8 +472,8 @@ TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
             if ((x * 7 + y * 3) % 5 == 0) area.SetBlack(x, y);
     for (const QString name : {"area.png", "AREA.PBM"}) {
         SCOPED_TRACE(name.toStdString());
-        QString error;
-        ASSERT_TRUE(SaveDots(Path(name), area, &error)) << error.toStdString();
+        std::string error;
+        ASSERT_TRUE(SaveDots(Native(Path(name)), area, &error)) << error;
         QImageReader reader(Path(name));
         EXPECT_EQ(reader.imageFormat(), QImage::Format_Mono);
         const QImage image = reader.read();
@@ -475,12 +483,12 @@ TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
                 ASSERT_EQ(image.pixel(x, y), area.IsBlack(x, y) ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
     }
 
-    QString error;
-    EXPECT_FALSE(SaveDots(Path("area.bmp"), area, &error));
-    EXPECT_TRUE(error.contains("area.bmp"));
+    std::string error;
+    EXPECT_FALSE(SaveDots(Native(Path("area.bmp")), area, &error));
+    EXPECT_NE(error.find("area.bmp"), std::string::npos);
     EXPECT_FALSE(QFile::exists(Path("area.bmp")));
-    EXPECT_FALSE(SaveDots(Path("no/such/folder/area.png"), area, &error));
-    EXPECT_TRUE(error.contains("area.png"));
+    EXPECT_FALSE(SaveDots(Native(Path("no/such/folder/area.png")), area, &error));
+    EXPECT_NE(error.find("area.png"), std::string::npos);
 }
 
 }  // namespace
