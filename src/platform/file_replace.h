@@ -3,7 +3,8 @@
 // go to a new file of our own beside the target, which is then renamed over the target's name:
 // the file appears whole or not at all, and whatever stands at the name (a symbolic link
 // included) is replaced, never followed, so a link planted there cannot make us overwrite the file
-// it points to. A new file gets mode 0644 less the process's umask.
+// it points to. A new file gets mode 0644 less the process's umask on Linux, and the folder's
+// permissions on Windows. Paths are UTF-8.
 
 #include <string>
 #include <string_view>
