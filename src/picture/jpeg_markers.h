@@ -23,6 +23,12 @@ constexpr bool IsRestart(std::uint8_t code)
     return code >= 0xD0 && code <= 0xD7;
 }
 
+// Start of frame, in any of its coding processes; 0xC4, 0xC8 and 0xCC, in their midst, are others.
+constexpr bool IsStartOfFrame(std::uint8_t code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
 constexpr bool IsStandalone(std::uint8_t code)
 {
     return IsRestart(code) || code == kTemporary;

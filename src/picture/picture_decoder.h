@@ -8,19 +8,15 @@
 #include <string>
 
 #include "picture/picture_file.h"
+#include "picture/picture_header.h"
 
 namespace velior {
-
-// What a decoder learns from the file's start, before decoding anything.
-struct PictureHeader {
-    std::string format;  // "bmp", "gif", "png", "jpeg", "xbm" (the names IsCutShort knows), or another
-    int width = 0;       // 0 x 0 when the format does not tell the size before decoding
-    int height = 0;
-};
 
 class PictureDecoder {
 public:
     virtual ~PictureDecoder() = default;
+    // What the decoder learnt before decoding: the format by the names IsCutShort knows ("xbm" too),
+    // and the size where the format tells it.
     virtual PictureHeader Header() const = 0;
     // The first frame, pixels as stored (no orientation applied). PICTURE_DAMAGED when the data is
     // broken, PICTURE_TOO_LARGE when only decoding finds the size above the limit.

@@ -30,9 +30,6 @@ struct DecodedPicture {
     Raster raster;  // empty unless PICTURE_DECODED
 };
 
-// True when width x height pixels of ARGB pass kMaxPictureMegabytes.
-bool IsTooLargeToDecode(long long width, long long height);
-
 DecodedPicture DecodePicture(const std::string& path);
 
 // What went wrong, in Russian, naming the file; for a user's message.

@@ -1,0 +1,89 @@
+// The format and stored size read from a picture file's first bytes, on headers built byte by
+// byte: the size limit is checked on these before any decoder opens the file.
+
+#include "picture/picture_header.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace velior {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Of(std::initializer_list<int> bytes)
+{
+    Bytes out;
+    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+PictureHeader HeaderOf(const Bytes& file)
+{
+    return ReadPictureHeader([&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        if (offset >= file.size()) return std::size_t{0};
+        const std::size_t got = std::min(count, static_cast<std::size_t>(file.size() - offset));
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+        return got;
+    });
+}
+
+TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
+{
+    const Bytes png = Of({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}) + Text("IHDR") +
+                      Of({0, 0, 0x4E, 0x20, 0x80, 0, 0, 1, 8, 6, 0, 0, 0});
+    const Bytes bmpStart = Text("BM") + Bytes(12, 0);
+    const Bytes jpegStart = Of({0xFF, 0xD8});
+    const Bytes app0 = Of({0xFF, 0xE0, 0, 6}) + Text("JFIF");
+    const Bytes dqt = Of({0xFF, 0xDB, 0, 3, 0});
+    struct Case {
+        const char* name;
+        Bytes file;
+        PictureHeader expected;
+    };
+    const std::vector<Case> cases = {
+        {"PNG, its sides above 2^31 taken as the largest", png, {"png", 20000, INT_MAX}},
+        {"GIF87a", Text("GIF87a") + Of({0x40, 0x01, 0xC8, 0x00, 0xF0, 0, 0}), {"gif", 320, 200}},
+        {"GIF89a", Text("GIF89a") + Of({0xFF, 0xFF, 0x01, 0x00, 0, 0, 0}), {"gif", 65535, 1}},
+        {"BMP, 40-byte header", bmpStart + Of({40, 0, 0, 0, 0x40, 0, 0, 0, 0x20, 0, 0, 0}), {"bmp", 64, 32}},
+        {"BMP stored top down", bmpStart + Of({40, 0, 0, 0, 0x40, 0, 0, 0, 0xE0, 0xFF, 0xFF, 0xFF}), {"bmp", 64, 32}},
+        {"BMP, OS/2 header", bmpStart + Of({12, 0, 0, 0, 0x40, 0, 0x20, 0, 1, 0, 24, 0}), {"bmp", 64, 32}},
+        {"JPEG, baseline after other segments",
+         jpegStart + app0 + dqt + Of({0xFF, 0xFF, 0xC0, 0, 17, 8, 0x01, 0x2C, 0x03, 0x20, 3}) + Bytes(9, 0),
+         {"jpeg", 800, 300}},
+        {"JPEG, progressive", jpegStart + Of({0xFF, 0xC2, 0, 11, 8, 0, 32, 0, 64, 1}) + Bytes(3, 0), {"jpeg", 64, 32}},
+        {"JPEG, its tables before the frame",
+         jpegStart + Of({0xFF, 0xC4, 0, 3, 0, 0xFF, 0xC1, 0, 11, 8, 0, 2, 0, 3, 1}),
+         {"jpeg", 3, 2}},
+        {"JPEG, scan before any frame", jpegStart + Of({0xFF, 0xDA, 0, 2}) + Bytes(8, 0), {"jpeg", 0, 0}},
+        {"JPEG, cut before its frame", jpegStart + app0 + Of({0xFF}) + Bytes(4, 0xFF), {"jpeg", 0, 0}},
+        {"PNG cut in its header", Bytes(png.begin(), png.begin() + 18), {"png", 0, 0}},
+        {"text", Text("Логотип для ЭККА"), {"", 0, 0}},
+        {"shorter than any signature", Text("BM"), {"", 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureHeader header = HeaderOf(c.file);
+        EXPECT_EQ(header.format, c.expected.format);
+        EXPECT_EQ(header.width, c.expected.width);
+        EXPECT_EQ(header.height, c.expected.height);
+    }
+}
+
+}  // namespace
+}  // namespace velior
