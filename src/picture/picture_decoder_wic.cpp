@@ -1,0 +1,178 @@
+// Decoding with WIC, the system's own decoders (BMP, GIF, ICO, JPEG, PNG, TIFF, and whatever codecs
+// are installed): the first frame converted to straight 32-bit BGRA, which in memory is our
+// native-endian ARGB, after an embedded colour profile is converted to sRGB where WIC can.
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "picture/picture_decoder.h"
+#include "picture/wic_imaging.h"
+#include "platform/text_win32.h"
+
+namespace velior {
+namespace {
+
+constexpr unsigned kBytesPerPixel = 4;
+constexpr UINT kSrgbExifColourSpace = 1;
+
+std::string FormatName(const GUID& container)
+{
+    struct Name {
+        const GUID* container;
+        const char* name;
+    };
+    static const Name kNames[] = {
+        {&GUID_ContainerFormatBmp, "bmp"},   {&GUID_ContainerFormatGif, "gif"},   {&GUID_ContainerFormatPng, "png"},
+        {&GUID_ContainerFormatJpeg, "jpeg"}, {&GUID_ContainerFormatTiff, "tiff"}, {&GUID_ContainerFormatIco, "ico"},
+    };
+    for (const Name& name : kNames)
+        if (IsEqualGUID(*name.container, container)) return name.name;
+    return "other";
+}
+
+int SideOf(UINT side)
+{
+    return side > static_cast<UINT>(INT_MAX) ? INT_MAX : static_cast<int>(side);
+}
+
+// Where the frame stands in the picture. A GIF's picture is its logical screen, and its first
+// frame may cover only part of it; in every other format the frame is the picture.
+struct FramePlace {
+    UINT frameWidth = 0;
+    UINT frameHeight = 0;
+    UINT pictureWidth = 0;
+    UINT pictureHeight = 0;
+    UINT left = 0;
+    UINT top = 0;
+};
+
+UINT MetadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, UINT otherwise)
+{
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    UINT number = otherwise;
+    if (SUCCEEDED(reader->GetMetadataByName(name, &value)) && value.vt == VT_UI2) number = value.uiVal;
+    PropVariantClear(&value);
+    return number;
+}
+
+FramePlace PlaceOf(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const GUID& container)
+{
+    FramePlace place;
+    if (FAILED(frame->GetSize(&place.frameWidth, &place.frameHeight))) return {};
+    place.pictureWidth = place.frameWidth;
+    place.pictureHeight = place.frameHeight;
+    ComPtr<IWICMetadataQueryReader> screen, image;
+    if (!IsEqualGUID(container, GUID_ContainerFormatGif) || FAILED(decoder->GetMetadataQueryReader(&screen)) ||
+        FAILED(frame->GetMetadataQueryReader(&image)))
+        return place;
+    place.pictureWidth = MetadataNumber(screen.Get(), L"/logscrdesc/Width", place.frameWidth);
+    place.pictureHeight = MetadataNumber(screen.Get(), L"/logscrdesc/Height", place.frameHeight);
+    place.left = std::min(MetadataNumber(image.Get(), L"/imgdesc/Left", 0), place.pictureWidth);
+    place.top = std::min(MetadataNumber(image.Get(), L"/imgdesc/Top", 0), place.pictureHeight);
+    return place;
+}
+
+class WicPictureDecoder : public PictureDecoder {
+public:
+    WicPictureDecoder(ComPtr<IWICImagingFactory> factory, ComPtr<IWICBitmapFrameDecode> frame, std::string format,
+                      const FramePlace& place)
+        : factory(std::move(factory)),
+          frame(std::move(frame)),
+          place(place),
+          header{std::move(format), SideOf(place.pictureWidth), SideOf(place.pictureHeight)}
+    {
+    }
+
+    PictureHeader Header() const override { return header; }
+
+    DecodedPicture Decode() override
+    {
+        if (!frame || header.width <= 0 || header.height <= 0) return {PICTURE_DAMAGED, {}};
+        ComPtr<IWICFormatConverter> converter;
+        if (FAILED(factory->CreateFormatConverter(&converter)) ||
+            FAILED(converter->Initialize(InSrgb().Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                         0.0, WICBitmapPaletteTypeCustom)))
+            return {PICTURE_DAMAGED, {}};
+
+        // The size was checked against the limit, so the stride and the whole buffer fit a UINT.
+        const auto width = static_cast<std::size_t>(header.width);
+        const auto height = static_cast<std::size_t>(header.height);
+        const std::size_t count = width * height;
+        std::shared_ptr<Argb[]> pixels(new (std::nothrow) Argb[count]);
+        if (!pixels) return {PICTURE_TOO_LARGE, {}};
+        const auto stride = static_cast<UINT>(width * kBytesPerPixel);
+        const UINT copyWidth = std::min(place.frameWidth, place.pictureWidth - place.left);
+        const UINT copyHeight = std::min(place.frameHeight, place.pictureHeight - place.top);
+        // Around a frame that covers part of the picture, nothing is drawn: transparent.
+        if (copyWidth < width || copyHeight < height) std::fill_n(pixels.get(), count, Argb{0});
+        if (copyWidth > 0 && copyHeight > 0) {
+            const std::size_t first = place.top * width + place.left;
+            const WICRect rect{0, 0, static_cast<INT>(copyWidth), static_cast<INT>(copyHeight)};
+            if (FAILED(converter->CopyPixels(&rect, stride, static_cast<UINT>((count - first) * kBytesPerPixel),
+                                             reinterpret_cast<BYTE*>(pixels.get() + first))))
+                return {PICTURE_DAMAGED, {}};
+        }
+        const Argb* start = pixels.get();
+        return {PICTURE_DECODED, Raster(std::move(pixels), start, header.width, header.height, stride)};
+    }
+
+private:
+    // The frame through a transform from its embedded colour profile to sRGB, or the frame itself
+    // when it has no profile or WIC cannot convert it.
+    ComPtr<IWICBitmapSource> InSrgb() const
+    {
+        UINT count = 0;
+        if (FAILED(frame->GetColorContexts(0, nullptr, &count)) || count == 0) return frame;
+        std::vector<ComPtr<IWICColorContext>> contexts(count);
+        std::vector<IWICColorContext*> raw(count);
+        for (UINT i = 0; i < count; ++i) {
+            if (FAILED(factory->CreateColorContext(&contexts[i]))) return frame;
+            raw[i] = contexts[i].Get();
+        }
+        ComPtr<IWICColorContext> srgb;
+        ComPtr<IWICColorTransform> transform;
+        if (FAILED(frame->GetColorContexts(count, raw.data(), &count)) || count == 0 ||
+            FAILED(factory->CreateColorContext(&srgb)) ||
+            FAILED(srgb->InitializeFromExifColorSpace(kSrgbExifColourSpace)) ||
+            FAILED(factory->CreateColorTransformer(&transform)) ||
+            FAILED(transform->Initialize(frame.Get(), raw[0], srgb.Get(), GUID_WICPixelFormat32bppBGRA)))
+            return frame;
+        return transform;
+    }
+
+    ComApartment apartment;  // first in, last out: COM outlives every object below
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapFrameDecode> frame;  // null when the file's frame could not be had
+    FramePlace place;
+    PictureHeader header;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureDecoder> OpenPictureDecoder(const std::string& path)
+{
+    const ComApartment apartment;
+    if (!apartment.Usable()) return nullptr;
+    ComPtr<IWICImagingFactory> factory = CreateImagingFactory();
+    if (!factory) return nullptr;
+    ComPtr<IWICBitmapDecoder> decoder;
+    const HRESULT opened = factory->CreateDecoderFromFilename(WideFromUtf8(path).c_str(), nullptr, GENERIC_READ,
+                                                              WICDecodeMetadataCacheOnDemand, &decoder);
+    // No decoder takes it; any other failure is a file a decoder knew but could not read.
+    if (opened == WINCODEC_ERR_COMPONENTNOTFOUND || opened == WINCODEC_ERR_UNKNOWNIMAGEFORMAT) return nullptr;
+    GUID container{};
+    ComPtr<IWICBitmapFrameDecode> frame;
+    FramePlace place;
+    if (SUCCEEDED(opened)) {
+        if (FAILED(decoder->GetContainerFormat(&container))) container = GUID{};
+        if (FAILED(decoder->GetFrame(0, &frame))) frame = nullptr;
+        if (frame) place = PlaceOf(decoder.Get(), frame.Get(), container);
+    }
+    return std::make_unique<WicPictureDecoder>(std::move(factory), std::move(frame), FormatName(container), place);
+}
+
+}  // namespace velior

@@ -1,0 +1,238 @@
+// The platform's decoder (the Qt readers on Linux, WIC on Windows) on the same picture files, made
+// by scripts/make_picture_fixtures.py: both must give the same pixels, the same dots and the same
+// refusals, and write a dots PNG that comes back exact.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "picture/dots_file.h"
+#include "picture/picture_file.h"
+#include "picture/picture_logo.h"
+#include "platform/utf8_path.h"
+#include "support/temp_folder.h"
+#include "support/wine_version.h"
+
+namespace velior {
+namespace {
+
+constexpr int kBlockSize = 8;
+constexpr int kPatternWidth = 64;
+constexpr int kPatternHeight = 32;
+constexpr int kThreshold = 127;
+
+// The pattern every pattern*.* file holds.
+bool PatternIsBlack(int x, int y)
+{
+    const int bx = x / kBlockSize, by = y / kBlockSize;
+    return (bx * 3 + by * 5) % 7 < 3;
+}
+
+Raster PatternRaster()
+{
+    std::vector<Argb> pixels;
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x) pixels.push_back(PatternIsBlack(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    return Raster::FromPixels(pixels, kPatternWidth, kPatternHeight);
+}
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PictureDecodersTest : public ::testing::Test {
+protected:
+    // A fixture file, as the program holds paths.
+    static std::string Fixture(const std::string& name) { return VELIOR_TEST_DATA "/pictures/" + name; }
+
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = folder.Utf8(name);
+        std::ofstream(PathFromUtf8(path), std::ios::binary) << bytes;
+        return path;
+    }
+
+    test::TempFolder folder{"velior-картинки"};
+};
+
+TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
+{
+    const std::vector<const char*> names = {
+        "pattern.png", "pattern-16.png",    "pattern-palette.png",     "pattern-clear.png",
+        "pattern.bmp", "pattern-clear.bmp", "pattern-rle.bmp",         "pattern.gif" /* the first of two frames */,
+        "pattern.tif", "pattern.jpg",       "pattern-progressive.jpg",
+    };
+    const LogoArea dotForPixel = DrawLogoArea(PatternRaster(), kPatternWidth, kPatternHeight, kThreshold);
+    const LogoArea wholeArea = DrawLogoArea(PatternRaster(), kLogoAreaWidth, kLogoAreaHeight, kThreshold);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const DecodedPicture decoded = DecodePicture(Fixture(name));
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        EXPECT_EQ(decoded.raster.Width(), kPatternWidth);
+        EXPECT_EQ(decoded.raster.Height(), kPatternHeight);
+        EXPECT_EQ(decoded.raster.PictureOrientation(), Orientation::TOP_LEFT);
+        EXPECT_EQ(DrawLogoArea(decoded.raster, kPatternWidth, kPatternHeight, kThreshold), dotForPixel);
+        EXPECT_EQ(MakePictureLogo(Fixture(name), {}).area, wholeArea);
+    }
+}
+
+// A GIF's picture is its logical screen: a first frame that covers part of it stands at its place,
+// with nothing drawn (white on paper) around it.
+TEST_F(PictureDecodersTest, GifFirstFrameStandsOnItsScreen)
+{
+    const DecodedPicture decoded = DecodePicture(Fixture("small-first-frame.gif"));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    ASSERT_EQ(decoded.raster.Width(), kPatternWidth);
+    ASSERT_EQ(decoded.raster.Height(), kPatternHeight);
+    const LogoArea area = DrawLogoArea(decoded.raster, kPatternWidth, kPatternHeight, kThreshold);
+    for (int y = 0; y < kPatternHeight; ++y)
+        for (int x = 0; x < kPatternWidth; ++x)
+            ASSERT_EQ(area.IsBlack(x, y), x >= 8 && x < 24 && y >= 8 && y < 24) << x << "," << y;
+}
+
+// Straight ARGB: a transparent pixel keeps its colour, a translucent one is not darkened.
+TEST_F(PictureDecodersTest, TransparentPixelsKeepTheirColour)
+{
+    const DecodedPicture decoded = DecodePicture(Fixture("alpha.png"));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    ASSERT_EQ(decoded.raster.Width(), 4);
+    const std::vector<Argb> expected = {0x00102030, 0x80FF8040, 0xFF000000, 0x00000000};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(decoded.raster.Pixel(x, 0), expected[x]) << "pixel " << x;
+}
+
+// The pixels stay as stored; the file's EXIF orientation (a quarter turn) is carried and applied
+// by the logo.
+TEST_F(PictureDecodersTest, ExifOrientationIsCarried)
+{
+    const DecodedPicture decoded = DecodePicture(Fixture("pattern-turned.jpg"));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    EXPECT_EQ(decoded.raster.Width(), kPatternWidth);
+    EXPECT_EQ(decoded.raster.PictureOrientation(), Orientation::RIGHT_TOP);
+    const Raster upright = PatternRaster().Oriented(Orientation::RIGHT_TOP);
+    EXPECT_EQ(DrawLogoArea(decoded.raster, kPatternHeight, kPatternWidth, kThreshold),
+              DrawLogoArea(upright, kPatternHeight, kPatternWidth, kThreshold));
+}
+
+// Adobe RGB's colours are converted to sRGB: the expected values are Adobe RGB's primaries taken
+// to sRGB's by their matrix, through the gamma of 2.2 and sRGB's curve, within a colour management
+// system's rounding.
+TEST_F(PictureDecodersTest, EmbeddedColourProfileIsConvertedToSrgb)
+{
+    constexpr int kTolerance = 2;
+    struct Block {
+        Argb stored;
+        Argb inSrgb;
+    };
+    const std::vector<Block> blocks = {
+        {0xFFC86432, 0xFFE3642A},
+        {0xFF1EA05A, 0xFF00A155},
+        {0xFF7878F0, 0xFF7979F4},
+    };
+    const DecodedPicture decoded = DecodePicture(Fixture("adobe-rgb.png"));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    auto blockPixel = [&](std::size_t i) {
+        return decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
+    };
+    bool unchanged = true;
+    for (std::size_t i = 0; i < blocks.size(); ++i) unchanged = unchanged && blockPixel(i) == blocks[i].stored;
+    if (unchanged && test::WineVersion())
+        GTEST_SKIP() << "Wine's WIC finds the embedded profile, but its colour transform changes nothing";
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Argb got = blockPixel(i);
+        for (int shift : {24, 16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((blocks[i].inSrgb >> shift) & 0xFF),
+                        kTolerance)
+                << "channel at bit " << shift;
+        }
+    }
+}
+
+TEST_F(PictureDecodersTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
+{
+    const std::string jpeg = Bytes(Fixture("pattern.jpg"));
+    std::string damaged = Bytes(Fixture("pattern.png"));
+    damaged.replace(damaged.size() / 2, 20, std::string(20, 'x'));
+    std::filesystem::create_directory(folder.PathOf("папка"));
+    struct Case {
+        const char* name;
+        std::string path;
+        DecodeResult result;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", folder.Utf8("нет.png"), PICTURE_MISSING, "не найден"},
+        {"a folder", folder.Utf8("папка"), PICTURE_UNREADABLE, "это каталог"},
+        {"empty", Write("пусто.png", ""), PICTURE_EMPTY, "пуст"},
+        {"text", Write("notes.png", "Логотип для ЭККА\nпросто текст\n"), PICTURE_NOT_PICTURE, "известного формата"},
+        {"PNG overwritten inside", Write("damaged.png", damaged), PICTURE_DAMAGED, "повреждено или обрезано"},
+        {"JPEG with data after its end", Write("tail.jpg", jpeg + "trailer"), PICTURE_DECODED, "прочитано"},
+        {"too large", Fixture("claims-20000x20000.png"), PICTURE_TOO_LARGE, "больше 268 мегапикселей"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = DecodePicture(c.path);
+        EXPECT_EQ(decoded.result, c.result);
+        EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
+        const std::string reason = DescribeDecodeResult(decoded.result, c.path);
+        EXPECT_NE(reason.find("«" + c.path + "»"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+}
+
+// Some decoders fill in what is missing and report success: a cut file is refused however far it got.
+TEST_F(PictureDecodersTest, PictureCutShortIsRefusedInEveryFormat)
+{
+    const std::vector<const char*> names = {"pattern.png", "pattern.bmp", "pattern-rle.bmp",
+                                            "pattern.gif", "pattern.jpg", "pattern.tif"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string whole = Bytes(Fixture(name));
+        for (const std::size_t length : {std::size_t{100}, whole.size() / 2, whole.size() - 1}) {
+            SCOPED_TRACE(length);
+            const std::string path = Write(std::string("cut-") + name, whole.substr(0, length));
+            const DecodedPicture decoded = DecodePicture(path);
+            EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
+            EXPECT_TRUE(decoded.raster.Empty());
+        }
+    }
+}
+
+TEST_F(PictureDecodersTest, DotsFilesComeBackExact)
+{
+    LogoArea area(100, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((x * 7 + y * 3) % 5 == 0) area.SetBlack(x, y);
+
+    std::string error;
+    const std::string png = folder.Utf8("логотип.png");
+    ASSERT_TRUE(SaveDots(png, area, &error)) << error;
+    const DecodedPicture decoded = DecodePicture(png);
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    ASSERT_EQ(decoded.raster.Width(), kLogoAreaWidth);
+    ASSERT_EQ(decoded.raster.Height(), kLogoAreaHeight);
+    for (int y = 0; y < kLogoAreaHeight; ++y)
+        for (int x = 0; x < kLogoAreaWidth; ++x)
+            ASSERT_EQ(decoded.raster.Pixel(x, y), area.IsBlack(x, y) ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+
+    const std::string pbm = folder.Utf8("ЛОГОТИП.PBM");
+    ASSERT_TRUE(SaveDots(
+        pbm, 9, 2, [](int x, int y) { return x == 0 || x == 8 || y == 1; }, &error))
+        << error;
+    EXPECT_EQ(Bytes(pbm), std::string("P4\n9 2\n\x80\x80\xFF\x80", 11));
+
+    EXPECT_FALSE(SaveDots(folder.Utf8("area.bmp"), area, &error));
+    EXPECT_NE(error.find("area.bmp"), std::string::npos);
+    EXPECT_FALSE(SaveDots(folder.Utf8("нет/area.png"), area, &error));
+    EXPECT_NE(error.find("нет/area.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velior
