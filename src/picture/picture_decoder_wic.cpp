@@ -78,9 +78,10 @@ FramePlace PlaceOf(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, con
 
 class WicPictureDecoder : public PictureDecoder {
 public:
-    WicPictureDecoder(ComPtr<IWICImagingFactory> factory, ComPtr<IWICBitmapFrameDecode> frame, std::string format,
-                      const FramePlace& place)
+    WicPictureDecoder(ComPtr<IWICImagingFactory> factory, ComPtr<IWICBitmapDecoder> decoder,
+                      ComPtr<IWICBitmapFrameDecode> frame, std::string format, const FramePlace& place)
         : factory(std::move(factory)),
+          decoder(std::move(decoder)),
           frame(std::move(frame)),
           place(place),
           header{std::move(format), SideOf(place.pictureWidth), SideOf(place.pictureHeight)}
@@ -146,6 +147,7 @@ private:
 
     ComApartment apartment;  // first in, last out: COM outlives every object below
     ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapDecoder> decoder;    // holds the file open for the frame
     ComPtr<IWICBitmapFrameDecode> frame;  // null when the file's frame could not be had
     FramePlace place;
     PictureHeader header;
@@ -172,7 +174,8 @@ std::unique_ptr<PictureDecoder> OpenPictureDecoder(const std::string& path)
         if (FAILED(decoder->GetFrame(0, &frame))) frame = nullptr;
         if (frame) place = PlaceOf(decoder.Get(), frame.Get(), container);
     }
-    return std::make_unique<WicPictureDecoder>(std::move(factory), std::move(frame), FormatName(container), place);
+    return std::make_unique<WicPictureDecoder>(std::move(factory), std::move(decoder), std::move(frame),
+                                               FormatName(container), place);
 }
 
 }  // namespace velior
