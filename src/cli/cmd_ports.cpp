@@ -1,6 +1,6 @@
 // velior-cli ports: the COM names with the device each stands for, then the serial devices found.
 
-#include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "cli/commands.h"
@@ -31,8 +31,8 @@ int RunPorts(const Args& args)
     if (devices.empty()) text += "  нет\n";
     for (const std::string& device : devices) text += "  " + device + "\n";
     if (const std::string note = LeftOutDevicesNote(); !note.empty()) text += "\n" + note + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "velior-cli ports: не удалось вывести список портов\n");
+    if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+        std::cerr << "velior-cli ports: не удалось вывести список портов\n";
         return kExitIncomplete;
     }
     return kExitOk;

@@ -1,6 +1,6 @@
 // velior-cli script: the command list of a picture, one command a line, alone on stdout.
 
-#include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "cli/commands.h"
@@ -28,8 +28,8 @@ int RunScript(const Args& args)
     std::string text;
     for (const std::string& command : BuildCommandList(area, choice.model, choice.placement))
         text.append(command).append("\n");
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "velior-cli script: не удалось вывести список команд\n");
+    if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+        std::cerr << "velior-cli script: не удалось вывести список команд\n";
         return kExitIncomplete;
     }
     return kExitOk;

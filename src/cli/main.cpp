@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "platform/console.h"
 #include "res/version.h"
 
 using namespace velior;
@@ -41,11 +42,12 @@ int main(int argc, char** argv)
 {
     qInstallMessageHandler(QtMessages);
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
+    const std::vector<std::string> arguments = PrepareConsole(argc, argv);
+    if (arguments.size() < 2) {
         PrintUsage(std::cerr);
         return kExitUsage;
     }
-    const std::string name = argv[1];
+    const std::string& name = arguments[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
         return kExitOk;
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
     for (const Command& command : AllCommands()) {
         if (name != command.name) continue;
         try {
-            return command.run(Args(argv + 2, argv + argc));
+            return command.run(Args(arguments.begin() + 2, arguments.end()));
         } catch (const UsageError& error) {
             std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
                       << "Справка: velior-cli " << name << " --help\n";

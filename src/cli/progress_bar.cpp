@@ -1,7 +1,6 @@
 #include "cli/progress_bar.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <string>
 
 namespace velior::cli {
@@ -9,17 +8,18 @@ namespace {
 constexpr int kBarWidth = 30;
 }
 
-ProgressBar::ProgressBar(std::size_t total, std::FILE* out)
-    : total(total), out(out), terminal(isatty(fileno(out)) != 0), start(std::chrono::steady_clock::now())
+ProgressBar::ProgressBar(std::size_t total, std::ostream& out, bool terminal)
+    : total(total), out(out), terminal(terminal), start(std::chrono::steady_clock::now())
 {
 }
 
 void ProgressBar::Update(std::size_t done)
 {
     const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    char line[160];
     if (!terminal) {
-        std::fprintf(out, "Записано команд: %zu из %zu (%d%%)\n", done, total, percent);
-        std::fflush(out);
+        std::snprintf(line, sizeof line, "Записано команд: %zu из %zu (%d%%)\n", done, total, percent);
+        out << line << std::flush;
         return;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -36,14 +36,15 @@ void ProgressBar::Update(std::size_t done)
     const int filled = total == 0 ? kBarWidth : static_cast<int>(done * kBarWidth / total);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kBarWidth, '.');
-    std::fprintf(out, "\r[%s] %zu/%zu %3d%%  осталось %s ", bar.c_str(), done, total, percent, left.c_str());
-    std::fflush(out);
+    std::snprintf(line, sizeof line, "\r[%s] %zu/%zu %3d%%  осталось %s ", bar.c_str(), done, total, percent,
+                  left.c_str());
+    out << line << std::flush;
     drawn = true;
 }
 
 void ProgressBar::Finish()
 {
-    if (drawn) std::fputc('\n', out);
+    if (drawn) out << '\n';
     drawn = false;
 }
 

@@ -1,7 +1,5 @@
 #include "cli/write_session.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
+#include "platform/console.h"
 #include "platform/port_names.h"
 #include "platform/stop_requests.h"
 #include "res/strings.h"
@@ -59,14 +58,14 @@ int ExitCode(WriteOutcome outcome)
 bool ConfirmZReport(bool yes)
 {
     if (yes) return true;
-    if (isatty(STDIN_FILENO) == 0) {
+    if (!IsTerminal(stdin)) {
         std::cerr << strings::kZReportWarning << "\n"
                   << "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.\n";
         return false;
     }
     std::cerr << strings::kZReportWarning << "\n" << strings::kZReportQuestion << " [д/Н] " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer)) return false;
+    if (!ReadInputLine(answer)) return false;
     return answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" || answer == "Y" ||
            answer == "yes";
 }
@@ -115,7 +114,7 @@ int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, co
         return ExitCode(failed->outcome);
     }
 
-    ProgressBar bar(commands.size(), stderr);
+    ProgressBar bar(commands.size(), std::cerr, IsTerminal(stderr));
     bar.Update(0);
     std::unique_lock lock(reports.mutex);
     std::size_t shown = 0;
