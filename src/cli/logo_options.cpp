@@ -1,14 +1,15 @@
 #include "cli/logo_options.h"
 
-#include <QFile>
-#include <QTemporaryFile>
+#include <iostream>
 
 #include "cli/cli_texts.h"
+#include "platform/system_error_text.h"
+#include "platform/temporary_file.h"
 
 namespace velior::cli {
 namespace {
 
-constexpr qint64 kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = 64 * 1024;
 
 }  // namespace
 
@@ -63,16 +64,19 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
     }
     // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
     // private temporary file first.
-    QFile input;
-    QTemporaryFile copy;
-    if (!input.open(stdin, QIODevice::ReadOnly) || !copy.open())
-        throw UsageError("не удалось прочитать изображение со стандартного ввода");
-    for (QByteArray chunk; !(chunk = input.read(kCopyChunk)).isEmpty();) {
-        if (copy.write(chunk) != chunk.size())
-            throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
+    TemporaryFile copy;
+    if (copy.Error())
+        throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+                         SystemErrorText(copy.Error()));
+    std::string chunk(kCopyChunk, '\0');
+    while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
+        if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
     }
-    if (!copy.flush()) throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл");
-    PictureLogo logo = MakePictureLogo(QFile::encodeName(copy.fileName()).toStdString(), settings);
+    if (std::cin.bad()) throw UsageError("не удалось прочитать изображение со стандартного ввода");
+    if (!copy.Finish())
+        throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+                         SystemErrorText(copy.Error()));
+    PictureLogo logo = MakePictureLogo(copy.Path(), settings);
     if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, texts::kStandardInputName));
     return logo.area;
 }
