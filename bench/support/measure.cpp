@@ -23,7 +23,7 @@ double Median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath)
+ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath, const char* stderrPath)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -34,6 +34,8 @@ ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* std
     posix_spawn_file_actions_init(&actions);
     if (stdoutPath != nullptr)
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stderrPath != nullptr)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -14,8 +14,9 @@ struct ProgramRun {
     double cpuMs = 0;   // user and system time of the program: less moved by other load than wallMs
 };
 
-// Runs a program to its end, its output to stdoutPath when given (else inherited).
-ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath = nullptr);
+// Runs a program to its end, its output to stdoutPath and stderrPath when given (else inherited).
+ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* stdoutPath = nullptr,
+                           const char* stderrPath = nullptr);
 
 // The same, for the exit status alone.
 int RunProgram(const std::vector<std::string>& argv, const char* stdoutPath = nullptr);

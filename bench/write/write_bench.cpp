@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -18,6 +17,7 @@
 
 #include "sim/simulated_register.h"
 #include "write/writer_thread.h"
+#include "write_floor.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ using namespace velior;
 using Seconds = std::chrono::duration<double>;
 
 constexpr int kCommands = 200;
-constexpr int kReplySamples = 30;
 
 // The register in a child process; its device path comes back through a pipe.
 class RegisterProcess {
@@ -63,45 +62,10 @@ private:
     pid_t child;
 };
 
-std::string Row(int row)
-{
-    std::string text = "W136;" + std::to_string(row) + ";";
-    for (int i = 0; i < 24; ++i) text += std::to_string((row * 37 + i * 11) % 256) + ";";
-    return text;
-}
-
 bool OpenLink(CCashRegister& link, const std::string& path)
 {
     link.timer = std::make_unique<Deadline>(Clock::Steady());
     return link.port.Open(path, 115200) == PORT_OPENED;
-}
-
-Clock::Duration Median(std::vector<Clock::Duration> samples)
-{
-    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
-    return samples[samples.size() / 2];
-}
-
-// The register's reply time as an exchange sees it: a wake-up and a row command, medians.
-std::pair<Clock::Duration, Clock::Duration> MeasureReplyTimes(const std::string& path)
-{
-    CCashRegister link;
-    if (!OpenLink(link, path)) std::abort();
-    std::vector<Clock::Duration> wakeUps, commands;
-    for (int i = 0; i < kReplySamples; ++i) {
-        Bytes reply;
-        auto start = std::chrono::steady_clock::now();
-        link.WakeUp('0', '1', reply);
-        wakeUps.push_back(std::chrono::steady_clock::now() - start);
-        std::uint8_t status = 0;
-        start = std::chrono::steady_clock::now();
-        link.SendCommand(Row(i + 1), reply, status);
-        commands.push_back(std::chrono::steady_clock::now() - start);
-        if (!IsAnswer(reply)) std::abort();
-    }
-    link.SendEndSequence();
-    link.port.Close();
-    return {Median(wakeUps), Median(commands)};
 }
 
 class Completion final : public WriterProgress {
@@ -138,10 +102,8 @@ void WriteOfTwoHundredCommands(benchmark::State& state)
 {
     const int wakeUpMode = static_cast<int>(state.range(0));
     RegisterProcess registerProcess;
-    const auto [wakeUpReply, commandReply] = MeasureReplyTimes(registerProcess.path);
-
-    std::vector<std::string> commands{"W5;1;1;199;;;;;;;"};
-    for (int row = 1; row < kCommands; ++row) commands.push_back(Row(row));
+    const bench::ReplyTimes replies = bench::MeasureReplyTimes(registerProcess.path);
+    const std::vector<std::string> commands = bench::LogoCommands(kCommands);
 
     for (auto _ : state) {
         CCashRegister link;
@@ -157,10 +119,7 @@ void WriteOfTwoHundredCommands(benchmark::State& state)
         writer.Join();
         const double cpu = CpuSeconds() - cpuBefore;
 
-        const auto n = static_cast<long>(commands.size());
-        const Clock::Duration floor =
-            wakeUpMode == 0 ? n * (kWakeUpPause + kCommandPause + wakeUpReply + commandReply)
-                            : kWakeUpPause + wakeUpReply + n * (kCommandPause + commandReply);
+        const Clock::Duration floor = bench::WriteFloor(commands.size(), wakeUpMode, replies);
         const double totalSeconds = Seconds(total).count();
         const double floorSeconds = Seconds(floor).count();
         state.SetIterationTime(totalSeconds);
@@ -169,8 +128,8 @@ void WriteOfTwoHundredCommands(benchmark::State& state)
         state.counters["total_s"] = totalSeconds;
         state.counters["over_floor_%"] = (totalSeconds / floorSeconds - 1.0) * 100.0;
         state.counters["cpu_%_of_core"] = cpu / totalSeconds * 100.0;
-        state.counters["reply_wake_ms"] = Seconds(wakeUpReply).count() * 1000;
-        state.counters["reply_cmd_ms"] = Seconds(commandReply).count() * 1000;
+        state.counters["reply_wake_ms"] = Seconds(replies.wakeUp).count() * 1000;
+        state.counters["reply_cmd_ms"] = Seconds(replies.command).count() * 1000;
     }
 }
 

@@ -1,0 +1,129 @@
+// A 200-command write by velior-cli.exe under Wine into the simulated register, on a
+// pseudo-terminal that Wine knows as a COM port, in each wake-up mode: the whole command, from the
+// start of wine64 to its end, against the write's floor (write_floor.h; the register's reply times
+// measured on the same line from this side). scripts/bench.sh prepares the Wine prefix and names
+// everything through the environment: VELIOR_WINE_CLI (velior-cli.exe), VELIOR_WINE_PORT (COMn),
+// VELIOR_WINE_LINK (the link Wine's COMn is), VELIOR_MODEM_LINES, VELIOR_WINE64.
+// Budget: within 3 % of the floor. Wine's start, the process's start and the writer's own cost
+// are all in the figure.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "measure.h"
+#include "sim/simulated_register.h"
+#include "write_floor.h"
+
+namespace {
+
+using namespace velior;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kCommands = 200;
+constexpr double kBudgetPercent = 3;
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+// A Linux path as Wine's programs name it: the root is drive Z:.
+std::string WinePath(const std::filesystem::path& path)
+{
+    std::string windows = "Z:" + path.string();
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    return windows;
+}
+
+void BM_CliWriteUnderWine(benchmark::State& state)
+{
+    const int wakeUpMode = static_cast<int>(state.range(0));
+    const auto cli = Environment("VELIOR_WINE_CLI");
+    const auto port = Environment("VELIOR_WINE_PORT");
+    const auto link = Environment("VELIOR_WINE_LINK");
+    const auto modemLines = Environment("VELIOR_MODEM_LINES");
+    const auto wine = Environment("VELIOR_WINE64");
+    if (!cli || !port || !link || !modemLines || !wine) {
+        state.SkipWithError("needs the Wine prefix and velior-cli.exe: run through scripts/bench.sh");
+        return;
+    }
+    // Nothing runs unless Wine's port is this link: any other would be a serial device of the machine.
+    std::error_code error;
+    const std::filesystem::path wineLink =
+        std::filesystem::path(Environment("WINEPREFIX").value_or("")) / "dosdevices" / ("com" + port->substr(3));
+    if (std::filesystem::read_symlink(wineLink, error) != *link) {
+        state.SkipWithError("Wine's port is not the benchmark's link");
+        return;
+    }
+
+    sim::SimulatedRegister simulator;
+    if (!simulator.Start()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::filesystem::remove(*link, error);
+    std::filesystem::create_symlink(simulator.DevicePath(), *link, error);
+    if (error) {
+        state.SkipWithError("the link to the register could not be made");
+        return;
+    }
+    const bench::ReplyTimes replies = bench::MeasureReplyTimes(simulator.DevicePath());
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velior-cli-wine-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path commandFile = folder / "commands.txt";
+    {
+        std::ofstream out(commandFile);
+        for (const std::string& command : bench::LogoCommands(kCommands)) out << command << "\n";
+    }
+    std::vector<std::string> argv{*wine,     *cli,     "send", WinePath(commandFile), "--port", *port,
+                                  "--speed", "115200", "--yes"};
+    if (wakeUpMode == 1) argv.push_back("--wake-once");
+    setenv("LD_PRELOAD", modemLines->c_str(), 1);  // for the children only: read when a program starts
+
+    for (auto _ : state) {
+        const int writesBefore = simulator.Snapshot().writesEnded;
+        const bench::ProgramRun run = bench::RunTimedProgram(argv, "/dev/null", (folder / "progress.txt").c_str());
+        simulator.WaitForWrites(writesBefore + 1, std::chrono::seconds(2));
+        const auto received = simulator.Snapshot().last;
+        if (run.status != 0 || !received || received->commandsAnswered != kCommands) {
+            state.SkipWithError("velior-cli.exe send did not write every command");
+            break;
+        }
+        const double totalSeconds = run.wallMs / 1000;
+        const double floorSeconds = Seconds(bench::WriteFloor(kCommands, wakeUpMode, replies)).count();
+        state.SetIterationTime(totalSeconds);
+        state.counters["floor_s"] = floorSeconds;
+        state.counters["total_s"] = totalSeconds;
+        state.counters["over_floor_%"] = (totalSeconds / floorSeconds - 1.0) * 100.0;
+        state.counters["budget_%"] = kBudgetPercent;
+        state.counters["reply_wake_ms"] = Seconds(replies.wakeUp).count() * 1000;
+        state.counters["reply_cmd_ms"] = Seconds(replies.command).count() * 1000;
+    }
+    unsetenv("LD_PRELOAD");
+    std::filesystem::remove(*link, error);
+    std::filesystem::remove_all(folder, error);
+}
+
+BENCHMARK(BM_CliWriteUnderWine)
+    ->ArgName("wake_up_mode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
