@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/write_session.h"
 #include "platform/system_error_text.h"
+#include "platform/utf8_path.h"
 
 namespace velior::cli {
 namespace {
@@ -21,10 +22,14 @@ constexpr std::size_t kMaxCommands = 10000;
 std::string Reason(int error)
 {
     switch (error) {
-        case ENOENT: return "файл не найден";
-        case EACCES: return "нет доступа";
-        case EISDIR: return "это папка, а не файл";
-        default: return SystemErrorText({error, std::generic_category()});
+        case ENOENT:
+            return "файл не найден";
+        case EACCES:
+            return "нет доступа";
+        case EISDIR:
+            return "это папка, а не файл";
+        default:
+            return SystemErrorText({error, std::generic_category()});
     }
 }
 
@@ -64,9 +69,9 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
 {
     if (path == "-") return ReadCommands(std::cin, "стандартный ввод");
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (std::filesystem::is_directory(PathFromUtf8(path), error))
         throw UsageError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) throw UsageError("не удалось открыть файл " + path + ": " + Reason(errno));
     return ReadCommands(file, path);
 }

@@ -1,7 +1,5 @@
 // velior-cli: the command-line face of Velior.
 
-#include <QCoreApplication>
-#include <cstdio>
 #include <iostream>
 
 #include "cli/cli_texts.h"
@@ -29,19 +27,10 @@ void PrintUsage(std::ostream& out)
         << "Версия: velior-cli --version\n";
 }
 
-// Qt's image readers report damaged files in English ("Corrupt JPEG data: ..."); every refused
-// picture already gets its reason in Russian, so Qt's debug and warning output is dropped.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(QtMessages);
-    QCoreApplication app(argc, argv);
     const std::vector<std::string> arguments = PrepareConsole(argc, argv);
     if (arguments.size() < 2) {
         PrintUsage(std::cerr);

@@ -47,10 +47,14 @@ public:
 int ExitCode(WriteOutcome outcome)
 {
     switch (outcome) {
-        case WriteOutcome::SUCCEEDED: return kExitOk;
-        case WriteOutcome::NOT_OPENED: return kExitPort;
-        case WriteOutcome::STOPPED: return kExitInterrupted;
-        default: return kExitIncomplete;
+        case WriteOutcome::SUCCEEDED:
+            return kExitOk;
+        case WriteOutcome::NOT_OPENED:
+            return kExitPort;
+        case WriteOutcome::STOPPED:
+            return kExitInterrupted;
+        default:
+            return kExitIncomplete;
     }
 }
 
