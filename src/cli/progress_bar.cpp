@@ -26,9 +26,9 @@ void ProgressBar::Update(std::size_t done)
     std::string left = "--:--";
     if (done > 0 && done < total) {
         const auto remaining = elapsed * static_cast<long>(total - done) / static_cast<long>(done);
-        const long seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
+        const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
         char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%ld:%02ld", seconds / 60, seconds % 60);
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld", seconds / 60, seconds % 60);
         left = buffer;
     } else if (done >= total) {
         left = "0:00";
