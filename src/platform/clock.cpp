@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 
-#include <thread>
+#include "platform/sleep.h"
 
 namespace velior {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 class SteadyClock final : public Clock {
 public:
     TimePoint Now() const override { return std::chrono::steady_clock::now(); }
-    void SleepFor(Duration duration) override { std::this_thread::sleep_for(duration); }
+    void SleepFor(Duration duration) override { SleepAtLeast(duration); }
 };
 
 }  // namespace
