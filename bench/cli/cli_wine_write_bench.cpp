@@ -77,8 +77,6 @@ void BM_CliWriteUnderWine(benchmark::State& state)
         state.SkipWithError("the link to the register could not be made");
         return;
     }
-    const bench::ReplyTimes replies = bench::MeasureReplyTimes(simulator.DevicePath());
-
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("velior-cli-wine-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -101,6 +99,9 @@ void BM_CliWriteUnderWine(benchmark::State& state)
             state.SkipWithError("velior-cli.exe send did not write every command");
             break;
         }
+        // Measured after Wine's write: our Linux line leaves the pseudo-terminal at a speed set
+        // through termios2, which Wine's GetCommState cannot read (it then refuses the port).
+        const bench::ReplyTimes replies = bench::MeasureReplyTimes(simulator.DevicePath());
         const double totalSeconds = run.wallMs / 1000;
         const double floorSeconds = Seconds(bench::WriteFloor(kCommands, wakeUpMode, replies)).count();
         state.SetIterationTime(totalSeconds);
