@@ -45,8 +45,9 @@ std::set<QString> Completions(const QStringList& words)
 {
     QString array;
     for (const QString& word : words) array += QLatin1Char('\'') + word + QStringLiteral("' ");
-    const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _velior_cli; "
-                                          "printf '%s\\n' \"${COMPREPLY[@]}\"")
+    const QString script = QStringLiteral(
+                               "source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _velior_cli; "
+                               "printf '%s\\n' \"${COMPREPLY[@]}\"")
                                .arg(QStringLiteral(VELIOR_COMPLETION_PATH), array)
                                .arg(words.size() - 1);
     QProcess bash;
@@ -69,7 +70,8 @@ TEST(CliConventionsTest, EveryCommandHasShortAndLongHelpUnderEightyColumnsAndVer
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(shortHelp.exitCode, 0);
         EXPECT_EQ(shortHelp.out, help.out);
-        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Использование: velior-cli ") + command)) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Использование: velior-cli ") + command))
+            << help.out.toStdString();
         for (const QString& line : help.out.split('\n')) EXPECT_LT(line.size(), 80) << line.toStdString();
 
         const CliRun version = RunCli(prefix + QStringList{"--version"});
@@ -130,9 +132,9 @@ TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)
 
     sim::SimulatedRegister simulated;
     ASSERT_TRUE(simulated.Start());
-    const CliRun sent = RunCli({"send", "-", "--port", QString::fromStdString(simulated.DevicePath()), "--yes",
-                                "--wake-once"},
-                               QProcessEnvironment::systemEnvironment(), QByteArray("W5;1;1;1;;;;;;;\nW136;1;0;\n"));
+    const CliRun sent =
+        RunCli({"send", "-", "--port", QString::fromStdString(simulated.DevicePath()), "--yes", "--wake-once"},
+               QProcessEnvironment::systemEnvironment(), QByteArray("W5;1;1;1;;;;;;;\nW136;1;0;\n"));
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     ASSERT_TRUE(simulated.WaitForWrites(1, std::chrono::seconds(2)));
     EXPECT_EQ(simulated.Snapshot().last->commands, (std::vector<std::string>{"W5;1;1;1;;;;;;;", "W136;1;0;"}));
@@ -189,10 +191,9 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
         EXPECT_EQ(Completions({"velior-cli", command, "-"}), helpOptions);
     }
     EXPECT_EQ(Completions({"velior-cli", "write", "--model", ""}), (std::set<QString>{"A", "B"}));
-    EXPECT_EQ(Completions({"velior-cli", "send", "--port", "COM9"}), (std::set<QString>{"COM9", "COM90", "COM91",
-                                                                                         "COM92", "COM93", "COM94",
-                                                                                         "COM95", "COM96", "COM97",
-                                                                                         "COM98", "COM99"}));
+    EXPECT_EQ(Completions({"velior-cli", "send", "--port", "COM9"}),
+              (std::set<QString>{"COM9", "COM90", "COM91", "COM92", "COM93", "COM94", "COM95", "COM96", "COM97",
+                                 "COM98", "COM99"}));
 }
 
 }  // namespace

@@ -81,8 +81,7 @@ TEST_F(SendTest, ComNameResolvesThroughTheEnvironmentAndWakesBeforeEveryCommand)
     StartRegister();
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELIOR_COM5", Device());
-    const CliRun run =
-        RunCli({"send", CommandFile(), "--port", "COM5", "--yes", "--ecr", "01"}, environment);
+    const CliRun run = RunCli({"send", CommandFile(), "--port", "COM5", "--yes", "--ecr", "01"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
     EXPECT_EQ(simulator->Snapshot().last->wakeUps, 3);
@@ -220,14 +219,19 @@ TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
         {"not printable ASCII", {"send", badFile, "--port", "COM1", "--yes"}, 2, "строка 1"},
         {"no terminal and no --yes", {"send", file, "--port", "COM1"}, 2, "--yes"},
         {"empty file", {"send", write("empty.txt", ""), "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
-        {"only empty lines", {"send", write("blank.txt", "\n\r\n\n"), "--port", noPort, "--yes"}, 2,
+        {"only empty lines",
+         {"send", write("blank.txt", "\n\r\n\n"), "--port", noPort, "--yes"},
+         2,
          "нет ни одной команды"},
         {"nothing on standard input", {"send", "-", "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
         {"a line longer than any command",
          {"send", write("long.txt", "W5;1;1;2;;;;;;;\n" + QByteArray(1025, '7') + "\n"), "--port", noPort, "--yes"},
-         2, "строка 2"},
+         2,
+         "строка 2"},
         {"input without end", {"send", "/dev/zero", "--port", noPort, "--yes"}, 2, "строка 1"},
-        {"more commands than any logo", {"send", write("many.txt", manyCommands), "--port", noPort, "--yes"}, 2,
+        {"more commands than any logo",
+         {"send", write("many.txt", manyCommands), "--port", noPort, "--yes"},
+         2,
          "10000"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Ctrl+C stops a write of velior-cli.exe under Wine as it does on Linux: after the command under
+# way, without the end sequence, exit 130, and the port released for the next write. Wine turns a
+# SIGINT of the process into the console's Ctrl+C event. Run by with_register.sh, which names the
+# port (VELIOR_TEST_COM) and the register's output (VELIOR_REGISTER_LOG):
+#   stop_under_wine.sh WINE VELIOR_CLI_EXE
+set -euo pipefail
+wine=$1 cli=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "stop_under_wine.sh: $*" >&2
+  cat "$work/err" >&2 || true
+  exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+for row in $(seq 1 50); do echo "W136;$row;0;"; done >"$work/many.txt"
+echo "W136;1;0;" >"$work/one.txt"
+
+"$wine" "$cli" send "$(windows_path "$work/many.txt")" --port "$VELIOR_TEST_COM" --yes </dev/null >/dev/null 2>"$work/err" &
+writer=$!
+for _ in $(seq 400); do
+  grep -q "Записано команд: 3 из 50" "$work/err" && break
+  sleep 0.05
+done
+grep -q "Записано команд: 3 из 50" "$work/err" || fail "the write did not get going"
+kill -INT "$writer"
+status=0
+wait "$writer" || status=$?
+[ "$status" -eq 130 ] || fail "exit $status after Ctrl+C, not 130"
+grep -q "Запись прервана: записано" "$work/err" || fail "no word of the stop"
+if grep -q "Запись окончена" "$VELIOR_REGISTER_LOG"; then fail "the end sequence was sent after Ctrl+C"; fi
+
+"$wine" "$cli" send "$(windows_path "$work/one.txt")" --port "$VELIOR_TEST_COM" --yes </dev/null >/dev/null 2>"$work/err" ||
+  fail "the port was not released: the next write failed"
+grep -q "Программирование логотипа завершено успешно." "$work/err" || fail "the next write did not succeed"
