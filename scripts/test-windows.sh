@@ -14,6 +14,7 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.c
 cmake --build build-win -j "$jobs"
 
 source tests/support/wine/wine_prefix.sh
-velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" 8
+# As many COM ports as tests/CMakeLists.txt hands out (wine_com_ports).
+velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" 10
 trap velior_wine_stop EXIT
 ctest --test-dir build-win --output-on-failure -j "$jobs"
