@@ -5,17 +5,20 @@
 // everything through the environment: VELIOR_WINE_CLI (velior-cli.exe), VELIOR_WINE_PORT (COMn),
 // VELIOR_WINE_LINK (the link Wine's COMn is), VELIOR_MODEM_LINES, VELIOR_WINE64.
 // Budget: within 3 % of the floor. Wine's start, the process's start and the writer's own cost
-// are all in the figure.
+// are all in the figure; beside it, the write alone as the register saw it (from its first wake-up
+// to the end sequence).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "measure.h"
 #include "sim/simulated_register.h"
@@ -44,6 +47,49 @@ std::string WinePath(const std::filesystem::path& path)
         if (c == '/') c = '\\';
     return windows;
 }
+
+// When the register saw a write begin (a wake-up or a command frame) and end (the end sequence).
+class WriteWatch {
+public:
+    explicit WriteWatch(const sim::SimulatedRegister& simulator)
+    {
+        const sim::SimulatorSnapshot before = simulator.Snapshot();
+        watcher = std::thread([this, &simulator, before] {
+            if (!WaitFor(simulator, [&](const sim::SimulatorSnapshot& now) {
+                    return now.wakeUps + now.frames > before.wakeUps + before.frames;
+                }))
+                return;
+            began = std::chrono::steady_clock::now();
+            if (!WaitFor(simulator,
+                         [&](const sim::SimulatorSnapshot& now) { return now.writesEnded > before.writesEnded; }))
+                return;
+            ended = std::chrono::steady_clock::now();
+        });
+    }
+    ~WriteWatch() { Stop(); }
+
+    // The write's length in seconds; 0 when it was not seen whole.
+    double Stop()
+    {
+        stopped = true;
+        if (watcher.joinable()) watcher.join();
+        return ended > began ? Seconds(ended - began).count() : 0;
+    }
+
+private:
+    template <typename Done>
+    bool WaitFor(const sim::SimulatedRegister& simulator, Done done)
+    {
+        while (!stopped) {
+            if (simulator.WaitUntil(done, std::chrono::milliseconds(50))) return true;
+        }
+        return false;
+    }
+
+    std::atomic<bool> stopped{false};
+    std::chrono::steady_clock::time_point began{}, ended{};
+    std::thread watcher;
+};
 
 void BM_CliWriteUnderWine(benchmark::State& state)
 {
@@ -92,8 +138,10 @@ void BM_CliWriteUnderWine(benchmark::State& state)
 
     for (auto _ : state) {
         const int writesBefore = simulator.Snapshot().writesEnded;
+        WriteWatch watch(simulator);
         const bench::ProgramRun run = bench::RunTimedProgram(argv, "/dev/null", (folder / "progress.txt").c_str());
         simulator.WaitForWrites(writesBefore + 1, std::chrono::seconds(2));
+        const double writeSeconds = watch.Stop();
         const auto received = simulator.Snapshot().last;
         if (run.status != 0 || !received || received->commandsAnswered != kCommands) {
             state.SkipWithError("velior-cli.exe send did not write every command");
@@ -108,6 +156,8 @@ void BM_CliWriteUnderWine(benchmark::State& state)
         state.counters["floor_s"] = floorSeconds;
         state.counters["total_s"] = totalSeconds;
         state.counters["over_floor_%"] = (totalSeconds / floorSeconds - 1.0) * 100.0;
+        state.counters["write_s"] = writeSeconds;
+        state.counters["write_over_floor_%"] = (writeSeconds / floorSeconds - 1.0) * 100.0;
         state.counters["budget_%"] = kBudgetPercent;
         state.counters["reply_wake_ms"] = Seconds(replies.wakeUp).count() * 1000;
         state.counters["reply_cmd_ms"] = Seconds(replies.command).count() * 1000;
