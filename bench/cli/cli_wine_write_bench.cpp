@@ -22,6 +22,7 @@
 
 #include "measure.h"
 #include "sim/simulated_register.h"
+#include "wine_bench.h"
 #include "write_floor.h"
 
 namespace {
@@ -31,22 +32,6 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int kCommands = 200;
 constexpr double kBudgetPercent = 3;
-
-std::optional<std::string> Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string(value);
-}
-
-// A Linux path as Wine's programs name it: the root is drive Z:.
-std::string WinePath(const std::filesystem::path& path)
-{
-    std::string windows = "Z:" + path.string();
-    for (char& c : windows)
-        if (c == '/') c = '\\';
-    return windows;
-}
 
 // When the register saw a write begin (a wake-up or a command frame) and end (the end sequence).
 class WriteWatch {
@@ -94,21 +79,10 @@ private:
 void BM_CliWriteUnderWine(benchmark::State& state)
 {
     const int wakeUpMode = static_cast<int>(state.range(0));
-    const auto cli = Environment("VELIOR_WINE_CLI");
-    const auto port = Environment("VELIOR_WINE_PORT");
-    const auto link = Environment("VELIOR_WINE_LINK");
-    const auto modemLines = Environment("VELIOR_MODEM_LINES");
-    const auto wine = Environment("VELIOR_WINE64");
-    if (!cli || !port || !link || !modemLines || !wine) {
-        state.SkipWithError("needs the Wine prefix and velior-cli.exe: run through scripts/bench.sh");
-        return;
-    }
-    // Nothing runs unless Wine's port is this link: any other would be a serial device of the machine.
-    std::error_code error;
-    const std::filesystem::path wineLink =
-        std::filesystem::path(Environment("WINEPREFIX").value_or("")) / "dosdevices" / ("com" + port->substr(3));
-    if (std::filesystem::read_symlink(wineLink, error) != *link) {
-        state.SkipWithError("Wine's port is not the benchmark's link");
+    std::string why;
+    const std::optional<bench::WineBench> wine = bench::ReadWineBench("VELIOR_WINE_CLI", why);
+    if (!wine) {
+        state.SkipWithError(why.c_str());
         return;
     }
 
@@ -117,8 +91,9 @@ void BM_CliWriteUnderWine(benchmark::State& state)
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    std::filesystem::remove(*link, error);
-    std::filesystem::create_symlink(simulator.DevicePath(), *link, error);
+    std::error_code error;
+    std::filesystem::remove(wine->link, error);
+    std::filesystem::create_symlink(simulator.DevicePath(), wine->link, error);
     if (error) {
         state.SkipWithError("the link to the register could not be made");
         return;
@@ -131,10 +106,10 @@ void BM_CliWriteUnderWine(benchmark::State& state)
         std::ofstream out(commandFile);
         for (const std::string& command : bench::LogoCommands(kCommands)) out << command << "\n";
     }
-    std::vector<std::string> argv{*wine,     *cli,     "send", WinePath(commandFile), "--port", *port,
-                                  "--speed", "115200", "--yes"};
+    std::vector<std::string> argv{wine->wine, wine->program, "send", bench::WinePath(commandFile), "--port", wine->port,
+                                  "--speed",  "115200",      "--yes"};
     if (wakeUpMode == 1) argv.push_back("--wake-once");
-    setenv("LD_PRELOAD", modemLines->c_str(), 1);  // for the children only: read when a program starts
+    setenv("LD_PRELOAD", wine->modemLines.c_str(), 1);  // for the children only: read when a program starts
 
     for (auto _ : state) {
         const int writesBefore = simulator.Snapshot().writesEnded;
@@ -163,7 +138,7 @@ void BM_CliWriteUnderWine(benchmark::State& state)
         state.counters["reply_cmd_ms"] = Seconds(replies.command).count() * 1000;
     }
     unsetenv("LD_PRELOAD");
-    std::filesystem::remove(*link, error);
+    std::filesystem::remove(wine->link, error);
     std::filesystem::remove_all(folder, error);
 }
 

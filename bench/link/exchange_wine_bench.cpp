@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "link/cash_register.h"
+#include "wine_bench.h"
 
 extern char** environ;
 
@@ -38,13 +39,6 @@ using namespace std::chrono_literals;
 constexpr int kExchanges = 300;
 constexpr auto kClientLimit = 120s;
 const std::string kCommand = "W136;1;255;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;255;";
-
-std::optional<std::string> Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string(value);
-}
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -127,40 +121,29 @@ private:
 
 void BM_ReplyToReturnUnderWine(benchmark::State& state)
 {
-    const auto client = Environment("VELIOR_WINE_CLIENT");
-    const auto port = Environment("VELIOR_WINE_PORT");
-    const auto link = Environment("VELIOR_WINE_LINK");
-    const auto modemLines = Environment("VELIOR_MODEM_LINES");
-    const auto wine = Environment("VELIOR_WINE64");
-    if (!client || !port || !link || !modemLines || !wine) {
-        state.SkipWithError("needs the Wine prefix and the Windows client: run through scripts/bench.sh");
-        return;
-    }
-    // Nothing runs unless Wine's port is this link: any other would be a serial device of the machine.
-    std::error_code error;
-    const std::filesystem::path wineLink =
-        std::filesystem::path(Environment("WINEPREFIX").value_or("")) / "dosdevices" / ("com" + port->substr(3));
-    if (std::filesystem::read_symlink(wineLink, error) != *link) {
-        state.SkipWithError("Wine's port is not the benchmark's link");
+    std::string why;
+    const std::optional<velior::bench::WineBench> wine = velior::bench::ReadWineBench("VELIOR_WINE_CLIENT", why);
+    if (!wine) {
+        state.SkipWithError(why.c_str());
         return;
     }
     std::vector<double> latencies;
     for (auto _ : state) {
-        RegisterEnd end(*link);
+        RegisterEnd end(wine->link);
         if (!end.Ready()) {
             state.SkipWithError("no pseudo-terminal");
             return;
         }
-        const std::string preload = "LD_PRELOAD=" + *modemLines;
+        const std::string preload = "LD_PRELOAD=" + wine->modemLines;
         std::vector<char*> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
         environment.push_back(const_cast<char*>(preload.c_str()));
         environment.push_back(nullptr);
         const std::string count = std::to_string(kExchanges);
-        char* arguments[] = {const_cast<char*>(wine->c_str()), const_cast<char*>(client->c_str()),
-                             const_cast<char*>(port->c_str()), const_cast<char*>(count.c_str()), nullptr};
+        char* arguments[] = {const_cast<char*>(wine->wine.c_str()), const_cast<char*>(wine->program.c_str()),
+                             const_cast<char*>(wine->port.c_str()), const_cast<char*>(count.c_str()), nullptr};
         pid_t child = 0;
-        if (posix_spawn(&child, wine->c_str(), nullptr, nullptr, arguments, environment.data()) != 0) {
+        if (posix_spawn(&child, wine->wine.c_str(), nullptr, nullptr, arguments, environment.data()) != 0) {
             state.SkipWithError("wine64 did not start");
             return;
         }
