@@ -1,6 +1,6 @@
 // velior-cli.exe on Windows, without a register: Russian texts come out as UTF-8 (LF line ends,
-// as on Linux), bad usage exits with 2, Cyrillic paths work for pictures in and dots out, and
-// simulate, which needs pseudo-terminals, is refused.
+// as on Linux), bad usage exits with 2, Cyrillic paths work for pictures in and dots out, a picture
+// comes through standard input, and simulate, which needs pseudo-terminals, is refused.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -75,6 +75,18 @@ TEST(CliWin32, CyrillicPathsForPicturesAndDots)
     const CliRun missing = RunCli({"script", folder + "\\нет такого.png"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("нет такого.png"), std::string::npos) << missing.err;
+}
+
+// A picture on standard input comes through byte for byte (no text-mode line ends, no end at ^Z),
+// through the temporary copy the readers need.
+TEST(CliWin32, PictureFromStandardInput)
+{
+    const std::string picture = HostPath(VELIOR_SAMPLE_LOGO);
+    const CliRun byPath = RunCli({"script", picture, "--dither"});
+    const CliRun byInput = RunCli({"script", "-", "--dither"}, picture);
+    ASSERT_EQ(byInput.exitCode, 0) << byInput.err;
+    EXPECT_EQ(byInput.out, byPath.out);
+    EXPECT_GT(byInput.out.size(), 1000u);
 }
 
 }  // namespace
