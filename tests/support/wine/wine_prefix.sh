@@ -1,6 +1,7 @@
 # Sourced by the Windows leg of the tests: one Wine prefix for the whole run, in which COM1 to COMn
 # are the links $VELIOR_WINE_LINKS/com1 to comn. A test points such a link at a pseudo-terminal
 # (with_register.sh); the prefix never gives it a device of the machine.
+# Windows are made by Wine's null graphics driver: the window tests run in-process without a display.
 #
 # Wine maps COM names through the registry key HKLM\Software\Wine\Ports. A link made in dosdevices
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
@@ -22,6 +23,7 @@ velior_wine_start() {
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
     for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="null"\n'
   } >"$VELIOR_WINE_LINKS/ports.reg"
   "$VELIOR_WINE64" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
   velior_wine_stop

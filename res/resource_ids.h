@@ -1,0 +1,40 @@
+/* The numbers of the Windows resources: dialog templates, controls, strings, icon. Read by
+   velior.rc and by the Win32 window (C preprocessor only: windres reads this file too). */
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDD_VELIOR_DIALOG 102
+#define IDD_SAVE_ECR_LOGO 132
+#define IDR_MAINFRAME 130
+
+/* The string table. */
+#define IDS_ABOUTBOX 101
+#define IDS_WRITE_SUCCEEDED 102
+#define IDS_NO_PICTURE 103
+#define IDS_WRITE_TIMED_OUT 104
+#define IDS_Z_REPORT_QUESTION 105
+
+/* The system menu's About entry. */
+#define IDM_ABOUTBOX 0x0010
+
+/* The main window. */
+#define IDC_LOGO_VIEW 1000
+#define IDC_CHOOSE_PICTURE 1001
+#define IDC_WRITE_TO_ECR 1002
+#define IDC_WIDTH_SLIDER 1003
+#define IDC_HEIGHT_SLIDER 1004
+/* Not IDC_SIZE: winuser.h has that name for a cursor. */
+#define IDC_SIZE_BOX 1005
+#define IDC_THRESHOLD_SLIDER 1006
+#define IDC_BETWEEN_RECEIPTS 1010
+#define IDC_AFTER_HEADER 1011
+#define IDC_AFTER_ADVERTISING 1012
+#define IDC_MODEL_B 1013
+#define IDC_MODEL_A 1014
+
+/* The write dialog. */
+#define IDC_WRITE 1007
+#define IDC_PROGRESS 1008
+#define IDC_PORT_LIST 1009
+#define IDC_SPEED_LIST 1010
+#define IDC_ECR_NUMBER_LIST 1011

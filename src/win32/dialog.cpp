@@ -1,0 +1,84 @@
+#include "win32/dialog.h"
+
+#include "res/resource_ids.h"
+
+namespace velior::win32 {
+
+CDialog::~CDialog()
+{
+    if (window != nullptr && !modal) DestroyWindow(window);
+}
+
+INT_PTR CDialog::DoModal(HWND owner)
+{
+    modal = true;
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, Procedure,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+HWND CDialog::Create(HWND owner)
+{
+    modal = false;
+    return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, Procedure,
+                              reinterpret_cast<LPARAM>(this));
+}
+
+bool CDialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&)
+{
+    return false;
+}
+
+void CDialog::End(int result)
+{
+    if (modal)
+        EndDialog(window, result);
+    else
+        DestroyWindow(window);
+}
+
+INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* dialog = reinterpret_cast<CDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        dialog->window = window;
+        return dialog->OnInitDialog();
+    }
+    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (dialog == nullptr) return FALSE;  // messages before WM_INITDIALOG
+
+    INT_PTR result = FALSE;
+    if (dialog->OnMessage(message, wParam, lParam, result)) return result;
+    switch (message) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                dialog->OnOK();
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                dialog->OnCancel();
+                return TRUE;
+            }
+            return FALSE;
+        case WM_NCDESTROY:
+            dialog->window = nullptr;
+            SetWindowLongPtrW(window, DWLP_USER, 0);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+HICON ApplicationIcon()
+{
+    static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    return icon;
+}
+
+void SetWindowIcons(HWND window, HICON icon)
+{
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+}  // namespace velior::win32

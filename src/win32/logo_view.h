@@ -1,0 +1,49 @@
+#pragma once
+// CLogoView: the main window's preview, the template's static control 1000 painted by this class.
+// It owns the picture and the preview state built on it (display size, threshold, the
+// black-and-white logo area) and paints the logo area one dot per pixel, unscaled, at the top-left
+// corner of its client area, white everywhere else: what it shows is what a write sends. Without a
+// picture it is all white. Every change repaints it. User-interface thread only.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "picture/logo_preview.h"
+
+namespace velior::win32 {
+
+// Decodes a picture file; an empty raster when the file does not decode.
+using PictureDecoder = std::function<Raster(const std::wstring& path)>;
+
+class CLogoView {
+public:
+    CLogoView() = default;
+    CLogoView(const CLogoView&) = delete;
+    CLogoView& operator=(const CLogoView&) = delete;
+    ~CLogoView();
+
+    // Paints the control from now on; call once, on the dialog's initialisation.
+    void Attach(HWND control);
+    // The old picture goes before the new one is decoded: one picture in memory at a time. A file
+    // that does not decode leaves a picture without an image: nothing shown, nothing to write.
+    void LoadPicture(const std::wstring& path, const PictureDecoder& decode);
+    void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
+    void SetThreshold(int threshold);         // 0 to 255
+
+    const LogoPreview& Preview() const { return preview; }
+    HWND Control() const { return control; }
+
+private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    void OnPaint();
+    void Paint(HDC dc);
+    void Repaint();
+
+    HWND control = nullptr;
+    LogoPreview preview;
+};
+
+}  // namespace velior::win32

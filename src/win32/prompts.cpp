@@ -1,0 +1,71 @@
+#include "win32/prompts.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace velior::win32 {
+namespace {
+
+class StandardPrompts final : public Prompts {
+public:
+    int ShowMessage(HWND owner, const std::wstring& text, UINT type) override
+    {
+        return MessageBoxW(owner, text.c_str(), ApplicationName().c_str(), type);
+    }
+
+    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override
+    {
+        // The dialog takes its filter as pairs ended by '\0', the whole list by one more.
+        std::wstring pairs = filter;
+        std::replace(pairs.begin(), pairs.end(), L'|', L'\0');
+        pairs.push_back(L'\0');
+        std::vector<wchar_t> path(32768, L'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = owner;
+        dialog.lpstrFilter = pairs.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = path.data();
+        dialog.nMaxFile = static_cast<DWORD>(path.size());
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
+        if (!GetOpenFileNameW(&dialog)) return {};
+        return path.data();
+    }
+};
+
+}  // namespace
+
+Prompts& Prompts::Standard()
+{
+    static StandardPrompts prompts;
+    return prompts;
+}
+
+std::wstring Prompts::LoadText(UINT id)
+{
+    const wchar_t* text = nullptr;
+    // With a length of 0 the call hands out the resource's own text, which is not ended by '\0'.
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+std::wstring ApplicationName()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::wstring name(path.begin(), path.end());
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    const std::size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace velior::win32

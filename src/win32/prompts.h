@@ -1,0 +1,31 @@
+#pragma once
+// What the windows ask the user: message boxes and the open-file dialog. The program shows the
+// system's own (Standard); tests answer them through a Prompts of their own. Every message box is
+// captioned with the application name, the executable's file name without its extension.
+
+#include <windows.h>
+
+#include <string>
+
+namespace velior::win32 {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A message box with text and MB_* type; the button that ended it (IDOK, IDYES, IDNO, ...).
+    virtual int ShowMessage(HWND owner, const std::wstring& text, UINT type) = 0;
+    // The open-file dialog with a filter of '|'-separated pairs; the full path of the chosen file,
+    // empty when the dialog ended in any way but OK.
+    virtual std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) = 0;
+
+    // The string table entry number `id` as a message box.
+    int ShowMessage(HWND owner, UINT id, UINT type) { return ShowMessage(owner, LoadText(id), type); }
+
+    static Prompts& Standard();
+    static std::wstring LoadText(UINT id);  // empty when there is no such string
+};
+
+// The executable's file name without its extension.
+std::wstring ApplicationName();
+
+}  // namespace velior::win32

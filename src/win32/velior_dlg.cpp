@@ -1,0 +1,178 @@
+#include "win32/velior_dlg.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "res/resource_ids.h"
+#include "win32/about_dlg.h"
+
+namespace velior::win32 {
+namespace {
+
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+
+void SetRange(HWND trackbar, int maximum)
+{
+    SendMessageW(trackbar, TBM_SETRANGEMIN, FALSE, 0);
+    SendMessageW(trackbar, TBM_SETRANGEMAX, FALSE, maximum);
+}
+
+}  // namespace
+
+CVeliorDlg::CVeliorDlg(WindowServices services)
+    : CDialog(IDD_VELIOR_DIALOG), services(std::move(services)), icon(ApplicationIcon())
+{
+}
+
+BOOL CVeliorDlg::OnInitDialog()
+{
+    preview.Attach(Item(IDC_LOGO_VIEW));
+
+    if (const HMENU menu = GetSystemMenu(Window(), FALSE)) {
+        const std::wstring about = Prompts::LoadText(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        }
+    }
+    SetWindowIcons(Window(), icon);
+
+    const HWND widthSlider = Item(IDC_WIDTH_SLIDER);
+    const HWND heightSlider = Item(IDC_HEIGHT_SLIDER);
+    const HWND thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
+    SetRange(widthSlider, logoWidth);
+    SetRange(heightSlider, logoHeight);
+    SendMessageW(widthSlider, TBM_SETPOS, TRUE, logoWidth);
+    SendMessageW(heightSlider, TBM_SETPOS, TRUE, logoHeight);
+    SetRange(thresholdSlider, kMaxThreshold);
+    SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, kDefaultThreshold);
+
+    UpdateSizeText();
+    preview.SetLogoSize(logoWidth, logoHeight);
+    preview.SetThreshold(kDefaultThreshold);
+
+    CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING, IDC_BETWEEN_RECEIPTS);
+    CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, IDC_MODEL_A);
+    return TRUE;
+}
+
+bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
+{
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & kSystemCommandMask) != IDM_ABOUTBOX) return false;  // the system's own
+            OnSysCommand(wParam, lParam);
+            return true;
+        case WM_PAINT:
+            if (!IsIconic(Window())) return false;
+            OnPaint();
+            return true;
+        case WM_QUERYDRAGICON:
+            result = reinterpret_cast<INT_PTR>(icon);
+            return true;
+        case WM_HSCROLL:
+            OnHScroll(reinterpret_cast<HWND>(lParam));
+            return true;
+        case WM_VSCROLL:
+            OnVScroll();
+            return true;
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED) return false;
+            if (LOWORD(wParam) == IDC_CHOOSE_PICTURE) {
+                OnChoosePicture();
+                return true;
+            }
+            if (LOWORD(wParam) == IDC_WRITE_TO_ECR) {
+                OnWriteToECR();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void CVeliorDlg::OnSysCommand(WPARAM, LPARAM)
+{
+    CAboutDlg about;
+    about.DoModal(Window());
+}
+
+void CVeliorDlg::OnPaint()
+{
+    // Minimised: the icon in the middle of the client area.
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Window(), &paint);
+    SendMessageW(Window(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(Window(), &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, icon);
+    EndPaint(Window(), &paint);
+}
+
+void CVeliorDlg::OnHScroll(HWND trackbar)
+{
+    // Positions are read back from the trackbars, never taken from the notification.
+    if (GetDlgCtrlID(trackbar) == IDC_THRESHOLD_SLIDER) {
+        preview.SetThreshold(Position(IDC_THRESHOLD_SLIDER));
+        return;
+    }
+    logoWidth = Position(IDC_WIDTH_SLIDER);
+    UpdateSizeText();
+    preview.SetLogoSize(logoWidth, logoHeight);
+}
+
+void CVeliorDlg::OnVScroll()
+{
+    logoHeight = Position(IDC_HEIGHT_SLIDER);
+    UpdateSizeText();
+    preview.SetLogoSize(logoWidth, logoHeight);
+}
+
+void CVeliorDlg::OnChoosePicture()
+{
+    const std::wstring path = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
+    if (path.empty()) return;  // cancelled: the current picture stays
+    preview.LoadPicture(path, services.decode);
+}
+
+void CVeliorDlg::OnWriteToECR()
+{
+    if (!preview.Preview().HasBlackAndWhite()) {
+        services.prompts->ShowMessage(Window(), IDS_NO_PICTURE, MB_ICONWARNING | MB_OK);
+        return;
+    }
+    const EcrModel model = Model();
+    const CommandList commands = BuildCommandList(preview.Preview().Area(), model, Placement());
+    services.prompts->ShowMessage(Window(), IDS_Z_REPORT_QUESTION, MB_ICONQUESTION | MB_YESNO);
+}
+
+void CVeliorDlg::UpdateSizeText()
+{
+    const std::wstring text = std::to_wstring(logoWidth) + L":" + std::to_wstring(logoHeight);
+    SetWindowTextW(Item(IDC_SIZE_BOX), text.c_str());
+}
+
+int CVeliorDlg::Position(int trackbar) const
+{
+    return static_cast<int>(SendMessageW(Item(trackbar), TBM_GETPOS, 0, 0));
+}
+
+LogoPlacement CVeliorDlg::Placement() const
+{
+    if (IsDlgButtonChecked(Window(), IDC_BETWEEN_RECEIPTS) == BST_CHECKED) return LogoPlacement::BETWEEN_RECEIPTS;
+    if (IsDlgButtonChecked(Window(), IDC_AFTER_HEADER) == BST_CHECKED) return LogoPlacement::AFTER_HEADER;
+    if (IsDlgButtonChecked(Window(), IDC_AFTER_ADVERTISING) == BST_CHECKED) return LogoPlacement::AFTER_ADVERTISING;
+    return LogoPlacement::NONE;
+}
+
+EcrModel CVeliorDlg::Model() const
+{
+    // Anything but QS-480A checked counts as QS-480B.
+    return IsDlgButtonChecked(Window(), IDC_MODEL_A) == BST_CHECKED ? EcrModel::QS480A : EcrModel::QS480B;
+}
+
+}  // namespace velior::win32

@@ -1,0 +1,50 @@
+#pragma once
+// CVeliorDlg: the main window (template 102). The user picks a picture, sets the logo's width
+// (0 to 192 dots), height (0 to 200 dots) and threshold (0 to 255) with three trackbars, watches
+// the preview, chooses the placement and the register's model, and starts a write: the command list
+// is built from the preview, and after the Z-report question the write dialog runs with it. Every
+// trackbar notification, thumb tracking included, reaches the preview at once; the size box follows
+// the two size trackbars. The About box is in the system menu. Closing the window ends the program.
+
+#include "picture/command_list.h"
+#include "win32/dialog.h"
+#include "win32/logo_view.h"
+#include "win32/window_services.h"
+
+namespace velior::win32 {
+
+// The open-file dialog's filter: the first entry is in force when it opens.
+inline constexpr wchar_t kPictureFilter[] =
+    L"Графичские файлы(*.bmp)|*.bmp|Графичские файлы(*.gif)|*.gif|Графичские файлы(*.jpeg)|*.jpeg|"
+    L"Все файлы(*.*)|*.*||";
+
+class CVeliorDlg final : public CDialog {
+public:
+    explicit CVeliorDlg(WindowServices services = {});
+
+    const CLogoView& Preview() const { return preview; }
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+private:
+    void OnSysCommand(WPARAM command, LPARAM lParam);
+    void OnPaint();
+    void OnHScroll(HWND trackbar);
+    void OnVScroll();
+    void OnChoosePicture();
+    void OnWriteToECR();
+    void UpdateSizeText();
+    int Position(int trackbar) const;
+    LogoPlacement Placement() const;
+    EcrModel Model() const;
+
+    WindowServices services;
+    HICON icon;
+    CLogoView preview;
+    int logoWidth = kLogoAreaWidth;
+    int logoHeight = kLogoAreaHeight;
+};
+
+}  // namespace velior::win32

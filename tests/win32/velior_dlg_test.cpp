@@ -1,0 +1,285 @@
+// The Win32 main window driven in-process, as a user's clicks and drags reach it: messages to its
+// controls, with the message boxes and the file dialog answered by the test.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+#include "picture/command_list.h"
+#include "platform/text_win32.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "res/version.h"
+#include "win32/velior_dlg.h"
+#include "win32_test_support.h"
+
+namespace {
+
+using velior::win32::CVeliorDlg;
+using velior::win32::Prompts;
+using namespace velior::test;
+
+constexpr wchar_t kPicturePath[] = L"C:\\logo.bmp";
+constexpr int kPictureWidth = 300;
+constexpr int kPictureHeight = 250;
+
+class VeliorDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        shelf.Put(kPicturePath, BandedPicture(kPictureWidth, kPictureHeight));
+        dialog = std::make_unique<CVeliorDlg>(velior::win32::WindowServices{
+            &prompts, [this](const std::wstring& path) { return shelf.Decode(path); }});
+        window = dialog->Create(nullptr);
+        ASSERT_NE(window, nullptr) << "error " << GetLastError();
+    }
+
+    void LoadPicture()
+    {
+        prompts.paths.push_back(kPicturePath);
+        Click(window, IDC_CHOOSE_PICTURE);
+        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+    }
+
+    int Position(int id) const { return static_cast<int>(SendDlgItemMessageW(window, id, TBM_GETPOS, 0, 0)); }
+    int RangeMax(int id) const { return static_cast<int>(SendDlgItemMessageW(window, id, TBM_GETRANGEMAX, 0, 0)); }
+    int RangeMin(int id) const { return static_cast<int>(SendDlgItemMessageW(window, id, TBM_GETRANGEMIN, 0, 0)); }
+    std::wstring SizeText() const { return WindowText(GetDlgItem(window, IDC_SIZE_BOX)); }
+
+    ScriptedPrompts prompts;
+    PictureShelf shelf;
+    std::unique_ptr<CVeliorDlg> dialog;
+    HWND window = nullptr;
+};
+
+TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
+{
+    EXPECT_EQ(WindowText(window), L"Velior");
+    EXPECT_EQ(SizeText(), L"192:200");
+    EXPECT_EQ(std::make_tuple(RangeMin(IDC_WIDTH_SLIDER), RangeMax(IDC_WIDTH_SLIDER), Position(IDC_WIDTH_SLIDER)),
+              std::make_tuple(0, 192, 192));
+    EXPECT_EQ(std::make_tuple(RangeMin(IDC_HEIGHT_SLIDER), RangeMax(IDC_HEIGHT_SLIDER), Position(IDC_HEIGHT_SLIDER)),
+              std::make_tuple(0, 200, 200));
+    EXPECT_EQ(std::make_tuple(RangeMin(IDC_THRESHOLD_SLIDER), RangeMax(IDC_THRESHOLD_SLIDER),
+                              Position(IDC_THRESHOLD_SLIDER)),
+              std::make_tuple(0, 255, 127));
+    EXPECT_TRUE(IsChecked(window, IDC_BETWEEN_RECEIPTS));
+    EXPECT_FALSE(IsChecked(window, IDC_AFTER_HEADER));
+    EXPECT_FALSE(IsChecked(window, IDC_AFTER_ADVERTISING));
+    EXPECT_TRUE(IsChecked(window, IDC_MODEL_A));
+    EXPECT_FALSE(IsChecked(window, IDC_MODEL_B));
+    EXPECT_NE(GetWindowLongW(GetDlgItem(window, IDC_SIZE_BOX), GWL_STYLE) & ES_READONLY, 0);
+
+    const auto& preview = dialog->Preview().Preview();
+    EXPECT_FALSE(preview.HasPicture());
+    EXPECT_EQ(std::make_tuple(preview.DisplayWidth(), preview.DisplayHeight(), preview.Threshold()),
+              std::make_tuple(192, 200, 127));
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorAndAboutEntry)
+{
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(velior::Utf8FromWide(text), velior::strings::kAboutEntry);
+}
+
+TEST_F(VeliorDlgTest, CommonControlsAreVersion6FromTheManifest)
+{
+    // Wine reports 5.81 for both; the side-by-side folder tells version 6 apart.
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), path, MAX_PATH);
+    EXPECT_THAT(velior::Utf8FromWide(path), ::testing::HasSubstr("6.0")) << "comctl32 from " << velior::Utf8FromWide(path);
+}
+
+TEST_F(VeliorDlgTest, EachTrackbarMoveReachesPreviewAndSizeBox)
+{
+    LoadPicture();
+    const velior::Raster picture = BandedPicture(kPictureWidth, kPictureHeight);
+    struct Move {
+        const char* name;
+        int id;
+        int position;
+        const wchar_t* sizeText;
+        int width, height, threshold;
+    };
+    const Move moves[] = {
+        {"width fully left", IDC_WIDTH_SLIDER, 0, L"0:200", 0, 200, 127},
+        {"width 100", IDC_WIDTH_SLIDER, 100, L"100:200", 100, 200, 127},
+        {"height fully up", IDC_HEIGHT_SLIDER, 0, L"100:0", 100, 0, 127},
+        {"height 57", IDC_HEIGHT_SLIDER, 57, L"100:57", 100, 57, 127},
+        {"threshold leaves the size box", IDC_THRESHOLD_SLIDER, 200, L"100:57", 100, 57, 200},
+        {"threshold 0 is all white", IDC_THRESHOLD_SLIDER, 0, L"100:57", 100, 57, 0},
+        {"threshold 255", IDC_THRESHOLD_SLIDER, 255, L"100:57", 100, 57, 255},
+        {"width back to full", IDC_WIDTH_SLIDER, 192, L"192:57", 192, 57, 255},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        DragTrackbar(window, move.id, move.position);
+        EXPECT_EQ(SizeText(), move.sizeText);
+        const auto& preview = dialog->Preview().Preview();
+        EXPECT_EQ(std::make_tuple(preview.DisplayWidth(), preview.DisplayHeight(), preview.Threshold()),
+                  std::make_tuple(move.width, move.height, move.threshold));
+        EXPECT_EQ(preview.Area(), velior::DrawLogoArea(picture, move.width, move.height, move.threshold));
+    }
+}
+
+TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaOneDotPerPixelOnWhite)
+{
+    LoadPicture();
+    DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
+    DragTrackbar(window, IDC_HEIGHT_SLIDER, 120);
+    const HWND control = dialog->Preview().Control();
+    RECT client;
+    GetClientRect(control, &client);
+    ASSERT_GE(client.right, velior::kLogoAreaWidth);
+    ASSERT_GE(client.bottom, velior::kLogoAreaHeight);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(canvas, nullptr);
+    const HGDIOBJ old = SelectObject(dc, canvas);
+    std::fill_n(static_cast<std::uint32_t*>(bits), client.right * client.bottom, 0x00FF0000u);  // red: not painted
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+
+    const auto& area = dialog->Preview().Preview().Area();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    int wrong = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const bool black = x < velior::kLogoAreaWidth && y < velior::kLogoAreaHeight && area.IsBlack(x, y);
+            const std::uint32_t expected = black ? 0x000000u : 0xFFFFFFu;
+            if ((pixels[y * client.right + x] & 0xFFFFFFu) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixels[y * client.right + x];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
+TEST_F(VeliorDlgTest, ModelButtonsLeavePlacementAloneAndTheOtherWayRound)
+{
+    Click(window, IDC_MODEL_B);
+    EXPECT_TRUE(IsChecked(window, IDC_MODEL_B));
+    EXPECT_FALSE(IsChecked(window, IDC_MODEL_A));
+    EXPECT_TRUE(IsChecked(window, IDC_BETWEEN_RECEIPTS));
+
+    Click(window, IDC_AFTER_ADVERTISING);
+    EXPECT_TRUE(IsChecked(window, IDC_AFTER_ADVERTISING));
+    EXPECT_FALSE(IsChecked(window, IDC_BETWEEN_RECEIPTS));
+    EXPECT_TRUE(IsChecked(window, IDC_MODEL_B));
+}
+
+TEST_F(VeliorDlgTest, ChoosingOffersTheFourFiltersAndCancellingKeepsThePicture)
+{
+    LoadPicture();
+    ASSERT_EQ(prompts.filters.size(), 1u);
+    EXPECT_EQ(prompts.filters[0],
+              L"Графичские файлы(*.bmp)|*.bmp|Графичские файлы(*.gif)|*.gif|Графичские файлы(*.jpeg)|*.jpeg|"
+              L"Все файлы(*.*)|*.*||");
+
+    Click(window, IDC_CHOOSE_PICTURE);  // cancelled: no path scripted
+    EXPECT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+
+    prompts.paths.push_back(L"C:\\not-a-picture.txt");
+    Click(window, IDC_CHOOSE_PICTURE);
+    EXPECT_TRUE(dialog->Preview().Preview().HasPicture());
+    EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
+    EXPECT_EQ(dialog->Preview().Preview().Area(), velior::LogoArea(192, 200));
+}
+
+TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)
+{
+    Click(window, IDC_WRITE_TO_ECR);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::strings::kNoPicture);
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+}
+
+TEST_F(VeliorDlgTest, WriteAsksForTheZReportAndNoEndsIt)
+{
+    LoadPicture();
+    prompts.answers.push_back(IDNO);
+    Click(window, IDC_WRITE_TO_ECR);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
+              std::string(velior::strings::kZReportWarning) + "\n" + velior::strings::kZReportQuestion);
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+}
+
+TEST_F(VeliorDlgTest, SystemCommand16OpensTheAboutBoxEachTimeAfresh)
+{
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        std::wstring name;
+        bool hasIcon = false;
+        const bool opened = WithModalDialog(
+            L"About Velior",
+            [&](HWND about) {
+                HWND text = nullptr;
+                while ((text = FindWindowExW(about, text, L"Static", nullptr)) != nullptr)
+                    if (WindowText(text).starts_with(L"Velior")) name = WindowText(text);
+                hasIcon = SendMessageW(about, WM_GETICON, ICON_BIG, 0) != 0;
+                SendMessageW(about, WM_COMMAND, IDOK, 0);
+            },
+            [&] { SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(velior::Utf8FromWide(name), std::string("Velior, Version ") + velior::kShortVersion);
+        EXPECT_TRUE(hasIcon);
+    }
+    EXPECT_EQ(SizeText(), L"192:200");
+}
+
+TEST(ResourcesTest, StringTableHoldsTheProgramsTexts)
+{
+    const auto text = [](UINT id) { return velior::Utf8FromWide(Prompts::LoadText(id)); };
+    EXPECT_EQ(text(IDS_ABOUTBOX), velior::strings::kAboutEntry);
+    EXPECT_EQ(text(IDS_WRITE_SUCCEEDED), velior::strings::kWriteSucceeded);
+    EXPECT_EQ(text(IDS_NO_PICTURE), velior::strings::kNoPicture);
+    EXPECT_EQ(text(IDS_WRITE_TIMED_OUT), velior::strings::kWriteTimedOut);
+    EXPECT_EQ(text(IDS_Z_REPORT_QUESTION),
+              std::string(velior::strings::kZReportWarning) + "\n" + velior::strings::kZReportQuestion);
+}
+
+TEST(ResourcesTest, VersionRecordCarriesTheProjectVersion)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    DWORD ignored = 0;
+    std::vector<char> record(GetFileVersionInfoSizeW(path, &ignored));
+    ASSERT_FALSE(record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, static_cast<DWORD>(record.size()), record.data()));
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileVersion",
+                               reinterpret_cast<void**>(&value), &length));
+    EXPECT_EQ(velior::Utf8FromWide(value), velior::kVersion);
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileDescription",
+                               reinterpret_cast<void**>(&value), &length));
+    EXPECT_EQ(velior::Utf8FromWide(value), "Утилита программирования логотипа для ЭККА QS-480A");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the Win32 window tests: prompts the test answers, a decoder of pictures the test made,
+// driving controls by their messages, and reaching a dialog that runs its own modal loop.
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "picture/raster.h"
+#include "win32/prompts.h"
+
+namespace velior::test {
+
+// Records every question and answers from a script: IDOK (or the script's next answer) for a
+// message box, the next scripted path (empty: cancelled) for the file dialog.
+class ScriptedPrompts final : public win32::Prompts {
+public:
+    struct Message {
+        std::wstring text;
+        UINT type;
+    };
+
+    int ShowMessage(HWND owner, const std::wstring& text, UINT type) override;
+    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override;
+
+    std::deque<int> answers;       // for message boxes; IDOK once empty
+    std::deque<std::wstring> paths;  // for the file dialog
+    // Run after a message box is recorded, with the box's owner: a test closes a dialog from here.
+    std::function<void(HWND owner, const Message&)> afterMessage;
+
+    std::vector<Message> messages;
+    std::vector<std::wstring> filters;
+};
+
+// Pictures by path, made by the test; any other path does not decode.
+class PictureShelf {
+public:
+    void Put(const std::wstring& path, Raster picture) { pictures[path] = std::move(picture); }
+    Raster Decode(const std::wstring& path) const;
+
+private:
+    std::map<std::wstring, Raster> pictures;
+};
+
+// A picture of grey bands and a black frame, w x h: thresholds and sizes change its dots.
+Raster BandedPicture(int width, int height);
+
+std::wstring WindowText(HWND window);
+// Moves a trackbar as a user's drag does: the position, then the parent's notification.
+void DragTrackbar(HWND dialog, int id, int position);
+void Click(HWND dialog, int id);
+bool IsChecked(HWND dialog, int id);
+
+// Calls `open`, which runs a dialog's modal loop; from within that loop, calls `act` with the first
+// enabled dialog window of this thread captioned `caption`. `act` must end the dialog. False when no
+// such dialog opened within a few seconds (the dialogs then found are closed, so the test goes on).
+bool WithModalDialog(const std::wstring& caption, const std::function<void(HWND)>& act,
+                     const std::function<void()>& open);
+
+}  // namespace velior::test
