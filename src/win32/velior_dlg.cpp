@@ -6,6 +6,7 @@
 
 #include "res/resource_ids.h"
 #include "win32/about_dlg.h"
+#include "win32/save_ecr_logo_dlg.h"
 
 namespace velior::win32 {
 namespace {
@@ -146,8 +147,10 @@ void CVeliorDlg::OnWriteToECR()
         return;
     }
     const EcrModel model = Model();
-    const CommandList commands = BuildCommandList(preview.Preview().Area(), model, Placement());
-    services.prompts->ShowMessage(Window(), IDS_Z_REPORT_QUESTION, MB_ICONQUESTION | MB_YESNO);
+    CommandList commands = BuildCommandList(preview.Preview().Area(), model, Placement());
+    if (services.prompts->ShowMessage(Window(), IDS_Z_REPORT_QUESTION, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+    CSaveECRLogoDlg dialog(std::move(commands), WakeUpMode(model), services);
+    dialog.DoModal(Window());
 }
 
 void CVeliorDlg::UpdateSizeText()

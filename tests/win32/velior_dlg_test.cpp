@@ -230,6 +230,74 @@ TEST_F(VeliorDlgTest, WriteAsksForTheZReportAndNoEndsIt)
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
 }
 
+TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
+{
+    LoadPicture();
+    DragTrackbar(window, IDC_HEIGHT_SLIDER, 57);
+    prompts.answers.push_back(IDYES);
+    struct List {
+        int id;
+        LRESULT count, selected;
+        std::wstring first, selectedText;
+    };
+    std::vector<List> lists{{IDC_PORT_LIST, 99, 0, L"COM1", L"COM1"},
+                            {IDC_SPEED_LIST, 8, 0, L"4800", L"4800"},
+                            {IDC_ECR_NUMBER_LIST, 100, 1, L"00", L"01"}};
+    std::vector<List> seen;
+    LRESULT progressTop = 0;
+    bool writeEnabled = false;
+    HWND focus = nullptr;
+    const bool opened = WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            for (const List& list : lists) {
+                const HWND box = GetDlgItem(write, list.id);
+                wchar_t first[16] = {}, chosen[16] = {};
+                const LRESULT selected = SendMessageW(box, CB_GETCURSEL, 0, 0);
+                SendMessageW(box, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+                SendMessageW(box, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(chosen));
+                seen.push_back({list.id, SendMessageW(box, CB_GETCOUNT, 0, 0), selected, first, chosen});
+            }
+            progressTop = SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETRANGE, FALSE, 0);
+            writeEnabled = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
+            focus = GetFocus() == GetDlgItem(write, IDC_WRITE) ? GetFocus() : nullptr;
+            SendMessageW(write, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(seen.size(), lists.size());
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+        SCOPED_TRACE(lists[n].id);
+        EXPECT_EQ(std::tie(seen[n].count, seen[n].selected, seen[n].first, seen[n].selectedText),
+                  std::tie(lists[n].count, lists[n].selected, lists[n].first, lists[n].selectedText));
+    }
+    EXPECT_EQ(progressTop, 58) << "the header and 57 rows";
+    EXPECT_TRUE(writeEnabled);
+    EXPECT_NE(focus, nullptr) << "the write button has the focus";
+}
+
+TEST_F(VeliorDlgTest, APortThatCannotBeOpenedIsNamedWithItsReasonAndTheButtonStaysEnabled)
+{
+    LoadPicture();
+    prompts.answers.push_back(IDYES);
+    bool enabledAfter = false;
+    const bool opened = WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            // No port of the test runs has this number: the harness maps the first few.
+            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SETCURSEL, 76, 0);
+            Click(write, IDC_WRITE);
+            enabledAfter = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
+            SendMessageW(write, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), "Не удалось открыть порт COM77: устройство не найдено.");
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    EXPECT_TRUE(enabledAfter);
+}
+
 TEST_F(VeliorDlgTest, SystemCommand16OpensTheAboutBoxEachTimeAfresh)
 {
     for (int time = 0; time < 2; ++time) {

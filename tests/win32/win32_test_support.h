@@ -56,7 +56,7 @@ void Click(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);
 
 // Calls `open`, which runs a dialog's modal loop; from within that loop, calls `act` with the first
-// enabled dialog window of this thread captioned `caption`. `act` must end the dialog. False when no
+// enabled dialog window of this thread captioned `caption`. `act` ends the dialog, or starts what ends it. False when no
 // such dialog opened within a few seconds (the dialogs then found are closed, so the test goes on).
 bool WithModalDialog(const std::wstring& caption, const std::function<void(HWND)>& act,
                      const std::function<void()>& open);

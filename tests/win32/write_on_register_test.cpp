@@ -1,0 +1,141 @@
+// A whole write through the Win32 windows into the simulated register of the Linux build, on the
+// pseudo-terminal that the harness (tests/support/wine/with_register.sh) maps to a COM name under
+// Wine. Without the harness's port the tests skip: they never open a COM port of their own choosing.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/text_win32.h"
+#include "res/resource_ids.h"
+#include "win32/prompts.h"
+#include "win32/velior_dlg.h"
+#include "win32_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using velior::win32::Prompts;
+using namespace velior::test;
+
+constexpr wchar_t kPicturePath[] = L"C:\\logo.bmp";
+constexpr int kLogoHeight = 16;
+
+// A file the harness keeps, named by its Linux path: Wine's drive Z: is the Linux root.
+std::string ReadHarnessFile(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    if (value == nullptr) return {};
+    std::string path = value;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::ifstream in(std::filesystem::path(velior::WideFromUtf8("Z:" + path)));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RegisterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* harnessPort = std::getenv("VELIOR_TEST_COM");
+        if (harnessPort == nullptr) GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
+        port = velior::WideFromUtf8(harnessPort);
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        shelf.Put(kPicturePath, BandedPicture(400, 300));
+        velior::win32::WindowServices services{&prompts, [this](const std::wstring& path) { return shelf.Decode(path); }};
+        services.wakeUpFlag = &wakeUpFlag;
+        dialog = std::make_unique<velior::win32::CVeliorDlg>(services);
+        window = dialog->Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        prompts.paths.push_back(kPicturePath);
+        Click(window, IDC_CHOOSE_PICTURE);
+        DragTrackbar(window, IDC_HEIGHT_SLIDER, kLogoHeight);
+        Click(window, IDC_MODEL_B);  // one wake-up for the whole write: a short test
+    }
+
+    // Presses "Записать в ЭККА", answers Yes, chooses the harness's port and presses "Записать";
+    // true when the write dialog opened and closed again.
+    bool WriteThroughTheWindow()
+    {
+        prompts.answers.push_back(IDYES);
+        return WithModalDialog(
+            L"Запись логотипа",
+            [&](HWND write) {
+                SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(port.c_str()));
+                Click(write, IDC_WRITE);
+                writeEnabledWhileWriting = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
+            },
+            [&] { Click(window, IDC_WRITE_TO_ECR); });
+    }
+
+    std::wstring port;
+    ScriptedPrompts prompts;
+    PictureShelf shelf;
+    velior::WakeUpFlag wakeUpFlag;
+    std::unique_ptr<velior::win32::CVeliorDlg> dialog;
+    HWND window = nullptr;
+    bool writeEnabledWhileWriting = true;
+};
+
+using OnRegister = RegisterTest;
+
+TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
+{
+    LRESULT progressAtSuccess = -1;
+    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
+        if (message.text != Prompts::LoadText(IDS_WRITE_SUCCEEDED)) return;
+        progressAtSuccess = SendDlgItemMessageW(owner, IDC_PROGRESS, PBM_GETPOS, 0, 0);
+        PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);  // the user closes the dialog
+    };
+    ASSERT_TRUE(WriteThroughTheWindow());
+    EXPECT_FALSE(writeEnabledWhileWriting);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
+    EXPECT_EQ(progressAtSuccess, kLogoHeight + 1);
+
+    std::string art;
+    const auto& area = dialog->Preview().Preview().Area();
+    for (int y = 0; y < kLogoHeight; ++y) {
+        for (int x = 0; x < velior::kLogoAreaWidth; ++x) art += area.IsBlack(x, y) ? '#' : '.';
+        art += '\n';
+    }
+    ASSERT_NE(art.find('#'), std::string::npos);
+    // The register prints the logo when the end sequence has come.
+    std::string said;
+    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(20ms)) {
+        said = ReadHarnessFile("VELIOR_REGISTER_LOG");
+        if (said.find("Запись окончена") != std::string::npos) break;
+    }
+    EXPECT_NE(said.find("Запись окончена: заголовок QS-480B, размещение 1, строк получено 16 из 16 (таблица 139)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(art), std::string::npos) << "expected:\n" << art << "the register printed:\n" << said;
+}
+
+using OnSilentRegister = RegisterTest;
+
+TEST_F(OnSilentRegister, TheTimeOutBoxComesAndTheDialogCloses)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WriteThroughTheWindow());  // closed by the dialog itself after the box
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_TIMED_OUT));
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    EXPECT_GE(took, velior::kAnswerTimeout);
+}
+
+}  // namespace
