@@ -1,0 +1,21 @@
+#include "win32/velior_app.h"
+
+#include <commctrl.h>
+
+#include "win32/save_ecr_logo_dlg.h"
+#include "win32/velior_dlg.h"
+
+namespace velior::win32 {
+
+int CVeliorApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    // Registered before any writer thread can post one.
+    ProgressMessage();
+    CVeliorDlg window(services);
+    window.DoModal(nullptr);
+    return 0;
+}
+
+}  // namespace velior::win32
