@@ -1,0 +1,66 @@
+// A slider drag over a 24-megapixel picture in the Win32 main window under Wine: each move is a
+// trackbar position and its notification, then the preview's repaint (UpdateWindow paints at once).
+// Budget: each move to a repainted window under 2 ms median. Plain timing: no Google Benchmark for
+// mingw-w64 here.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "res/resource_ids.h"
+#include "win32/velior_dlg.h"
+#include "win32_test_support.h"
+
+namespace {
+
+constexpr int kPictureWidth = 6000;  // 24 megapixels
+constexpr int kPictureHeight = 4000;
+constexpr int kMoves = 400;
+constexpr double kBudgetMilliseconds = 2.0;
+
+struct Slider {
+    const char* name;
+    int id;
+    int low, high;
+};
+
+}  // namespace
+
+int main()
+{
+    using namespace velior::test;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    ScriptedPrompts prompts;
+    PictureShelf shelf;
+    shelf.Put(L"big", BandedPicture(kPictureWidth, kPictureHeight));
+    prompts.paths.push_back(L"big");
+    velior::win32::CVeliorDlg dialog({&prompts, [&](const std::wstring& path) { return shelf.Decode(path); }});
+    const HWND window = dialog.Create(nullptr);
+    if (window == nullptr) return 1;
+    Click(window, IDC_CHOOSE_PICTURE);
+    const HWND preview = dialog.Preview().Control();
+
+    int status = 0;
+    for (const Slider& slider : {Slider{"width", IDC_WIDTH_SLIDER, 0, 192}, Slider{"height", IDC_HEIGHT_SLIDER, 0, 200},
+                                 Slider{"threshold", IDC_THRESHOLD_SLIDER, 0, 255}}) {
+        std::vector<double> took;
+        for (int move = 0; move < kMoves; ++move) {
+            const int position = slider.low + (move * 37) % (slider.high - slider.low + 1);
+            const auto start = std::chrono::steady_clock::now();
+            DragTrackbar(window, slider.id, position);
+            UpdateWindow(preview);
+            took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(took.begin(), took.begin() + kMoves / 2, took.end());
+        const double median = took[kMoves / 2];
+        std::printf("%-9s slider, %d moves over %d x %d: median %.3f ms a move to a repainted window (budget %.1f ms)\n",
+                    slider.name, kMoves, kPictureWidth, kPictureHeight, median, kBudgetMilliseconds);
+        if (median >= kBudgetMilliseconds) status = 1;
+    }
+    return status;
+}
