@@ -47,7 +47,7 @@ void CSaveECRLogoDlg::PostedEvents::OnStep(std::size_t answered, std::size_t)
     PostMessageW(target, ProgressMessage(), kProgressStep, static_cast<LPARAM>(answered));
 }
 
-void CSaveECRLogoDlg::PostedEvents::OnEnded(const WriteOutcome& ended)
+void CSaveECRLogoDlg::PostedEvents::OnEnded(const SessionOutcome& ended)
 {
     {
         std::lock_guard lock(mutex);
@@ -56,7 +56,7 @@ void CSaveECRLogoDlg::PostedEvents::OnEnded(const WriteOutcome& ended)
     PostMessageW(target, ProgressMessage(), kProgressEnd, static_cast<LPARAM>(-1));
 }
 
-std::optional<WriteOutcome> CSaveECRLogoDlg::PostedEvents::TakeOutcome()
+std::optional<SessionOutcome> CSaveECRLogoDlg::PostedEvents::TakeOutcome()
 {
     std::lock_guard lock(mutex);
     return std::exchange(outcome, std::nullopt);
@@ -118,7 +118,7 @@ void CSaveECRLogoDlg::OnWrite()
     WriteRequest request{commands, SelectedText(Item(IDC_PORT_LIST)),
                          static_cast<std::uint32_t>(std::stoul(SelectedText(Item(IDC_SPEED_LIST)))),
                          SelectedText(Item(IDC_ECR_NUMBER_LIST)), wakeUpMode};
-    if (const std::optional<WriteOutcome> failed = session.Start(std::move(request))) {
+    if (const std::optional<SessionOutcome> failed = session.Start(std::move(request))) {
         // Nothing was sent; the button stays enabled so that another port can be chosen.
         services.prompts->ShowMessage(Window(), WideFromUtf8(failed->text), MB_ICONERROR | MB_OK);
         return;
@@ -133,17 +133,17 @@ void CSaveECRLogoDlg::OnProgress(WPARAM wParam, LPARAM lParam)
         SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(lParam), 0);
         return;
     }
-    const std::optional<WriteOutcome> outcome = events.TakeOutcome();
+    const std::optional<SessionOutcome> outcome = events.TakeOutcome();
     if (!outcome) return;
-    switch (outcome->end) {
-        case WriteEnd::SUCCEEDED:
+    switch (outcome->outcome) {
+        case WriteOutcome::SUCCEEDED:
             services.prompts->ShowMessage(Window(), IDS_WRITE_SUCCEEDED, MB_ICONINFORMATION | MB_OK);
             return;
-        case WriteEnd::TIMED_OUT:
+        case WriteOutcome::TIMED_OUT:
             services.prompts->ShowMessage(Window(), IDS_WRITE_TIMED_OUT, MB_ICONERROR | MB_OK);
             OnCancel();
             return;
-        case WriteEnd::STOPPED:
+        case WriteOutcome::STOPPED:
             return;  // the dialog is closing
         default:
             services.prompts->ShowMessage(Window(), WideFromUtf8(outcome->text), MB_ICONWARNING | MB_OK);

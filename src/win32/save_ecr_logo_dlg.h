@@ -42,14 +42,14 @@ private:
     class PostedEvents final : public WriteSessionEvents {
     public:
         void OnStep(std::size_t answered, std::size_t total) override;
-        void OnEnded(const WriteOutcome& outcome) override;
-        std::optional<WriteOutcome> TakeOutcome();
+        void OnEnded(const SessionOutcome& outcome) override;
+        std::optional<SessionOutcome> TakeOutcome();
 
         HWND target = nullptr;  // set before any write starts
 
     private:
         std::mutex mutex;
-        std::optional<WriteOutcome> outcome;
+        std::optional<SessionOutcome> outcome;
     };
 
     void OnWrite();
