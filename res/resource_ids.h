@@ -31,6 +31,8 @@
 #define IDC_AFTER_ADVERTISING 1012
 #define IDC_MODEL_B 1013
 #define IDC_MODEL_A 1014
+#define IDC_KEEP_PROPORTIONS 1015
+#define IDC_DITHER 1016
 
 /* The write dialog. */
 #define IDC_WRITE 1007

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace velior::win32 {
 
 class CDialog {
@@ -39,6 +41,10 @@ private:
     HWND window = nullptr;
     bool modal = false;
 };
+
+std::wstring WindowText(HWND window);
+// A check box or radio button of the dialog is checked.
+bool IsChecked(HWND dialog, int id);
 
 // The program's icon (resource 130), loaded once; shared, never destroyed.
 HICON ApplicationIcon();

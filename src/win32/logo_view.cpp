@@ -59,9 +59,33 @@ void CLogoView::SetLogoSize(int width, int height)
     Repaint();
 }
 
+void CLogoView::SetLogoWidth(int width)
+{
+    preview.SetLogoWidth(width);
+    Repaint();
+}
+
+void CLogoView::SetLogoHeight(int height)
+{
+    preview.SetLogoHeight(height);
+    Repaint();
+}
+
+void CLogoView::SetKeepProportions(bool keep)
+{
+    preview.SetKeepProportions(keep);
+    Repaint();
+}
+
 void CLogoView::SetThreshold(int threshold)
 {
     preview.SetThreshold(threshold);
+    Repaint();
+}
+
+void CLogoView::SetDither(bool dither)
+{
+    preview.SetDither(dither);
     Repaint();
 }
 

@@ -30,7 +30,12 @@ public:
     // that does not decode leaves a picture without an image: nothing shown, nothing to write.
     void LoadPicture(const std::wstring& path, const PictureDecoder& decode);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
-    void SetThreshold(int threshold);         // 0 to 255
+    // One side as its trackbar moves; while proportions are kept, the other follows (LogoPreview).
+    void SetLogoWidth(int width);
+    void SetLogoHeight(int height);
+    void SetKeepProportions(bool keep);  // "Сохранять пропорции"
+    void SetThreshold(int threshold);    // 0 to 255
+    void SetDither(bool dither);         // "Полутона"
 
     const LogoPreview& Preview() const { return preview; }
     HWND Control() const { return control; }

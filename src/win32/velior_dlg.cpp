@@ -19,6 +19,11 @@ void SetRange(HWND trackbar, int maximum)
     SendMessageW(trackbar, TBM_SETRANGEMAX, FALSE, maximum);
 }
 
+void ShowPosition(HWND trackbar, int position)
+{
+    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+}
+
 }  // namespace
 
 CVeliorDlg::CVeliorDlg(WindowServices services)
@@ -42,16 +47,14 @@ BOOL CVeliorDlg::OnInitDialog()
     const HWND widthSlider = Item(IDC_WIDTH_SLIDER);
     const HWND heightSlider = Item(IDC_HEIGHT_SLIDER);
     const HWND thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
-    SetRange(widthSlider, logoWidth);
-    SetRange(heightSlider, logoHeight);
-    SendMessageW(widthSlider, TBM_SETPOS, TRUE, logoWidth);
-    SendMessageW(heightSlider, TBM_SETPOS, TRUE, logoHeight);
+    SetRange(widthSlider, kLogoAreaWidth);
+    SetRange(heightSlider, kLogoAreaHeight);
     SetRange(thresholdSlider, kMaxThreshold);
     SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, kDefaultThreshold);
 
-    UpdateSizeText();
-    preview.SetLogoSize(logoWidth, logoHeight);
+    preview.SetLogoSize(kLogoAreaWidth, kLogoAreaHeight);
     preview.SetThreshold(kDefaultThreshold);
+    ShowLogoSize();
 
     CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING, IDC_BETWEEN_RECEIPTS);
     CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, IDC_MODEL_A);
@@ -88,6 +91,14 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 OnWriteToECR();
                 return true;
             }
+            if (LOWORD(wParam) == IDC_KEEP_PROPORTIONS) {
+                OnKeepProportions();
+                return true;
+            }
+            if (LOWORD(wParam) == IDC_DITHER) {
+                OnDither();
+                return true;
+            }
             return false;
         default:
             return false;
@@ -121,16 +132,25 @@ void CVeliorDlg::OnHScroll(HWND trackbar)
         preview.SetThreshold(Position(IDC_THRESHOLD_SLIDER));
         return;
     }
-    logoWidth = Position(IDC_WIDTH_SLIDER);
-    UpdateSizeText();
-    preview.SetLogoSize(logoWidth, logoHeight);
+    preview.SetLogoWidth(Position(IDC_WIDTH_SLIDER));
+    ShowLogoSize();
 }
 
 void CVeliorDlg::OnVScroll()
 {
-    logoHeight = Position(IDC_HEIGHT_SLIDER);
-    UpdateSizeText();
-    preview.SetLogoSize(logoWidth, logoHeight);
+    preview.SetLogoHeight(Position(IDC_HEIGHT_SLIDER));
+    ShowLogoSize();
+}
+
+void CVeliorDlg::OnKeepProportions()
+{
+    preview.SetKeepProportions(IsChecked(Window(), IDC_KEEP_PROPORTIONS));
+    ShowLogoSize();
+}
+
+void CVeliorDlg::OnDither()
+{
+    preview.SetDither(IsChecked(Window(), IDC_DITHER));
 }
 
 void CVeliorDlg::OnChoosePicture()
@@ -138,6 +158,7 @@ void CVeliorDlg::OnChoosePicture()
     const std::wstring path = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
     if (path.empty()) return;  // cancelled: the current picture stays
     preview.LoadPicture(path, services.decode);
+    ShowLogoSize();  // the height follows a new picture's proportion while it is kept
 }
 
 void CVeliorDlg::OnWriteToECR()
@@ -153,10 +174,16 @@ void CVeliorDlg::OnWriteToECR()
     dialog.DoModal(Window());
 }
 
-void CVeliorDlg::UpdateSizeText()
+void CVeliorDlg::ShowLogoSize()
 {
-    const std::wstring text = std::to_wstring(logoWidth) + L":" + std::to_wstring(logoHeight);
-    SetWindowTextW(Item(IDC_SIZE_BOX), text.c_str());
+    const int width = preview.Preview().DisplayWidth();
+    const int height = preview.Preview().DisplayHeight();
+    // Positions set by message notify no one: the preview already has this size.
+    ShowPosition(Item(IDC_WIDTH_SLIDER), width);
+    ShowPosition(Item(IDC_HEIGHT_SLIDER), height);
+    const std::wstring text = std::to_wstring(width) + L":" + std::to_wstring(height);
+    const HWND sizeBox = Item(IDC_SIZE_BOX);
+    if (WindowText(sizeBox) != text) SetWindowTextW(sizeBox, text.c_str());
 }
 
 int CVeliorDlg::Position(int trackbar) const
@@ -166,16 +193,16 @@ int CVeliorDlg::Position(int trackbar) const
 
 LogoPlacement CVeliorDlg::Placement() const
 {
-    if (IsDlgButtonChecked(Window(), IDC_BETWEEN_RECEIPTS) == BST_CHECKED) return LogoPlacement::BETWEEN_RECEIPTS;
-    if (IsDlgButtonChecked(Window(), IDC_AFTER_HEADER) == BST_CHECKED) return LogoPlacement::AFTER_HEADER;
-    if (IsDlgButtonChecked(Window(), IDC_AFTER_ADVERTISING) == BST_CHECKED) return LogoPlacement::AFTER_ADVERTISING;
+    if (IsChecked(Window(), IDC_BETWEEN_RECEIPTS)) return LogoPlacement::BETWEEN_RECEIPTS;
+    if (IsChecked(Window(), IDC_AFTER_HEADER)) return LogoPlacement::AFTER_HEADER;
+    if (IsChecked(Window(), IDC_AFTER_ADVERTISING)) return LogoPlacement::AFTER_ADVERTISING;
     return LogoPlacement::NONE;
 }
 
 EcrModel CVeliorDlg::Model() const
 {
     // Anything but QS-480A checked counts as QS-480B.
-    return IsDlgButtonChecked(Window(), IDC_MODEL_A) == BST_CHECKED ? EcrModel::QS480A : EcrModel::QS480B;
+    return IsChecked(Window(), IDC_MODEL_A) ? EcrModel::QS480A : EcrModel::QS480B;
 }
 
 }  // namespace velior::win32

@@ -1,10 +1,12 @@
 #pragma once
 // CVeliorDlg: the main window (template 102). The user picks a picture, sets the logo's width
-// (0 to 192 dots), height (0 to 200 dots) and threshold (0 to 255) with three trackbars, watches
+// (0 to 192 dots), height (0 to 200 dots) and threshold (0 to 255) with three trackbars, keeps the
+// picture's proportions or not ("Сохранять пропорции") and chooses dithering ("Полутона"), watches
 // the preview, chooses the placement and the register's model, and starts a write: the command list
 // is built from the preview, and after the Z-report question the write dialog runs with it. Every
-// trackbar notification, thumb tracking included, reaches the preview at once; the size box follows
-// the two size trackbars. The About box is in the system menu. Closing the window ends the program.
+// trackbar notification, thumb tracking included, reaches the preview at once; the size trackbars
+// and the size box show the preview's size, which follows the other side while proportions are
+// kept. The About box is in the system menu. Closing the window ends the program.
 
 #include "picture/command_list.h"
 #include "win32/dialog.h"
@@ -33,9 +35,13 @@ private:
     void OnPaint();
     void OnHScroll(HWND trackbar);
     void OnVScroll();
+    void OnKeepProportions();
+    void OnDither();
     void OnChoosePicture();
     void OnWriteToECR();
-    void UpdateSizeText();
+    // The size trackbars and the size box to the preview's size, changing only what differs: each
+    // change repaints its control, and a drag calls in here on every move.
+    void ShowLogoSize();
     int Position(int trackbar) const;
     LogoPlacement Placement() const;
     EcrModel Model() const;
@@ -43,8 +49,6 @@ private:
     WindowServices services;
     HICON icon;
     CLogoView preview;
-    int logoWidth = kLogoAreaWidth;
-    int logoHeight = kLogoAreaHeight;
 };
 
 }  // namespace velior::win32

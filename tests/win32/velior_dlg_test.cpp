@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "picture/command_list.h"
+#include "picture/dither.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -134,6 +135,100 @@ TEST_F(VeliorDlgTest, EachTrackbarMoveReachesPreviewAndSizeBox)
                   std::make_tuple(move.width, move.height, move.threshold));
         EXPECT_EQ(preview.Area(), velior::DrawLogoArea(picture, move.width, move.height, move.threshold));
     }
+}
+
+TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
+{
+    struct Box {
+        const char* name;
+        int id;
+        const char* text;
+        RECT units;  // left, top, right, bottom in dialog units
+        int after, before;  // before: 0 for the last tab stop of the window's own
+    };
+    const Box boxes[] = {
+        {"keep proportions", IDC_KEEP_PROPORTIONS, "Сохранять пропорции", {154, 181, 226, 201}, IDC_SIZE_BOX,
+         IDC_THRESHOLD_SLIDER},
+        {"dithering", IDC_DITHER, "Полутона", {154, 205, 226, 217}, IDC_THRESHOLD_SLIDER, 0},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        const HWND check = GetDlgItem(window, box.id);
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(velior::Utf8FromWide(WindowText(check)), box.text);
+        EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        RECT expected = box.units;
+        MapDialogRect(window, &expected);
+        RECT placed;
+        GetWindowRect(check, &placed);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ(std::make_tuple(placed.left, placed.top, placed.right, placed.bottom),
+                  std::make_tuple(expected.left, expected.top, expected.right, expected.bottom));
+        EXPECT_EQ(GetNextDlgTabItem(window, GetDlgItem(window, box.after), FALSE), check);
+        if (box.before != 0) EXPECT_EQ(GetNextDlgTabItem(window, check, FALSE), GetDlgItem(window, box.before));
+    }
+    EXPECT_FALSE(dialog->Preview().Preview().KeepsProportions());
+    EXPECT_FALSE(dialog->Preview().Preview().Dithers());
+}
+
+// A 400 x 100 picture: with proportions kept, either trackbar moves the other and the size box shows
+// both; a side that would pass its range stops and pulls the moved one back.
+TEST_F(VeliorDlgTest, KeptProportionsMoveTheOtherTrackbar)
+{
+    shelf.Put(L"C:\\wide.bmp", BandedPicture(400, 100));
+    prompts.paths.push_back(L"C:\\wide.bmp");
+    Click(window, IDC_CHOOSE_PICTURE);
+    struct Step {
+        const char* name;
+        int id;
+        int position;  // for a trackbar
+        const wchar_t* sizeText;
+    };
+    const Step steps[] = {
+        {"checked: the height follows the width", IDC_KEEP_PROPORTIONS, 0, L"192:48"},
+        {"width moved", IDC_WIDTH_SLIDER, 100, L"100:25"},
+        {"height moved", IDC_HEIGHT_SLIDER, 10, L"40:10"},
+        {"height beyond the proportion's reach", IDC_HEIGHT_SLIDER, 200, L"192:48"},
+        {"unchecked", IDC_KEEP_PROPORTIONS, 0, L"192:48"},
+        {"unchecked: the trackbars are independent", IDC_HEIGHT_SLIDER, 150, L"192:150"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.id == IDC_KEEP_PROPORTIONS) {
+            Click(window, step.id);
+        } else {
+            DragTrackbar(window, step.id, step.position);
+        }
+        const auto& preview = dialog->Preview().Preview();
+        EXPECT_EQ(SizeText(), step.sizeText);
+        EXPECT_EQ(std::to_wstring(Position(IDC_WIDTH_SLIDER)) + L":" + std::to_wstring(Position(IDC_HEIGHT_SLIDER)),
+                  step.sizeText);
+        EXPECT_EQ(std::to_wstring(preview.DisplayWidth()) + L":" + std::to_wstring(preview.DisplayHeight()),
+                  step.sizeText);
+        EXPECT_EQ(preview.KeepsProportions(), IsChecked(window, IDC_KEEP_PROPORTIONS));
+    }
+}
+
+// With "Полутона" the preview shows the dithered dots of the picture at every threshold; unchecked,
+// the thresholded ones come back.
+TEST_F(VeliorDlgTest, DitheringShowsTheDitheredLogo)
+{
+    LoadPicture();
+    const velior::Raster picture = BandedPicture(kPictureWidth, kPictureHeight);
+    const velior::LogoArea thresholded = dialog->Preview().Preview().Area();
+
+    Click(window, IDC_DITHER);
+    EXPECT_TRUE(dialog->Preview().Preview().Dithers());
+    EXPECT_NE(dialog->Preview().Preview().Area(), thresholded);
+    const velior::ReducedGrey reduced(picture);
+    for (int threshold : {127, 60}) {
+        DragTrackbar(window, IDC_THRESHOLD_SLIDER, threshold);
+        EXPECT_EQ(dialog->Preview().Preview().Area(), velior::DitherLogoArea(reduced, 192, 200, threshold)) << threshold;
+    }
+    DragTrackbar(window, IDC_THRESHOLD_SLIDER, velior::kDefaultThreshold);
+    Click(window, IDC_DITHER);
+    EXPECT_FALSE(dialog->Preview().Preview().Dithers());
+    EXPECT_EQ(dialog->Preview().Preview().Area(), thresholded);
 }
 
 TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaOneDotPerPixelOnWhite)

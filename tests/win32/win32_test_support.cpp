@@ -42,13 +42,6 @@ Raster BandedPicture(int width, int height)
     return Raster::FromPixels(std::move(pixels), width, height);
 }
 
-std::wstring WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void DragTrackbar(HWND dialog, int id, int position)
 {
     const HWND trackbar = GetDlgItem(dialog, id);
@@ -61,11 +54,6 @@ void DragTrackbar(HWND dialog, int id, int position)
 void Click(HWND dialog, int id)
 {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
-
-bool IsChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
 namespace {

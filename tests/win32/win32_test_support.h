@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture/raster.h"
+#include "win32/dialog.h"
 #include "win32/prompts.h"
 
 namespace velior::test {
@@ -49,11 +50,11 @@ private:
 // A picture of grey bands and a black frame, w x h: thresholds and sizes change its dots.
 Raster BandedPicture(int width, int height);
 
-std::wstring WindowText(HWND window);
+using win32::IsChecked;
+using win32::WindowText;
 // Moves a trackbar as a user's drag does: the position, then the parent's notification.
 void DragTrackbar(HWND dialog, int id, int position);
 void Click(HWND dialog, int id);
-bool IsChecked(HWND dialog, int id);
 
 // Calls `open`, which runs a dialog's modal loop; from within that loop, calls `act` with the first
 // enabled dialog window of this thread captioned `caption`. `act` ends the dialog, or starts what ends it. False when no
