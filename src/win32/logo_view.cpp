@@ -1,15 +1,11 @@
 #include "win32/logo_view.h"
 
-#include <commctrl.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace velior::win32 {
 namespace {
-
-constexpr UINT_PTR kSubclassId = 1;
 
 // The logo area as a one-bit, top-down device-independent bitmap: index 0 white, 1 black. The
 // area's rows are packed as such a bitmap packs them (the most significant bit is the leftmost dot,
@@ -37,13 +33,25 @@ MonochromeBitmap LogoBitmapInfo()
 
 CLogoView::~CLogoView()
 {
-    if (control != nullptr) RemoveWindowSubclass(control, Subclass, kSubclassId);
+    Detach();
 }
 
 void CLogoView::Attach(HWND window)
 {
     control = window;
-    SetWindowSubclass(control, Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    staticProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CLogoView::Procedure)));
+}
+
+void CLogoView::Detach()
+{
+    // The control may outlive this view (a dialog window is destroyed after its members): it gets
+    // its own procedure back and no pointer to a view that is gone.
+    if (control == nullptr) return;
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(staticProcedure));
+    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+    control = nullptr;
 }
 
 void CLogoView::LoadPicture(const std::wstring& path, const PictureDecoder& decode)
@@ -119,20 +127,25 @@ void CLogoView::Paint(HDC dc)
     SelectClipRgn(dc, nullptr);
 }
 
-LRESULT CALLBACK CLogoView::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR self)
+LRESULT CALLBACK CLogoView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    auto* self = reinterpret_cast<CLogoView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
         case WM_ERASEBKGND:
             return TRUE;  // every pixel is painted by OnPaint
         case WM_PAINT:
-            reinterpret_cast<CLogoView*>(self)->OnPaint();
+            self->OnPaint();
             return 0;
         case WM_PRINTCLIENT:  // the client area into another device context, as a print or a capture asks
-            reinterpret_cast<CLogoView*>(self)->Paint(reinterpret_cast<HDC>(wParam));
+            self->Paint(reinterpret_cast<HDC>(wParam));
             return 0;
+        case WM_NCDESTROY: {
+            const WNDPROC own = self->staticProcedure;
+            self->Detach();
+            return CallWindowProcW(own, window, message, wParam, lParam);
+        }
         default:
-            return DefSubclassProc(window, message, wParam, lParam);
+            return CallWindowProcW(self->staticProcedure, window, message, wParam, lParam);
     }
 }
 

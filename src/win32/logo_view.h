@@ -41,13 +41,17 @@ public:
     HWND Control() const { return control; }
 
 private:
-    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
+    // The control's window procedure while attached. Not SetWindowSubclass: that looks its data up
+    // as a window property on every message, which under Wine is a round trip to the window
+    // server, and a slider drag repaints the preview on every move.
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Detach();
     void OnPaint();
     void Paint(HDC dc);
     void Repaint();
 
     HWND control = nullptr;
+    WNDPROC staticProcedure = nullptr;  // the control's own, which gets every other message
     LogoPreview preview;
 };
 

@@ -19,9 +19,14 @@ void SetRange(HWND trackbar, int maximum)
     SendMessageW(trackbar, TBM_SETRANGEMAX, FALSE, maximum);
 }
 
+int Position(HWND trackbar)
+{
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
+
 void ShowPosition(HWND trackbar, int position)
 {
-    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    if (Position(trackbar) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
 }
 
 }  // namespace
@@ -44,9 +49,10 @@ BOOL CVeliorDlg::OnInitDialog()
     }
     SetWindowIcons(Window(), icon);
 
-    const HWND widthSlider = Item(IDC_WIDTH_SLIDER);
-    const HWND heightSlider = Item(IDC_HEIGHT_SLIDER);
-    const HWND thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
+    widthSlider = Item(IDC_WIDTH_SLIDER);
+    heightSlider = Item(IDC_HEIGHT_SLIDER);
+    thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
+    sizeBox = Item(IDC_SIZE_BOX);
     SetRange(widthSlider, kLogoAreaWidth);
     SetRange(heightSlider, kLogoAreaHeight);
     SetRange(thresholdSlider, kMaxThreshold);
@@ -128,17 +134,17 @@ void CVeliorDlg::OnPaint()
 void CVeliorDlg::OnHScroll(HWND trackbar)
 {
     // Positions are read back from the trackbars, never taken from the notification.
-    if (GetDlgCtrlID(trackbar) == IDC_THRESHOLD_SLIDER) {
-        preview.SetThreshold(Position(IDC_THRESHOLD_SLIDER));
+    if (trackbar == thresholdSlider) {
+        preview.SetThreshold(Position(thresholdSlider));
         return;
     }
-    preview.SetLogoWidth(Position(IDC_WIDTH_SLIDER));
+    preview.SetLogoWidth(Position(widthSlider));
     ShowLogoSize();
 }
 
 void CVeliorDlg::OnVScroll()
 {
-    preview.SetLogoHeight(Position(IDC_HEIGHT_SLIDER));
+    preview.SetLogoHeight(Position(heightSlider));
     ShowLogoSize();
 }
 
@@ -179,16 +185,10 @@ void CVeliorDlg::ShowLogoSize()
     const int width = preview.Preview().DisplayWidth();
     const int height = preview.Preview().DisplayHeight();
     // Positions set by message notify no one: the preview already has this size.
-    ShowPosition(Item(IDC_WIDTH_SLIDER), width);
-    ShowPosition(Item(IDC_HEIGHT_SLIDER), height);
+    ShowPosition(widthSlider, width);
+    ShowPosition(heightSlider, height);
     const std::wstring text = std::to_wstring(width) + L":" + std::to_wstring(height);
-    const HWND sizeBox = Item(IDC_SIZE_BOX);
     if (WindowText(sizeBox) != text) SetWindowTextW(sizeBox, text.c_str());
-}
-
-int CVeliorDlg::Position(int trackbar) const
-{
-    return static_cast<int>(SendMessageW(Item(trackbar), TBM_GETPOS, 0, 0));
 }
 
 LogoPlacement CVeliorDlg::Placement() const

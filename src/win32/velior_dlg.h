@@ -42,13 +42,18 @@ private:
     // The size trackbars and the size box to the preview's size, changing only what differs: each
     // change repaints its control, and a drag calls in here on every move.
     void ShowLogoSize();
-    int Position(int trackbar) const;
     LogoPlacement Placement() const;
     EcrModel Model() const;
 
     WindowServices services;
     HICON icon;
     CLogoView preview;
+    // The controls a trackbar move touches, looked up once: under Wine each lookup by number is a
+    // round trip to the window server, and a drag makes many moves.
+    HWND widthSlider = nullptr;
+    HWND heightSlider = nullptr;
+    HWND thresholdSlider = nullptr;
+    HWND sizeBox = nullptr;
 };
 
 }  // namespace velior::win32
