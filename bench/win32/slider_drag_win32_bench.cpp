@@ -1,5 +1,6 @@
 // A slider drag over a 24-megapixel picture in the Win32 main window under Wine: each move is a
-// trackbar position and its notification, then the preview's repaint (UpdateWindow paints at once).
+// trackbar position and its notification, then the repaint of every control the move changed (the
+// trackbars, the size box, the preview), all painted at once as the window's next paint would.
 // Budget: each move to a repainted window under 2 ms median. Plain timing: no Google Benchmark for
 // mingw-w64 here.
 
@@ -26,6 +27,7 @@ struct Slider {
     const char* name;
     int id;
     int low, high;
+    bool keepProportions;  // the height trackbar and its dots follow each width move
 };
 
 }  // namespace
@@ -43,17 +45,19 @@ int main()
     const HWND window = dialog.Create(nullptr);
     if (window == nullptr) return 1;
     Click(window, IDC_CHOOSE_PICTURE);
-    const HWND preview = dialog.Preview().Control();
 
     int status = 0;
-    for (const Slider& slider : {Slider{"width", IDC_WIDTH_SLIDER, 0, 192}, Slider{"height", IDC_HEIGHT_SLIDER, 0, 200},
-                                 Slider{"threshold", IDC_THRESHOLD_SLIDER, 0, 255}}) {
+    for (const Slider& slider :
+         {Slider{"width", IDC_WIDTH_SLIDER, 0, 192, false}, Slider{"height", IDC_HEIGHT_SLIDER, 0, 200, false},
+          Slider{"threshold", IDC_THRESHOLD_SLIDER, 0, 255, false},
+          Slider{"width, proportions kept,", IDC_WIDTH_SLIDER, 0, 192, true}}) {
+        if (IsChecked(window, IDC_KEEP_PROPORTIONS) != slider.keepProportions) Click(window, IDC_KEEP_PROPORTIONS);
         std::vector<double> took;
         for (int move = 0; move < kMoves; ++move) {
             const int position = slider.low + (move * 37) % (slider.high - slider.low + 1);
             const auto start = std::chrono::steady_clock::now();
             DragTrackbar(window, slider.id, position);
-            UpdateWindow(preview);
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::nth_element(took.begin(), took.begin() + kMoves / 2, took.end());
