@@ -41,7 +41,7 @@ int main()
     PictureShelf shelf;
     shelf.Put(L"big", BandedPicture(kPictureWidth, kPictureHeight));
     prompts.paths.push_back(L"big");
-    velior::win32::CVeliorDlg dialog({&prompts, [&](const std::wstring& path) { return shelf.Decode(path); }});
+    velior::win32::CVeliorDlg dialog({&prompts, shelf.Decoder()});
     const HWND window = dialog.Create(nullptr);
     if (window == nullptr) return 1;
     Click(window, IDC_CHOOSE_PICTURE);

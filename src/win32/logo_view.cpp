@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace velior::win32 {
 namespace {
@@ -54,11 +55,13 @@ void CLogoView::Detach()
     control = nullptr;
 }
 
-void CLogoView::LoadPicture(const std::wstring& path, const PictureDecoder& decode)
+DecodeResult CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
 {
     preview.DropPicture();
-    preview.LoadPicture(decode(path));
+    DecodedPicture decoded = decode(path);
+    preview.LoadPicture(std::move(decoded.raster));
     Repaint();
+    return decoded.result;
 }
 
 void CLogoView::SetLogoSize(int width, int height)

@@ -11,11 +11,12 @@
 #include <string>
 
 #include "picture/logo_preview.h"
+#include "picture/picture_file.h"
 
 namespace velior::win32 {
 
-// Decodes a picture file; an empty raster when the file does not decode.
-using PictureDecoder = std::function<Raster(const std::wstring& path)>;
+// Decodes a picture file (path in UTF-8): DecodePicture, or a test's own.
+using DecodeFile = std::function<DecodedPicture(const std::string& path)>;
 
 class CLogoView {
 public:
@@ -28,7 +29,7 @@ public:
     void Attach(HWND control);
     // The old picture goes before the new one is decoded: one picture in memory at a time. A file
     // that does not decode leaves a picture without an image: nothing shown, nothing to write.
-    void LoadPicture(const std::wstring& path, const PictureDecoder& decode);
+    DecodeResult LoadPicture(const std::string& path, const DecodeFile& decode);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its trackbar moves; while proportions are kept, the other follows (LogoPreview).
     void SetLogoWidth(int width);

@@ -14,8 +14,8 @@ int CVeliorApp::InitInstance()
     // Registered before any writer thread can post one.
     ProgressMessage();
     CVeliorDlg window(services);
-    window.DoModal(nullptr);
-    return 0;
+    // A window that could not be made is a failed start, not a normal end.
+    return window.DoModal(nullptr) == -1 ? 1 : 0;
 }
 
 }  // namespace velior::win32

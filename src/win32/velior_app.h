@@ -10,7 +10,8 @@ namespace velior::win32 {
 class CVeliorApp {
 public:
     explicit CVeliorApp(WindowServices services) : services(std::move(services)) {}
-    // Runs the main window until it closes; the process's exit code.
+    // Runs the main window until it closes; the process's exit code: 0, or 1 when the window could
+    // not be made.
     int InitInstance();
 
 private:

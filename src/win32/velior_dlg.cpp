@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
@@ -161,10 +162,14 @@ void CVeliorDlg::OnDither()
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const std::wstring path = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
-    if (path.empty()) return;  // cancelled: the current picture stays
-    preview.LoadPicture(path, services.decode);
+    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
+    if (chosen.empty()) return;  // cancelled: the current picture stays
+    const std::string path = Utf8FromWide(chosen);
+    const DecodeResult result = preview.LoadPicture(path, services.decode);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    // Why the picture is not there: the file, and what is wrong with it.
+    if (result != PICTURE_DECODED)
+        services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnWriteToECR()

@@ -13,7 +13,7 @@ namespace velior::win32 {
 
 struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
-    PictureDecoder decode;
+    DecodeFile decode;  // velior.exe gives DecodePicture
     Clock* clock = &Clock::Steady();  // the writer's
     WakeUpFlag* wakeUpFlag = &WakeUpFlag::Process();
     std::chrono::milliseconds writeTimeout = kAnswerTimeout;

@@ -85,7 +85,7 @@ int wmain(int argc, wchar_t** argv)
     PictureShelf shelf;
     shelf.Put(L"logo", BandedPicture(400, 300));
     prompts.paths.push_back(L"logo");
-    velior::win32::CVeliorDlg dialog({&prompts, [&](const std::wstring& path) { return shelf.Decode(path); }});
+    velior::win32::CVeliorDlg dialog({&prompts, shelf.Decoder()});
     const HWND window = dialog.Create(nullptr);
     if (window == nullptr) return 1;
     SetWindowPos(window, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

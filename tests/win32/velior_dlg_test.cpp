@@ -14,6 +14,7 @@
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/version.h"
+#include "support/temp_folder.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
 
@@ -34,8 +35,7 @@ protected:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         shelf.Put(kPicturePath, BandedPicture(kPictureWidth, kPictureHeight));
-        dialog = std::make_unique<CVeliorDlg>(velior::win32::WindowServices{
-            &prompts, [this](const std::wstring& path) { return shelf.Decode(path); }});
+        dialog = std::make_unique<CVeliorDlg>(velior::win32::WindowServices{&prompts, shelf.Decoder()});
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr) << "error " << GetLastError();
     }
@@ -165,7 +165,9 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
         EXPECT_EQ(std::make_tuple(placed.left, placed.top, placed.right, placed.bottom),
                   std::make_tuple(expected.left, expected.top, expected.right, expected.bottom));
         EXPECT_EQ(GetNextDlgTabItem(window, GetDlgItem(window, box.after), FALSE), check);
-        if (box.before != 0) EXPECT_EQ(GetNextDlgTabItem(window, check, FALSE), GetDlgItem(window, box.before));
+        if (box.before != 0) {
+            EXPECT_EQ(GetNextDlgTabItem(window, check, FALSE), GetDlgItem(window, box.before));
+        }
     }
     EXPECT_FALSE(dialog->Preview().Preview().KeepsProportions());
     EXPECT_FALSE(dialog->Preview().Preview().Dithers());
@@ -304,6 +306,39 @@ TEST_F(VeliorDlgTest, ChoosingOffersTheFourFiltersAndCancellingKeepsThePicture)
     EXPECT_TRUE(dialog->Preview().Preview().HasPicture());
     EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
     EXPECT_EQ(dialog->Preview().Preview().Area(), velior::LogoArea(192, 200));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
+              velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, "C:\\not-a-picture.txt"));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+}
+
+// The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
+// dialog, reaches the preview dot for dot; a file that is not there is named with the reason.
+TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAFailureNamesTheFileAndWhy)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    const TempFolder folder("окно");
+    const velior::Raster picture = BandedPicture(120, 90);
+    WriteBmp(folder.PathOf("логотип.bmp"), picture);
+    ScriptedPrompts prompts;
+    CVeliorDlg dialog({&prompts, velior::DecodePicture});
+    const HWND window = dialog.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+
+    prompts.paths.push_back(velior::WideFromUtf8(folder.Utf8("логотип.bmp")));
+    Click(window, IDC_CHOOSE_PICTURE);
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_TRUE(dialog.Preview().Preview().HasBlackAndWhite());
+    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
+
+    const std::string missing = folder.Utf8("нет такого.bmp");
+    prompts.paths.push_back(velior::WideFromUtf8(missing));
+    Click(window, IDC_CHOOSE_PICTURE);
+    EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 }
 
 TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)

@@ -2,6 +2,13 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "platform/text_win32.h"
+
 namespace velior::test {
 
 int ScriptedPrompts::ShowMessage(HWND owner, const std::wstring& text, UINT type)
@@ -23,10 +30,16 @@ std::wstring ScriptedPrompts::ChooseFileToOpen(HWND, const std::wstring& filter)
     return path;
 }
 
-Raster PictureShelf::Decode(const std::wstring& path) const
+void PictureShelf::Put(const std::wstring& path, Raster picture)
+{
+    pictures[Utf8FromWide(path)] = std::move(picture);
+}
+
+DecodedPicture PictureShelf::Decode(const std::string& path) const
 {
     const auto found = pictures.find(path);
-    return found == pictures.end() ? Raster() : found->second;
+    if (found == pictures.end()) return {PICTURE_NOT_PICTURE, {}};
+    return {PICTURE_DECODED, found->second};
 }
 
 Raster BandedPicture(int width, int height)
@@ -40,6 +53,37 @@ Raster BandedPicture(int width, int height)
         }
     }
     return Raster::FromPixels(std::move(pixels), width, height);
+}
+
+void WriteBmp(const std::filesystem::path& path, const Raster& picture)
+{
+    const int rowBytes = (picture.Width() * 3 + 3) / 4 * 4;
+    const auto dataBytes = static_cast<std::uint32_t>(rowBytes * picture.Height());
+    std::vector<std::uint8_t> file(54 + dataBytes, 0);
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(picture.Width()));
+    put32(22, static_cast<std::uint32_t>(picture.Height()));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, dataBytes);
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* row = file.data() + 54 + static_cast<std::size_t>(picture.Height() - 1 - y) * rowBytes;
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Argb pixel = picture.Pixel(x, y);
+            row[3 * x] = static_cast<std::uint8_t>(pixel);
+            row[3 * x + 1] = static_cast<std::uint8_t>(pixel >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(pixel >> 16);
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
 }
 
 void DragTrackbar(HWND dialog, int id, int position)

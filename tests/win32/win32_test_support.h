@@ -5,13 +5,16 @@
 #include <windows.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "picture/picture_file.h"
 #include "picture/raster.h"
 #include "win32/dialog.h"
+#include "win32/logo_view.h"
 #include "win32/prompts.h"
 
 namespace velior::test {
@@ -37,18 +40,24 @@ public:
     std::vector<std::wstring> filters;
 };
 
-// Pictures by path, made by the test; any other path does not decode.
+// Pictures by path, made by the test; any other path is no picture. Decode is a window's DecodeFile.
 class PictureShelf {
 public:
-    void Put(const std::wstring& path, Raster picture) { pictures[path] = std::move(picture); }
-    Raster Decode(const std::wstring& path) const;
+    void Put(const std::wstring& path, Raster picture);
+    DecodedPicture Decode(const std::string& path) const;
+    win32::DecodeFile Decoder() const
+    {
+        return [this](const std::string& path) { return Decode(path); };
+    }
 
 private:
-    std::map<std::wstring, Raster> pictures;
+    std::map<std::string, Raster> pictures;  // by UTF-8 path
 };
 
 // A picture of grey bands and a black frame, w x h: thresholds and sizes change its dots.
 Raster BandedPicture(int width, int height);
+// The picture as a 24-bit BMP file, for the program's own decoder.
+void WriteBmp(const std::filesystem::path& path, const Raster& picture);
 
 using win32::IsChecked;
 using win32::WindowText;

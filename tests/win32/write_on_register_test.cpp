@@ -1,6 +1,7 @@
-// A whole write through the Win32 windows into the simulated register of the Linux build, on the
-// pseudo-terminal that the harness (tests/support/wine/with_register.sh) maps to a COM name under
-// Wine. Without the harness's port the tests skip: they never open a COM port of their own choosing.
+// A whole write through the Win32 windows, from a picture file decoded as velior.exe decodes it to
+// the simulated register of the Linux build, on the pseudo-terminal that the harness
+// (tests/support/wine/with_register.sh) maps to a COM name under Wine. Without the harness's port
+// the tests skip: they never open a COM port of their own choosing.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,6 +17,7 @@
 
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
+#include "support/temp_folder.h"
 #include "win32/prompts.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
@@ -26,7 +28,6 @@ using namespace std::chrono_literals;
 using velior::win32::Prompts;
 using namespace velior::test;
 
-constexpr wchar_t kPicturePath[] = L"C:\\logo.bmp";
 constexpr int kLogoHeight = 16;
 
 // A file the harness keeps, named by its Linux path: Wine's drive Z: is the Linux root.
@@ -51,14 +52,16 @@ protected:
         port = velior::WideFromUtf8(harnessPort);
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        shelf.Put(kPicturePath, BandedPicture(400, 300));
-        velior::win32::WindowServices services{&prompts, [this](const std::wstring& path) { return shelf.Decode(path); }};
+        // Decoded as velior.exe decodes it, by the system's decoders.
+        WriteBmp(pictures.PathOf("логотип.bmp"), BandedPicture(400, 300));
+        velior::win32::WindowServices services{&prompts, velior::DecodePicture};
         services.wakeUpFlag = &wakeUpFlag;
         dialog = std::make_unique<velior::win32::CVeliorDlg>(services);
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr);
-        prompts.paths.push_back(kPicturePath);
+        prompts.paths.push_back(velior::WideFromUtf8(pictures.Utf8("логотип.bmp")));
         Click(window, IDC_CHOOSE_PICTURE);
+        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
         DragTrackbar(window, IDC_HEIGHT_SLIDER, kLogoHeight);
         Click(window, IDC_MODEL_B);  // one wake-up for the whole write: a short test
     }
@@ -81,7 +84,7 @@ protected:
 
     std::wstring port;
     ScriptedPrompts prompts;
-    PictureShelf shelf;
+    TempFolder pictures{"запись"};
     velior::WakeUpFlag wakeUpFlag;
     std::unique_ptr<velior::win32::CVeliorDlg> dialog;
     HWND window = nullptr;
