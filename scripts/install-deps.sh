@@ -10,7 +10,7 @@ packages=(
   xvfb xauth libjpeg-turbo-progs
   dpkg-dev file desktop-file-utils groff-base
   fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64 fonts-wine
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine zip unzip
 )
 
 missing=()
