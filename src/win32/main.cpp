@@ -2,13 +2,10 @@
 
 #include <windows.h>
 
-#include "picture/picture_file.h"
 #include "win32/velior_app.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    velior::win32::WindowServices services;
-    services.decode = velior::DecodePicture;
-    velior::win32::CVeliorApp app(services);
+    velior::win32::CVeliorApp app({});
     return app.InitInstance();
 }

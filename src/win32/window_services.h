@@ -13,7 +13,7 @@ namespace velior::win32 {
 
 struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
-    DecodeFile decode;  // velior.exe gives DecodePicture
+    DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
     Clock* clock = &Clock::Steady();  // the writer's
     WakeUpFlag* wakeUpFlag = &WakeUpFlag::Process();
     std::chrono::milliseconds writeTimeout = kAnswerTimeout;
