@@ -165,11 +165,10 @@ void CVeliorDlg::OnChoosePicture()
     const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
     if (chosen.empty()) return;  // cancelled: the current picture stays
     const std::string path = Utf8FromWide(chosen);
-    const DecodeResult result = preview.LoadPicture(path, services.decode);
+    // A file that does not decode leaves no picture and no message, as in the Qt window: the preview
+    // stays empty and writing then warns that no picture is chosen.
+    preview.LoadPicture(path, services.decode);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
-    // Why the picture is not there: the file, and what is wrong with it.
-    if (result != PICTURE_DECODED)
-        services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnWriteToECR()

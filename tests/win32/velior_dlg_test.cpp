@@ -306,15 +306,12 @@ TEST_F(VeliorDlgTest, ChoosingOffersTheFourFiltersAndCancellingKeepsThePicture)
     EXPECT_TRUE(dialog->Preview().Preview().HasPicture());
     EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
     EXPECT_EQ(dialog->Preview().Preview().Area(), velior::LogoArea(192, 200));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-              velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, "C:\\not-a-picture.txt"));
-    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 // The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
-// dialog, reaches the preview dot for dot; a file that is not there is named with the reason.
-TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAFailureNamesTheFileAndWhy)
+// dialog, reaches the preview dot for dot; a file that is not there leaves no picture.
+TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPicture)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -336,9 +333,7 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAFailureNamesTheFileAn
     prompts.paths.push_back(velior::WideFromUtf8(missing));
     Click(window, IDC_CHOOSE_PICTURE);
     EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
-    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)
