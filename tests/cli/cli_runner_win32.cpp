@@ -45,15 +45,6 @@ HANDLE InheritableFile(const std::wstring& path, DWORD access, DWORD disposition
 
 }  // namespace
 
-std::string HostPath(const std::string& path)
-{
-    if (path.empty() || path.front() != '/') return path;
-    std::string windows = "Z:" + path;
-    for (char& c : windows)
-        if (c == '/') c = '\\';
-    return windows;
-}
-
 ScratchFolder::ScratchFolder()
 {
     wchar_t base[MAX_PATH + 1] = {};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/register_output_win32.h"  // HostPath
+
 namespace velior::test {
 
 struct CliRun {
@@ -15,9 +17,6 @@ struct CliRun {
 
 // arguments are UTF-8. input: a file given as standard input; the null device when absent.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::optional<std::string>& input = std::nullopt);
-
-// A path of the build machine as this program can open it: under Wine a Linux path is on drive Z:.
-std::string HostPath(const std::string& path);
 
 // A new empty folder for one test, removed when the object goes; its path is UTF-8.
 class ScratchFolder {
