@@ -112,7 +112,8 @@ void WriteOfTwoHundredCommands(benchmark::State& state)
         WakeUpFlag flag;  // a fresh run: in mode 1 the first command is woken
         const double cpuBefore = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        CWriterThread writer({commands, '0', '1', wakeUpMode}, link, completion, Clock::Steady(), flag);
+        const WakeUp wakeUp = wakeUpMode == 0 ? WakeUp::EVERY_COMMAND : WakeUp::ONCE_PER_RUN;
+        CWriterThread writer({commands, EcrNumber(), wakeUp}, link, completion, Clock::Steady(), flag);
         writer.Start();
         completion.Wait();
         const auto total = std::chrono::steady_clock::now() - start;

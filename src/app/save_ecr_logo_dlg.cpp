@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/dialog_units.h"
+#include "app/writer_events.h"
 #include "platform/port_names.h"
 
 namespace {
@@ -29,10 +30,6 @@ constexpr Box kPortDeviceBox{117, 9, 58, 9};
 constexpr Box kSpeedListBox{68, 21, 105, 12};
 constexpr Box kEcrNumberListBox{68, 35, 105, 12};
 
-constexpr int kLastEcrNumber = 99;
-constexpr int kDefaultEcrNumberIndex = 1;  // "01"
-constexpr int kEcrNumberDigits = 2;
-
 void Place(const velior::DialogUnits& units, QWidget& widget, const Box& box)
 {
     units.Place(widget, box.x, box.y, box.width, box.height);
@@ -46,22 +43,22 @@ QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment)
     return label;
 }
 
-QComboBox* MakeList(QWidget* parent)
+QComboBox* MakeList(QWidget* parent, const velior::ChoiceList& choices)
 {
     auto* list = new QComboBox(parent);
     list->setEditable(false);
+    for (const std::string& text : choices.texts) list->addItem(QString::fromStdString(text));
+    list->setCurrentIndex(static_cast<int>(choices.initial));
     return list;
 }
 
 }  // namespace
 
-CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMode, QWidget* parent,
-                                 velior::WindowServices services)
+CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, velior::WindowServices services)
     : QDialog(parent),
       services(services),
-      commands(std::move(commands)),
-      wakeUpMode(wakeUpMode),
-      session(events, {services.clock, services.wakeUpFlag, services.writeTimeout})
+      offer(std::move(offer)),
+      session(services.write, [this] { velior::PostWriterProgress(*this); })
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -74,10 +71,10 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     QLabel* portLabel = MakeLabel(this, "Порт", Qt::AlignRight | Qt::AlignTop);
     QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
     QLabel* ecrNumberLabel = MakeLabel(this, "Номер ЭККА", Qt::AlignRight | Qt::AlignTop);
-    portList = MakeList(this);
+    portList = MakeList(this, velior::PortChoices());
     portDevice = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
-    speedList = MakeList(this);
-    ecrNumberList = MakeList(this);
+    speedList = MakeList(this, velior::SpeedChoices());
+    ecrNumberList = MakeList(this, velior::EcrNumberChoices());
 
     writeButton->setObjectName(QStringLiteral("writeButton"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -104,17 +101,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(std::vector<std::string> commands, int wakeUpMo
     setTabOrder(speedList, ecrNumberList);
     progressBar->setFocusPolicy(Qt::NoFocus);
 
-    for (int i = velior::kFirstComPort; i <= velior::kLastComPort; ++i)
-        portList->addItem(QStringLiteral("COM%1").arg(i));
-    portList->setCurrentIndex(0);
-    for (const std::uint32_t speed : velior::kLineSpeeds) speedList->addItem(QString::number(speed));
-    speedList->setCurrentIndex(0);
-    for (int i = 0; i <= kLastEcrNumber; ++i) {
-        ecrNumberList->addItem(QStringLiteral("%1").arg(i, kEcrNumberDigits, 10, QLatin1Char('0')));
-    }
-    ecrNumberList->setCurrentIndex(kDefaultEcrNumberIndex);
-
-    progressBar->setRange(0, static_cast<int>(this->commands.size()));
+    progressBar->setRange(0, static_cast<int>(this->offer.commands.size()));
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
 
@@ -141,7 +128,7 @@ void CSaveECRLogoDlg::reject()
 void CSaveECRLogoDlg::customEvent(QEvent* event)
 {
     if (event->type() == velior::WriterProgressEventType()) {
-        OnProgress(*static_cast<velior::WriterProgressEvent*>(event));
+        OnProgress();
         return;
     }
     QDialog::customEvent(event);
@@ -162,46 +149,40 @@ void CSaveECRLogoDlg::OnWrite()
 {
     if (writeStarted) return;
 
-    velior::WriteRequest request{commands, portList->currentText().toStdString(), speedList->currentText().toUInt(),
-                                 ecrNumberList->currentText().toStdString(), wakeUpMode};
-    if (const std::optional<velior::SessionOutcome> failed = session.Start(std::move(request))) {
-        // No write starts; the button stays enabled so that another port can be chosen.
-        services.prompts->ShowMessage(this, QMessageBox::Critical, QString::fromStdString(failed->text));
+    const velior::LineSettings line =
+        velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
+    if (const std::optional<velior::SessionOutcome> failed = session.Start({offer, line})) {
+        ShowOutcome(*failed);
         return;
     }
     writeStarted = true;
     writeButton->setEnabled(false);
 }
 
-void CSaveECRLogoDlg::OnProgress(const velior::WriterProgressEvent& event)
+void CSaveECRLogoDlg::OnProgress()
 {
-    if (!event.IsEnd()) {
-        progressBar->setValue(static_cast<int>(event.Answered()));
-        return;
-    }
-    const velior::SessionOutcome& ended = event.Outcome();
-    const QString text = QString::fromStdString(ended.text);
-    switch (ended.outcome) {
-        case velior::WriteOutcome::SUCCEEDED:
-            services.prompts->ShowMessage(this, QMessageBox::Information, text);
-            return;
-        case velior::WriteOutcome::TIMED_OUT:
-            services.prompts->ShowMessage(this, QMessageBox::Critical, text);
-            OnCancel();
-            return;
-        default:
-            services.prompts->ShowMessage(this, QMessageBox::Warning, text);
-            return;
-    }
+    const velior::SessionNews news = session.TakeNews();
+    progressBar->setValue(static_cast<int>(news.answered));
+    if (!news.outcome) return;
+    ShowOutcome(*news.outcome);
+    if (velior::ShownAs(news.outcome->outcome).closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
     // Blocks for the pass under way at most; the session never waits for this thread.
     session.Stop();
-    // Reports posted before the write stopped are of no use to a closing dialog.
+    // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
+    // shown (the stop's own) is shown before it goes.
     QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
+    if (const std::optional<velior::SessionOutcome> unseen = session.TakeNews().outcome) ShowOutcome(*unseen);
     QDialog::reject();
+}
+
+void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
+{
+    services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
+                                  QString::fromStdString(ended.text));
 }
 
 void CSaveECRLogoDlg::OnPortChanged()

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
+#include "picture/picture_filters.h"
+
 namespace velior {
 namespace {
 
@@ -81,6 +83,33 @@ UserPrompts& UserPrompts::Standard()
 {
     static StandardPrompts prompts;
     return prompts;
+}
+
+const std::vector<FileFilter>& PictureFileFilters()
+{
+    static const std::vector<FileFilter> filters = [] {
+        const auto text = [](std::string_view utf8) {
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        };
+        std::vector<FileFilter> list;
+        for (const PictureFilter& filter : kPictureFilters)
+            list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
+        return list;
+    }();
+    return filters;
+}
+
+QMessageBox::Icon IconOf(Severity severity)
+{
+    switch (severity) {
+        case Severity::INFORMATION:
+            return QMessageBox::Information;
+        case Severity::WARNING:
+            return QMessageBox::Warning;
+        case Severity::CRITICAL:
+            break;
+    }
+    return QMessageBox::Critical;
 }
 
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* parent, const std::vector<FileFilter>& filters)

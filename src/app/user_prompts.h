@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "write/write_outcome.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -35,6 +37,12 @@ public:
     // The real boxes and dialog; lives for the whole run.
     static UserPrompts& Standard();
 };
+
+// The picture types of the open-file dialog (picture_filters.h).
+const std::vector<FileFilter>& PictureFileFilters();
+
+// The message box icon of a severity.
+QMessageBox::Icon IconOf(Severity severity);
 
 // The open-file dialog that Standard() runs, not yet shown: for an existing file in an existing
 // folder, resizable, with the filters' labels in the type list and their patterns doing the listing.

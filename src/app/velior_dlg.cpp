@@ -53,18 +53,6 @@ constexpr char kGroupFrameStyle[] =
     "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 1.4em; }"
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; }";
 
-// The picture types the open-file dialog offers; the first is in force when it opens.
-const std::vector<velior::FileFilter>& PictureFilters()
-{
-    static const std::vector<velior::FileFilter> filters{
-        {QStringLiteral("Графичские файлы(*.bmp)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("Графичские файлы(*.gif)"), {QStringLiteral("*.gif")}},
-        {QStringLiteral("Графичские файлы(*.jpeg)"), {QStringLiteral("*.jpeg")}},
-        {QStringLiteral("Все файлы(*.*)"), {QStringLiteral("*")}},
-    };
-    return filters;
-}
-
 // The first local file among the dragged items; empty when there is none (a web address, text).
 QString DraggedFile(const QMimeData* data)
 {
@@ -251,27 +239,23 @@ void CVeliorDlg::dropEvent(QDropEvent* event)
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const QString path = services.prompts->ChooseFileToOpen(this, PictureFilters());
+    const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters());
     if (path.isEmpty()) return;  // cancelled: the current picture stays
     OpenPicture(path);
 }
 
 void CVeliorDlg::OnWriteToECR()
 {
-    if (!preview->Preview().HasBlackAndWhite()) {
-        services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromUtf8(velior::strings::kNoPicture));
+    velior::OfferedWrite offered = velior::OfferWrite(preview->Preview(), Model(), Placement());
+    if (const auto& refusal = offered.refusal) {
+        services.prompts->ShowMessage(this, velior::IconOf(refusal->severity), QString::fromStdString(refusal->text));
         return;
     }
-    const velior::EcrModel model = Model();
-    velior::CommandList commands = velior::BuildCommandList(preview->Preview().Area(), model, Placement());
-
-    const QString question = QString::fromUtf8(velior::strings::kZReportWarning) + QLatin1Char('\n') +
-                             QString::fromUtf8(velior::strings::kZReportQuestion);
-    const auto answer =
-        services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
-
-    CSaveECRLogoDlg dialog(std::move(commands), velior::WakeUpMode(model), this, services);
+    const QString question = QString::fromStdString(velior::ZReportQuestion());
+    if (services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    CSaveECRLogoDlg dialog(std::move(*offered.offer), this, services);
     dialog.exec();
 }
 
@@ -334,7 +318,5 @@ velior::LogoPlacement CVeliorDlg::Placement() const
 
 velior::EcrModel CVeliorDlg::Model() const
 {
-    // Anything but QS-480A checked counts as QS-480B.
-    return modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A) ? velior::EcrModel::QS480A
-                                                                                   : velior::EcrModel::QS480B;
+    return velior::ChosenModel(modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A));
 }

@@ -10,26 +10,9 @@ QEvent::Type WriterProgressEventType()
     return type;
 }
 
-WriterProgressEvent::WriterProgressEvent(std::size_t answered, std::size_t total)
-    : QEvent(WriterProgressEventType()), end(false)
+void PostWriterProgress(QObject& receiver)
 {
-    outcome.answered = answered;
-    outcome.total = total;
-}
-
-WriterProgressEvent::WriterProgressEvent(SessionOutcome outcome)
-    : QEvent(WriterProgressEventType()), end(true), outcome(std::move(outcome))
-{
-}
-
-void PostedWriteEvents::OnStep(std::size_t answered, std::size_t total)
-{
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(answered, total));
-}
-
-void PostedWriteEvents::OnEnded(const SessionOutcome& outcome)
-{
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(outcome));
+    QCoreApplication::postEvent(&receiver, new QEvent(WriterProgressEventType()));
 }
 
 }  // namespace velior

@@ -85,14 +85,14 @@ int RunSend(const Args& args)
     options.AddFlag("wake-once", "будить ЭККА только перед первой командой (как для QS-480B)");
     if (!options.Parse(args)) return 0;
 
-    const LineSettings settings = ReadLineOptions(options);
+    const LineOptions line = ReadLineOptions(options);
     const std::string& path = options.Positional(0);
     const auto commands = ReadCommandFile(path);
     // Nothing to write is no write: the end sequence alone would be reported as a success.
     if (commands.empty())
         throw UsageError(path == "-" ? "на стандартном вводе нет ни одной команды"
                                      : path + ": в файле нет ни одной команды");
-    return RunWriteSession(commands, options.Flag("wake-once") ? 1 : 0, settings);
+    return RunWriteSession({commands, options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND}, line);
 }
 
 const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});

@@ -1,5 +1,5 @@
 // velior-cli write: a picture's logo built and written into the register in one go, as the window's
-// "Записать в ЭККА" does; the wake-up mode follows the model.
+// "Записать в ЭККА" does; when the register is woken follows the model.
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -22,10 +22,10 @@ int RunWrite(const Args& args)
     AddSizeOptions(options);
     if (!options.Parse(args)) return kExitOk;
 
-    const LineSettings line = ReadLineOptions(options);
+    const LineOptions line = ReadLineOptions(options);
     const LogoChoice choice = ReadLogoChoice(options);
     const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
-    return RunWriteSession(BuildCommandList(area, choice.model, choice.placement), WakeUpMode(choice.model), line);
+    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line);
 }
 
 const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});

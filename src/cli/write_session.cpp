@@ -1,10 +1,7 @@
 #include "cli/write_session.h"
 
-#include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <iostream>
-#include <mutex>
 #include <optional>
 
 #include "cli/cli_texts.h"
@@ -22,42 +19,6 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-// Hands the session's reports over to the waiting main thread.
-class ReportQueue final : public WriteSessionEvents {
-public:
-    void OnStep(std::size_t answeredCount, std::size_t) override
-    {
-        std::lock_guard lock(mutex);
-        answered = answeredCount;
-        changed.notify_one();
-    }
-    void OnEnded(const SessionOutcome& writeOutcome) override
-    {
-        std::lock_guard lock(mutex);
-        outcome = writeOutcome;
-        changed.notify_one();
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t answered = 0;
-    std::optional<SessionOutcome> outcome;
-};
-
-int ExitCode(WriteOutcome outcome)
-{
-    switch (outcome) {
-        case WriteOutcome::SUCCEEDED:
-            return kExitOk;
-        case WriteOutcome::NOT_OPENED:
-            return kExitPort;
-        case WriteOutcome::STOPPED:
-            return kExitInterrupted;
-        default:
-            return kExitIncomplete;
-    }
-}
-
 // The Z-report question; false when refused. Without a terminal and without --yes it cannot be asked.
 bool ConfirmZReport(bool yes)
 {
@@ -67,7 +28,7 @@ bool ConfirmZReport(bool yes)
                   << "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.\n";
         return false;
     }
-    std::cerr << strings::kZReportWarning << "\n" << strings::kZReportQuestion << " [д/Н] " << std::flush;
+    std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
     std::string answer;
     if (!ReadInputLine(answer)) return false;
     return answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" || answer == "Y" ||
@@ -85,61 +46,56 @@ void AddLineOptions(Options& options)
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
 }
 
-LineSettings ReadLineOptions(const Options& options)
+LineOptions ReadLineOptions(const Options& options)
 {
-    LineSettings settings;
-    settings.port = options.Required("port");
-    if (settings.port.empty()) throw UsageError("пустое значение --port");
+    LineOptions read;
+    LineSettings& line = read.line;
+    line.port = options.Required("port");
+    if (line.port.empty()) throw UsageError("пустое значение --port");
     const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
-    settings.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, kLineSpeeds[0]));
-    if (auto ecr = options.Value("ecr")) {
-        if (ecr->size() != 2 || !std::isdigit(static_cast<unsigned char>((*ecr)[0])) ||
-            !std::isdigit(static_cast<unsigned char>((*ecr)[1])))
-            throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + *ecr + "»");
-        settings.ecr = *ecr;
+    line.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, kLineSpeeds[0]));
+    if (auto text = options.Value("ecr")) {
+        const std::optional<EcrNumber> ecr = EcrNumber::Parse(*text);
+        if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + *text + "»");
+        line.ecr = *ecr;
     }
-    settings.yes = options.Flag("yes");
-    return settings;
+    read.yes = options.Flag("yes");
+    return read;
 }
 
-int RunWriteSession(const std::vector<std::string>& commands, int wakeUpMode, const LineSettings& settings)
+int RunWriteSession(WriteOffer offer, const LineOptions& options)
 {
-    if (!ConfirmZReport(settings.yes)) return kExitUsage;
+    if (!ConfirmZReport(options.yes)) return kExitUsage;
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
     // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
     StopRequests stop;
-    ReportQueue reports;
-    WriteSession session(reports);
-    if (const std::optional<SessionOutcome> failed =
-            session.Start({commands, settings.port, settings.speed, settings.ecr, wakeUpMode})) {
+    WriteSession session;
+    const std::size_t total = offer.commands.size();
+    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line})) {
         std::cerr << failed->text << "\n";
-        if (!ResolvePortName(settings.port)) std::cerr << texts::kPortsHint << "\n";
-        return ExitCode(failed->outcome);
+        if (!ResolvePortName(options.line.port)) std::cerr << texts::kPortsHint << "\n";
+        return ShownAs(failed->outcome).exitCode;
     }
 
-    ProgressBar bar(commands.size(), std::cerr, IsTerminal(stderr));
+    ProgressBar bar(total, std::cerr, IsTerminal(stderr));
     bar.Update(0);
-    std::unique_lock lock(reports.mutex);
     std::size_t shown = 0;
-    while (!reports.outcome) {
-        reports.changed.wait_for(lock, kStopPoll, [&] { return reports.answered != shown || reports.outcome; });
-        if (!reports.outcome && stop.Arrived()) {
-            lock.unlock();
-            session.Stop();  // reports the STOPPED outcome before it returns
-            lock.lock();
-        }
-        if (reports.answered != shown) {
-            shown = reports.answered;
+    std::optional<SessionOutcome> ended;
+    while (!ended) {
+        session.WaitForNews(shown, kStopPoll);
+        const SessionNews news = session.TakeNews();
+        ended = news.outcome;
+        if (news.answered != shown) {
+            shown = news.answered;
             bar.Update(shown);
         }
+        if (!ended && stop.Arrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
     }
-    const SessionOutcome ended = *reports.outcome;
-    lock.unlock();
     bar.Finish();
-    std::cerr << ended.text << "\n";
-    if (ended.outcome == WriteOutcome::TIMED_OUT && ended.answered == 0) std::cerr << texts::kFirstCommandHint << "\n";
-    return ExitCode(ended.outcome);
+    std::cerr << ended->text << "\n";
+    if (ended->outcome == WriteOutcome::TIMED_OUT && ended->answered == 0) std::cerr << texts::kFirstCommandHint << "\n";
+    return ShownAs(ended->outcome).exitCode;
 }
 
 }  // namespace velior::cli

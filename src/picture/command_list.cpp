@@ -35,9 +35,9 @@ private:
 
 }  // namespace
 
-int WakeUpMode(EcrModel model)
+EcrModel ChosenModel(bool qs480aChosen)
 {
-    return model == EcrModel::QS480A ? 0 : 1;
+    return qs480aChosen ? EcrModel::QS480A : EcrModel::QS480B;
 }
 
 std::optional<EcrModel> ParseEcrModel(std::string_view text)

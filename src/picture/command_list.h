@@ -23,9 +23,8 @@ enum class LogoPlacement { NONE = 0, BETWEEN_RECEIPTS = 1, AFTER_HEADER = 2, AFT
 inline constexpr int kRowTableA = 136;
 inline constexpr int kRowTableB = 139;
 
-// The wake-up mode the writer uses with the model: 0 wakes the register before every command
-// (QS-480A), 1 only once per run (QS-480B).
-int WakeUpMode(EcrModel model);
+// The model the windows' two buttons stand for: anything but QS-480A chosen counts as QS-480B.
+EcrModel ChosenModel(bool qs480aChosen);
 
 // "A" or "B" (either case); nullopt for anything else.
 std::optional<EcrModel> ParseEcrModel(std::string_view text);

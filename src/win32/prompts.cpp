@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "picture/picture_filters.h"
+#include "platform/text_win32.h"
+
 namespace velior::win32 {
 namespace {
 
@@ -49,6 +52,30 @@ std::wstring Prompts::LoadText(UINT id)
     // With a length of 0 the call hands out the resource's own text, which is not ended by '\0'.
     const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+UINT IconOf(Severity severity)
+{
+    switch (severity) {
+        case Severity::INFORMATION:
+            return MB_ICONINFORMATION;
+        case Severity::WARNING:
+            return MB_ICONWARNING;
+        case Severity::CRITICAL:
+            break;
+    }
+    return MB_ICONERROR;
+}
+
+std::wstring PictureFileFilter()
+{
+    std::wstring filter;
+    for (const PictureFilter& entry : kPictureFilters) {
+        // "*.*" is the system's own pattern for every file.
+        const std::string_view patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
+        filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";
+    }
+    return filter + L"|";
 }
 
 std::wstring ApplicationName()

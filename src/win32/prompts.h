@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "write/write_outcome.h"
+
 namespace velior::win32 {
 
 class Prompts {
@@ -24,6 +26,12 @@ public:
     static Prompts& Standard();
     static std::wstring LoadText(UINT id);  // empty when there is no such string
 };
+
+// The MB_ICON... of a severity.
+UINT IconOf(Severity severity);
+
+// The open-file dialog's filter of the picture types (picture_filters.h), as ChooseFileToOpen takes it.
+std::wstring PictureFileFilter();
 
 // The executable's file name without its extension.
 std::wstring ApplicationName();

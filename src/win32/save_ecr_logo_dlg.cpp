@@ -5,33 +5,22 @@
 #include <string>
 #include <utility>
 
-#include "platform/port_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 
 namespace velior::win32 {
 namespace {
 
-constexpr int kLastEcrNumber = 99;
-constexpr WPARAM kDefaultEcrNumberIndex = 1;  // "01"
-
-void AddItem(HWND list, const std::wstring& text)
+int Selected(HWND list)
 {
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
 }
 
-std::wstring TwoDigits(int number)
+void FillList(HWND list, const ChoiceList& choices)
 {
-    return (number < 10 ? L"0" : L"") + std::to_wstring(number);
-}
-
-std::string SelectedText(HWND list)
-{
-    const auto index = SendMessageW(list, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR) return {};
-    std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
-    return Utf8FromWide(text);
+    for (const std::string& text : choices.texts)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
+    SendMessageW(list, CB_SETCURSEL, choices.initial, 0);
 }
 
 }  // namespace
@@ -42,32 +31,11 @@ UINT ProgressMessage()
     return message;
 }
 
-void CSaveECRLogoDlg::PostedEvents::OnStep(std::size_t answered, std::size_t)
-{
-    PostMessageW(target, ProgressMessage(), kProgressStep, static_cast<LPARAM>(answered));
-}
-
-void CSaveECRLogoDlg::PostedEvents::OnEnded(const SessionOutcome& ended)
-{
-    {
-        std::lock_guard lock(mutex);
-        outcome = ended;
-    }
-    PostMessageW(target, ProgressMessage(), kProgressEnd, static_cast<LPARAM>(-1));
-}
-
-std::optional<SessionOutcome> CSaveECRLogoDlg::PostedEvents::TakeOutcome()
-{
-    std::lock_guard lock(mutex);
-    return std::exchange(outcome, std::nullopt);
-}
-
-CSaveECRLogoDlg::CSaveECRLogoDlg(CommandList commands, int wakeUpMode, const WindowServices& services)
+CSaveECRLogoDlg::CSaveECRLogoDlg(WriteOffer offer, const WindowServices& services)
     : CDialog(IDD_SAVE_ECR_LOGO),
       services(services),
-      commands(std::move(commands)),
-      wakeUpMode(wakeUpMode),
-      session(events, {services.clock, services.wakeUpFlag, services.writeTimeout})
+      offer(std::move(offer)),
+      session(services.write, [this] { PostMessageW(progressTarget, ProgressMessage(), 0, 0); })
 {
 }
 
@@ -78,21 +46,14 @@ CSaveECRLogoDlg::~CSaveECRLogoDlg()
 
 BOOL CSaveECRLogoDlg::OnInitDialog()
 {
-    events.target = Window();
+    progressTarget = Window();
     SetWindowIcons(Window(), ApplicationIcon());
-
-    const HWND ports = Item(IDC_PORT_LIST);
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) AddItem(ports, L"COM" + std::to_wstring(n));
-    SendMessageW(ports, CB_SETCURSEL, 0, 0);
-    const HWND speeds = Item(IDC_SPEED_LIST);
-    for (const std::uint32_t speed : kLineSpeeds) AddItem(speeds, std::to_wstring(speed));
-    SendMessageW(speeds, CB_SETCURSEL, 0, 0);
-    const HWND numbers = Item(IDC_ECR_NUMBER_LIST);
-    for (int n = 0; n <= kLastEcrNumber; ++n) AddItem(numbers, TwoDigits(n));
-    SendMessageW(numbers, CB_SETCURSEL, kDefaultEcrNumberIndex, 0);
+    FillList(Item(IDC_PORT_LIST), PortChoices());
+    FillList(Item(IDC_SPEED_LIST), SpeedChoices());
+    FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices());
 
     const HWND progress = Item(IDC_PROGRESS);
-    SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(commands.size()));
+    SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));
     SendMessageW(progress, PBM_SETSTEP, 1, 0);
     SendMessageW(progress, PBM_SETPOS, 0, 0);
     return TRUE;  // the focus to the first tab stop, the write button
@@ -101,7 +62,7 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
 bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
 {
     if (message == ProgressMessage()) {
-        OnProgress(wParam, lParam);
+        OnProgress();
         result = 0;
         return true;
     }
@@ -115,51 +76,41 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_
 void CSaveECRLogoDlg::OnWrite()
 {
     if (writeStarted) return;
-    WriteRequest request{commands, SelectedText(Item(IDC_PORT_LIST)),
-                         static_cast<std::uint32_t>(std::stoul(SelectedText(Item(IDC_SPEED_LIST)))),
-                         SelectedText(Item(IDC_ECR_NUMBER_LIST)), wakeUpMode};
-    if (const std::optional<SessionOutcome> failed = session.Start(std::move(request))) {
-        // Nothing was sent; the button stays enabled so that another port can be chosen.
-        services.prompts->ShowMessage(Window(), WideFromUtf8(failed->text), MB_ICONERROR | MB_OK);
+    const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
+                                         Selected(Item(IDC_ECR_NUMBER_LIST)));
+    if (const std::optional<SessionOutcome> failed = session.Start({offer, line})) {
+        ShowOutcome(*failed);
         return;
     }
     writeStarted = true;
     EnableWindow(Item(IDC_WRITE), FALSE);
 }
 
-void CSaveECRLogoDlg::OnProgress(WPARAM wParam, LPARAM lParam)
+void CSaveECRLogoDlg::OnProgress()
 {
-    if (wParam != kProgressEnd) {
-        SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(lParam), 0);
-        return;
-    }
-    const std::optional<SessionOutcome> outcome = events.TakeOutcome();
-    if (!outcome) return;
-    switch (outcome->outcome) {
-        case WriteOutcome::SUCCEEDED:
-            services.prompts->ShowMessage(Window(), IDS_WRITE_SUCCEEDED, MB_ICONINFORMATION | MB_OK);
-            return;
-        case WriteOutcome::TIMED_OUT:
-            services.prompts->ShowMessage(Window(), IDS_WRITE_TIMED_OUT, MB_ICONERROR | MB_OK);
-            OnCancel();
-            return;
-        case WriteOutcome::STOPPED:
-            return;  // the dialog is closing
-        default:
-            services.prompts->ShowMessage(Window(), WideFromUtf8(outcome->text), MB_ICONWARNING | MB_OK);
-            return;
-    }
+    const SessionNews news = session.TakeNews();
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(news.answered), 0);
+    if (!news.outcome) return;
+    ShowOutcome(*news.outcome);
+    if (ShownAs(news.outcome->outcome).closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
     // Blocks for the pass under way at most; the session never waits for this thread.
     session.Stop();
-    // Reports posted before the write stopped are of no use to a closing dialog.
+    // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
+    // shown (the stop's own) is shown before it goes.
     MSG stale;
     while (PeekMessageW(&stale, Window(), ProgressMessage(), ProgressMessage(), PM_REMOVE)) {
     }
+    if (const std::optional<SessionOutcome> unseen = session.TakeNews().outcome) ShowOutcome(*unseen);
     End(IDCANCEL);
+}
+
+void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
+{
+    services.prompts->ShowMessage(Window(), WideFromUtf8(ended.text), IconOf(ShownAs(ended.outcome).severity) | MB_OK);
 }
 
 }  // namespace velior::win32

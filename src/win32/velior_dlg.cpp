@@ -162,7 +162,7 @@ void CVeliorDlg::OnDither()
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), kPictureFilter);
+    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), PictureFileFilter());
     if (chosen.empty()) return;  // cancelled: the current picture stays
     const std::string path = Utf8FromWide(chosen);
     // A file that does not decode leaves no picture and no message, as in the Qt window: the preview
@@ -173,14 +173,14 @@ void CVeliorDlg::OnChoosePicture()
 
 void CVeliorDlg::OnWriteToECR()
 {
-    if (!preview.Preview().HasBlackAndWhite()) {
-        services.prompts->ShowMessage(Window(), IDS_NO_PICTURE, MB_ICONWARNING | MB_OK);
+    OfferedWrite offered = OfferWrite(preview.Preview(), Model(), Placement());
+    if (const auto& refusal = offered.refusal) {
+        services.prompts->ShowMessage(Window(), WideFromUtf8(refusal->text), IconOf(refusal->severity) | MB_OK);
         return;
     }
-    const EcrModel model = Model();
-    CommandList commands = BuildCommandList(preview.Preview().Area(), model, Placement());
-    if (services.prompts->ShowMessage(Window(), IDS_Z_REPORT_QUESTION, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-    CSaveECRLogoDlg dialog(std::move(commands), WakeUpMode(model), services);
+    if (services.prompts->ShowMessage(Window(), WideFromUtf8(ZReportQuestion()), MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    CSaveECRLogoDlg dialog(std::move(*offered.offer), services);
     dialog.DoModal(Window());
 }
 
@@ -205,8 +205,7 @@ LogoPlacement CVeliorDlg::Placement() const
 
 EcrModel CVeliorDlg::Model() const
 {
-    // Anything but QS-480A checked counts as QS-480B.
-    return IsChecked(Window(), IDC_MODEL_A) ? EcrModel::QS480A : EcrModel::QS480B;
+    return ChosenModel(IsChecked(Window(), IDC_MODEL_A));
 }
 
 }  // namespace velior::win32

@@ -8,17 +8,11 @@
 // and the size box show the preview's size, which follows the other side while proportions are
 // kept. The About box is in the system menu. Closing the window ends the program.
 
-#include "picture/command_list.h"
 #include "win32/dialog.h"
 #include "win32/logo_view.h"
 #include "win32/window_services.h"
 
 namespace velior::win32 {
-
-// The open-file dialog's filter: the first entry is in force when it opens.
-inline constexpr wchar_t kPictureFilter[] =
-    L"Графичские файлы(*.bmp)|*.bmp|Графичские файлы(*.gif)|*.gif|Графичские файлы(*.jpeg)|*.jpeg|"
-    L"Все файлы(*.*)|*.*||";
 
 class CVeliorDlg final : public CDialog {
 public:

@@ -24,6 +24,25 @@ std::string Fill(std::string_view text, std::size_t first, std::size_t second)
 
 }  // namespace
 
+OutcomeShown ShownAs(WriteOutcome outcome)
+{
+    switch (outcome) {
+        case WriteOutcome::SUCCEEDED:
+            return {Severity::INFORMATION, false, kExitOk};
+        case WriteOutcome::UNANSWERED:
+        case WriteOutcome::LINK_LOST:
+            return {Severity::WARNING, false, kExitIncomplete};
+        case WriteOutcome::TIMED_OUT:
+            return {Severity::CRITICAL, true, kExitIncomplete};
+        case WriteOutcome::NOT_OPENED:
+            return {Severity::CRITICAL, false, kExitPort};
+        case WriteOutcome::STOPPED:
+            // Told as velior-cli tells it: the register holds part of a logo and no end sequence.
+            return {Severity::WARNING, true, kExitInterrupted};
+    }
+    return {Severity::CRITICAL, true, kExitIncomplete};
+}
+
 WriteOutcome OutcomeOf(const WriteResult& result)
 {
     // A register that has not seen the end of the write matters more than the commands it missed.

@@ -1,5 +1,6 @@
 #pragma once
-// How a write ended and the words the user gets for it: one place for every front end.
+// How a write ended, the words the user gets for it and how every front end shows it (the message's
+// severity, whether the write dialog closes, velior-cli's exit code): one place for all of them.
 // A write is a success only when every command was answered and the end sequence reached the
 // register; the texts are UTF-8, with their numbers filled in.
 
@@ -26,6 +27,27 @@ enum class WriteOutcome {
     NOT_OPENED,  // the port could not be opened (or the write not begun): nothing was sent
     STOPPED,     // stopped by the front end; no end sequence was sent
 };
+
+// velior-cli's exit codes for the outcomes of a write.
+inline constexpr int kExitOk = 0;             // every command answered (or the job done)
+inline constexpr int kExitIncomplete = 1;     // the write ended incomplete or timed out
+inline constexpr int kExitPort = 3;           // the port could not be opened
+inline constexpr int kExitInterrupted = 130;  // stopped by Ctrl+C (SIGINT) or SIGTERM: what shells report for Ctrl+C
+
+// The icon of a message box: information, warning, error.
+enum class Severity { INFORMATION, WARNING, CRITICAL };
+
+struct OutcomeShown {
+    Severity severity;
+    bool closesDialog;  // the write dialog closes once the message is seen
+    int exitCode;       // velior-cli's
+
+    bool operator==(const OutcomeShown&) const = default;
+};
+
+// How an outcome is shown to the user. Only a time-out (and the stop, which comes from closing) ends
+// the write dialog; a port that cannot be opened leaves it open for another port.
+OutcomeShown ShownAs(WriteOutcome outcome);
 
 // One of the first three.
 WriteOutcome OutcomeOf(const WriteResult& result);

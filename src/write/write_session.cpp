@@ -15,7 +15,17 @@ SessionOutcome NotBegun(std::size_t total, std::string text)
 
 }  // namespace
 
-WriteSession::WriteSession(WriteSessionEvents& events, Services services) : events(events), services(services) {}
+int OpenPortByName(CSerialPortEx& port, const std::string& name, std::uint32_t speed)
+{
+    return port.Open(name, speed);
+}
+
+WriteSession::WriteSession(Services services, std::function<void()> onChanged)
+    : services(std::move(services)), onChanged(std::move(onChanged))
+{
+}
+
+WriteSession::WriteSession() : WriteSession(Services{}) {}
 
 WriteSession::~WriteSession()
 {
@@ -25,27 +35,30 @@ WriteSession::~WriteSession()
 std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
 {
     Stop();  // a write that has ended leaves its threads to be joined
-    const std::size_t count = request.commands.size();
+    const std::size_t count = request.write.commands.size();
     {
         std::lock_guard lock(mutex);
         answered = 0;
         total = count;
+        lastAnswer = services.clock->Now();
+        timedOut = false;
         completed.reset();
         stopRequested = false;
+        outcome.reset();
+        outcomeTaken = false;
     }
 
     link.timer = std::make_unique<Deadline>(*services.clock);
-    const int opened = link.port.Open(request.port, request.speed);
+    const LineSettings& line = request.line;
+    const int opened = services.openPort(link.port, line.port, line.speed);
     if (opened != PORT_OPENED) {
         const std::error_code error = link.port.LastError();
         link.timer.reset();
-        return NotBegun(count, DescribeOpenFailure(request.port, opened, error));
+        return NotBegun(count, DescribeOpenFailure(line.port, opened, error));
     }
 
-    const char first = request.ecrNumber.at(0);
-    const char second = request.ecrNumber.at(1);
     writer = std::make_unique<CWriterThread>(
-        CWriterThread::Job{std::move(request.commands), first, second, request.wakeUpMode}, link,
+        CWriterThread::Job{std::move(request.write.commands), line.ecr, request.write.wakeUp}, link,
         static_cast<WriterProgress&>(*this), *services.clock, *services.wakeUpFlag);
     try {
         writer->Start();
@@ -77,17 +90,47 @@ void WriteSession::Stop()
     if (supervisor.joinable()) supervisor.join();
 }
 
+SessionNews WriteSession::TakeNews()
+{
+    std::lock_guard lock(mutex);
+    SessionNews news{answered, total, std::nullopt};
+    if (outcome && !outcomeTaken) {
+        news.outcome = outcome;
+        outcomeTaken = true;
+    }
+    return news;
+}
+
+void WriteSession::WaitForNews(std::size_t answeredSeen, std::chrono::milliseconds atMost)
+{
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, atMost, [&] { return answered != answeredSeen || (outcome && !outcomeTaken); });
+}
+
 void WriteSession::OnStep()
 {
-    std::size_t answeredNow = 0;
-    std::size_t totalNow = 0;
     {
         std::lock_guard lock(mutex);
-        answeredNow = ++answered;
-        totalNow = total;
+        ++answered;
+        // An answer after the time-out has passed comes too late to keep the write going.
+        if (AnswerOverdue()) {
+            timedOut = true;
+        } else {
+            lastAnswer = services.clock->Now();
+        }
+    }
+    Changed();
+}
+
+bool WriteSession::OnPassEnded()
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!timedOut && !AnswerOverdue()) return true;
+        timedOut = true;
     }
     changed.notify_all();
-    events.OnStep(answeredNow, totalNow);
+    return false;
 }
 
 void WriteSession::OnCompleted(const WriteResult& result)
@@ -101,36 +144,40 @@ void WriteSession::OnCompleted(const WriteResult& result)
 
 void WriteSession::Supervise()
 {
-    std::unique_lock lock(mutex);
-    std::size_t seen = 0;
-    bool timedOut = false;
-    while (!completed && !stopRequested) {
-        const auto due = std::chrono::steady_clock::now() + services.answerTimeout;
-        if (!changed.wait_until(lock, due, [&] { return answered != seen || completed || stopRequested; })) {
-            timedOut = true;
-            break;
-        }
-        seen = answered;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return completed || stopRequested || timedOut; });
     }
-    lock.unlock();
 
-    // A writer that completed its list ends by itself; any other runs its pass to the end first.
+    // A writer that completed its list or timed out ends by itself; a stopped one runs its pass to the end first.
     writer->RequestStop();
     writer->Join();
     writer.reset();
 
-    lock.lock();
-    const SessionOutcome outcome = Outcome(timedOut);
-    lock.unlock();
-    events.OnEnded(outcome);
+    {
+        std::lock_guard lock(mutex);
+        outcome = EndOutcome();
+    }
+    Changed();
 }
 
-SessionOutcome WriteSession::Outcome(bool timedOut) const
+bool WriteSession::AnswerOverdue() const
 {
-    // What the writer finished counts over the time-out that fired during its last pass.
+    return services.clock->Now() - lastAnswer >= services.answerTimeout;
+}
+
+SessionOutcome WriteSession::EndOutcome() const
+{
+    // What the writer finished counts over the time-out that came during its last pass.
     if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed)};
     if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, strings::kWriteTimedOut};
     return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total)};
+}
+
+void WriteSession::Changed()
+{
+    changed.notify_all();
+    if (onChanged) onChanged();
 }
 
 }  // namespace velior

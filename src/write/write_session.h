@@ -2,27 +2,33 @@
 // WriteSession: one write of a command list into the register, the same for every front end (the
 // Qt window, the Win32 window, velior-cli). It opens the port (or says in Russian why it cannot),
 // runs a CWriterThread, stops the write when no command has been answered for the answer time-out,
-// releases the port and the exchange's timer however the write ends, and reports each answered
-// command and, once, the outcome with the user's words for it.
+// releases the port and the exchange's timer however the write ends, and keeps the news a front end
+// shows: the commands answered so far and, once the write is over, its outcome with the user's
+// words for it.
 //
-// Threads: Start and Stop are called by the front end's thread. Reports arrive on the session's own
-// threads; implementations hand them on to their event loop (a posted event or message, a queue)
-// and return at once, and never call Stop from within a report.
+// Threads: Start, Stop, TakeNews and WaitForNews are called by the front end's thread. Whenever the
+// news changes, the session calls onChanged on one of its own threads; a window posts itself a
+// wake-up there (an event, a message) and returns at once, and reads TakeNews when woken. A front
+// end without an event loop waits in WaitForNews instead.
+//
+// Time: the writer's pacing, the exchange's deadline and the answer time-out all run on the
+// session's Clock; the time-out is looked at after each pass of the writer.
 
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "link/cash_register.h"
 #include "platform/clock.h"
+#include "write/line_settings.h"
+#include "write/write_offer.h"
 #include "write/write_outcome.h"
 #include "write/writer_thread.h"
 
@@ -30,16 +36,10 @@ namespace velior {
 
 // Without an answered command for this long the register counts as silent and the write stops.
 inline constexpr std::chrono::milliseconds kAnswerTimeout{3000};
-// The line speeds the register takes, in bits per second; the first is the default.
-inline constexpr std::array<std::uint32_t, 8> kLineSpeeds{4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000};
-inline constexpr char kDefaultEcrNumber[] = "01";
 
 struct WriteRequest {
-    std::vector<std::string> commands;  // ASCII command texts, front first
-    std::string port;                   // COM1 to COM99 or a device path
-    std::uint32_t speed = kLineSpeeds[0];
-    std::string ecrNumber = kDefaultEcrNumber;  // two digits, 00 to 99
-    int wakeUpMode = 0;                         // as CWriterThread takes it
+    WriteOffer write;
+    LineSettings line;
 };
 
 struct SessionOutcome {
@@ -49,58 +49,76 @@ struct SessionOutcome {
     std::string text;          // the user's words, UTF-8
 };
 
-// Where a session's reports go.
-class WriteSessionEvents {
-public:
-    virtual ~WriteSessionEvents() = default;
-    virtual void OnStep(std::size_t answered, std::size_t total) = 0;  // one more command answered
-    // The write is over: the writer has ended, the port and the timer are released. Once per write.
-    virtual void OnEnded(const SessionOutcome& outcome) = 0;
+// What a front end shows of a session.
+struct SessionNews {
+    std::size_t answered = 0;
+    std::size_t total = 0;
+    // The write is over (the writer has ended, the port and the timer are released): set by the
+    // first TakeNews after the end only, so that a front end woken twice shows it once.
+    std::optional<SessionOutcome> outcome;
 };
+
+// How the session opens its port: by name in the program, onto a fake line in tests. The
+// CSerialPortEx::Open result.
+using PortOpener = std::function<int(CSerialPortEx& port, const std::string& name, std::uint32_t speed)>;
+int OpenPortByName(CSerialPortEx& port, const std::string& name, std::uint32_t speed);
 
 class WriteSession final : private WriterProgress {
 public:
     // What the session stands on; tests replace the parts they control. Each must outlive the session.
     struct Services {
-        Clock* clock = &Clock::Steady();  // the writer's pacing and the exchange's deadline
+        Clock* clock = &Clock::Steady();  // pacing, the exchange's deadline, the answer time-out
         WakeUpFlag* wakeUpFlag = &WakeUpFlag::Process();
         std::chrono::milliseconds answerTimeout = kAnswerTimeout;
+        PortOpener openPort = OpenPortByName;
     };
 
-    explicit WriteSession(WriteSessionEvents& events, Services services);
-    explicit WriteSession(WriteSessionEvents& events) : WriteSession(events, Services{}) {}
+    explicit WriteSession(Services services, std::function<void()> onChanged = {});
+    WriteSession();  // the program's services, no wake-ups
     WriteSession(const WriteSession&) = delete;
     WriteSession& operator=(const WriteSession&) = delete;
     ~WriteSession() override;  // stops a write under way and waits for it
 
-    // Opens the port and starts the write. nullopt when it is under way (reports follow); otherwise
-    // the NOT_OPENED outcome, with the port and the reason in its text, and no report follows.
+    // Opens the port and starts the write. nullopt when it is under way (news follows); otherwise
+    // the NOT_OPENED outcome, with the port and the reason in its text, and no news follows.
     // Only when no write of this session is under way.
     std::optional<SessionOutcome> Start(WriteRequest request);
     // Stops a write under way: the pass under way runs to its end (at most two exchanges and the
-    // pauses), no end sequence is sent, and the STOPPED outcome is reported before Stop returns.
+    // pauses), no end sequence is sent, and the STOPPED outcome is in the news before Stop returns.
     // Nothing happens when no write is under way.
     void Stop();
 
+    SessionNews TakeNews();
+    // Returns once the answered count differs from answeredSeen or an outcome waits to be taken, or
+    // after atMost.
+    void WaitForNews(std::size_t answeredSeen, std::chrono::milliseconds atMost);
+
 private:
     void OnStep() override;
+    bool OnPassEnded() override;
     void OnCompleted(const WriteResult& result) override;
     void Supervise();
-    SessionOutcome Outcome(bool timedOut) const;  // with mutex held
+    bool AnswerOverdue() const;           // with mutex held
+    SessionOutcome EndOutcome() const;    // with mutex held
+    void Changed();                       // without mutex held
 
-    WriteSessionEvents& events;
     Services services;
+    std::function<void()> onChanged;
     // The writer uses the link and reports to this session until it has ended.
     CCashRegister link;
     std::unique_ptr<CWriterThread> writer;
-    std::thread supervisor;  // watches the time-out and reports the end
+    std::thread supervisor;  // ends the writer and records the outcome
 
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::size_t answered = 0;
     std::size_t total = 0;
+    Clock::TimePoint lastAnswer;  // or the start, before the first answer
+    bool timedOut = false;
     std::optional<WriteResult> completed;  // once the writer has worked through its list
     bool stopRequested = false;
+    std::optional<SessionOutcome> outcome;  // once the write is over
+    bool outcomeTaken = false;
 };
 
 }  // namespace velior

@@ -12,9 +12,8 @@ CWriterThread::CWriterThread(Job job, CCashRegister& link, WriterProgress& progr
                              WakeUpFlag& wakeUpFlag)
     : commands(std::move(job.commands)),
       total(commands.size()),
-      ecrFirst(job.ecrFirst),
-      ecrSecond(job.ecrSecond),
-      wakeUpMode(job.wakeUpMode),
+      ecr(job.ecr),
+      wakeUp(job.wakeUp),
       link(link),
       progress(progress),
       clock(clock),
@@ -46,7 +45,7 @@ void CWriterThread::Join()
 void CWriterThread::Run()
 {
     while (!stopRequested.load()) {
-        if (!OnIdle()) break;
+        if (!OnIdle() || !progress.OnPassEnded()) break;
     }
     // A stopped write releases the port too (a finished one already has), so the next write to the
     // same port can open it.
@@ -62,10 +61,10 @@ bool CWriterThread::OnIdle()
 
     Bytes reply;
     bool woken = true;
-    if (wakeUpMode == 0 || !wakeUpFlag.IsSet()) {
-        link.WakeUp(ecrFirst, ecrSecond, reply);
+    if (wakeUp == WakeUp::EVERY_COMMAND || !wakeUpFlag.IsSet()) {
+        link.WakeUp(ecr.First(), ecr.Second(), reply);
         clock.SleepFor(kWakeUpPause);
-        if (wakeUpMode != 0) wakeUpFlag.Set();  // set even when the wake-up went unanswered
+        if (wakeUp == WakeUp::ONCE_PER_RUN) wakeUpFlag.Set();  // set even when the wake-up went unanswered
         woken = IsAnswer(reply);
     }
     clock.SleepFor(kCommandPause);

@@ -7,7 +7,8 @@
 // left the line.
 //
 // The writer holds its own copy of the list and uses the caller's link alone from Start() until it
-// has ended; it never waits for its caller. Reports arrive on the writer's thread.
+// has ended; it never waits for its caller. Reports arrive on the writer's thread; after each pass
+// the one it reports to may end the write (the write session's answer time-out).
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "link/cash_register.h"
 #include "platform/clock.h"
+#include "write/ecr_number.h"
 #include "write/write_outcome.h"
 
 namespace velior {
@@ -24,17 +26,24 @@ namespace velior {
 inline constexpr std::chrono::milliseconds kWakeUpPause{200};   // after a wake-up
 inline constexpr std::chrono::milliseconds kCommandPause{100};  // before every command
 
-// Where a writer's reports go. Called on the writer's thread: implementations hand them on (queued
-// events in the window, a queue in velior-cli) and return at once.
+// When the writer wakes the register: before every command (QS-480A), or once per run (QS-480B): only
+// the first write of the process wakes it, before its first command.
+enum class WakeUp { EVERY_COMMAND, ONCE_PER_RUN };
+
+// Where a writer's reports go (the write session). Called on the writer's thread: implementations
+// record them and return at once.
 class WriterProgress {
 public:
     virtual ~WriterProgress() = default;
     virtual void OnStep() = 0;  // one command sent and answered
+    // A pass is over; false ends the write here, as RequestStop does. Asked before the next pass,
+    // so that a write can be ended at a pass's end on the writer's own clock.
+    virtual bool OnPassEnded() { return true; }
     // The list is worked through: end sequence sent (or lost, as result says), timer and port released.
     virtual void OnCompleted(const WriteResult& result) = 0;
 };
 
-// The once-per-run wake-up flag: set by the first wake-up in a mode other than 0, answered or not,
+// The once-per-run wake-up flag: set by the first wake-up of a WakeUp::ONCE_PER_RUN write, answered or not,
 // and never cleared, so later writes of the same run send no wake-up at all.
 class WakeUpFlag {
 public:
@@ -50,9 +59,8 @@ class CWriterThread {
 public:
     struct Job {
         std::vector<std::string> commands;  // ASCII command texts, front first
-        char ecrFirst = '0';                // the two characters of the ECR number
-        char ecrSecond = '1';
-        int wakeUpMode = 0;  // 0: wake-up before every command; other: once per run
+        EcrNumber ecr;
+        WakeUp wakeUp = WakeUp::EVERY_COMMAND;
     };
 
     CWriterThread(Job job, CCashRegister& link, WriterProgress& progress, Clock& clock = Clock::Steady(),
@@ -77,9 +85,8 @@ private:
     std::size_t next = 0;
     std::size_t total;
     std::size_t answered = 0;
-    char ecrFirst;
-    char ecrSecond;
-    int wakeUpMode;
+    EcrNumber ecr;
+    WakeUp wakeUp;
     CCashRegister& link;
     WriterProgress& progress;
     Clock& clock;

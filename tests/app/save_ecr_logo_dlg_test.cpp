@@ -1,5 +1,6 @@
 // The write dialog against the simulated register on a pseudo-terminal: a whole write, an
-// incomplete one, a silent register, closing during a write, and a port that cannot be opened.
+// incomplete one, a silent register, closing during a write, and a port that cannot be opened; each
+// outcome shown as the core says (ShownAs), and the lists filled from the core's.
 
 #include "app/save_ecr_logo_dlg.h"
 
@@ -30,11 +31,11 @@ using ::testing::HasSubstr;
 constexpr auto kWriteLimit = 10s;  // far beyond any write here
 
 // A logo of `rows` dot rows with a diagonal, as the window would hand it over.
-CommandList LogoCommands(int rows)
+WriteOffer LogoWrite(int rows, EcrModel model)
 {
     LogoArea area(kLogoAreaWidth, rows);
     for (int y = 0; y < rows; ++y) area.SetBlack(y, y);
-    return BuildCommandList(area, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS);
+    return OfferWrite(area, model, LogoPlacement::BETWEEN_RECEIPTS);
 }
 
 class WriteDialogTest : public ::testing::Test {
@@ -49,13 +50,13 @@ protected:
         setenv("VELIOR_COM1", simulated->DevicePath().c_str(), 1);
     }
 
-    std::unique_ptr<CSaveECRLogoDlg> OpenDialog(CommandList commands, int wakeUpMode)
+    std::unique_ptr<CSaveECRLogoDlg> OpenDialog(WriteOffer offer)
     {
         WindowServices services;
         services.prompts = &prompts;
-        services.wakeUpFlag = &wakeUpFlag;
-        services.writeTimeout = writeTimeout;
-        auto dialog = std::make_unique<CSaveECRLogoDlg>(std::move(commands), wakeUpMode, nullptr, services);
+        services.write.wakeUpFlag = &wakeUpFlag;
+        services.write.answerTimeout = writeTimeout;
+        auto dialog = std::make_unique<CSaveECRLogoDlg>(std::move(offer), nullptr, services);
         dialog->show();
         return dialog;
     }
@@ -93,8 +94,9 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
     sim::SimulatorOptions options;
     options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
     StartRegister(options);
-    const CommandList commands = LogoCommands(3);
-    auto dialog = OpenDialog(commands, 0);
+    const WriteOffer offer = LogoWrite(3, EcrModel::QS480A);
+    const CommandList& commands = offer.commands;
+    auto dialog = OpenDialog(offer);
     auto* bar = Child<QProgressBar>(*dialog, "progressBar");
     auto* write = Child<QPushButton>(*dialog, "writeButton");
     Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("07"));
@@ -134,7 +136,7 @@ TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
         options.faults = c.faults;
         StartRegister(options);
         prompts.messages.clear();
-        auto dialog = OpenDialog(LogoCommands(3), 1);
+        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480B));
 
         Child<QPushButton>(*dialog, "writeButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
@@ -153,7 +155,7 @@ TEST_F(WriteDialogTest, SilentRegisterTimesOutThenClosesAfterThePassUnderWay)
     options.faults.silent = true;
     StartRegister(options);
     writeTimeout = 1000ms;
-    auto dialog = OpenDialog(LogoCommands(20), 1);
+    auto dialog = OpenDialog(LogoWrite(20, EcrModel::QS480B));
     bool visibleWhileShown = false;
     prompts.whileShown = [&](const ScriptedPrompts::Message&) { visibleWhileShown = dialog->isVisible(); };
 
@@ -173,7 +175,8 @@ TEST_F(WriteDialogTest, SilentRegisterTimesOutThenClosesAfterThePassUnderWay)
     EXPECT_TRUE(PortReusable());
 }
 
-TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterAndFreesThePort)
+// The writer stopped, the dialog says how far the write got before it goes.
+TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterFreesThePortAndSaysHowFarItGot)
 {
     struct Case {
         const char* name;
@@ -195,17 +198,24 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterAndFreesTh
         SCOPED_TRACE(c.name);
         prompts.messages.clear();
         const int writesBefore = simulated->Snapshot().writesEnded;
-        auto dialog = OpenDialog(LogoCommands(30), 1);
+        const int answeredBefore = simulated->Snapshot().commandsAnswered;
+        auto dialog = OpenDialog(LogoWrite(30, EcrModel::QS480B));
         auto* bar = Child<QProgressBar>(*dialog, "progressBar");
 
         Child<QPushButton>(*dialog, "writeButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
+        bool visibleWhileShown = false;
+        prompts.whileShown = [&](const ScriptedPrompts::Message&) { visibleWhileShown = dialog->isVisible(); };
         c.close(*dialog);
 
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(PortReusable());  // the writer has ended and released it
         QTest::qWait(200);            // nothing more may arrive
-        EXPECT_TRUE(prompts.messages.empty());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+        const int answered = simulated->Snapshot().commandsAnswered - answeredBefore;
+        EXPECT_EQ(prompts.messages[0].text, QString::fromStdString(InterruptedText(answered, 31)));
+        EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
     }
 }
@@ -213,7 +223,7 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterAndFreesTh
 TEST_F(WriteDialogTest, PortThatCannotBeOpenedIsNamedAndAnotherCanBeTried)
 {
     setenv("VELIOR_COM1", "/dev/velior-test-no-such-port", 1);
-    auto dialog = OpenDialog(LogoCommands(1), 1);
+    auto dialog = OpenDialog(LogoWrite(1, EcrModel::QS480B));
     auto* write = Child<QPushButton>(*dialog, "writeButton");
 
     write->click();

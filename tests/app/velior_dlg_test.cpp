@@ -31,6 +31,7 @@
 #include "app/logo_view.h"
 #include "app/qt_test_support.h"
 #include "app/scripted_prompts.h"
+#include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         services.prompts = &prompts;
-        services.wakeUpFlag = &wakeUpFlag;
+        services.write.wakeUpFlag = &wakeUpFlag;
         window = std::make_unique<CVeliorDlg>(nullptr, services);
         window->show();
     }
@@ -304,11 +305,11 @@ TEST_F(MainWindowTest, NoToTheZReportQuestionOpensNoDialog)
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Question);
-    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kZReportWarning) + QLatin1Char('\n') +
-                                            QString::fromUtf8(strings::kZReportQuestion));
+    EXPECT_EQ(prompts.messages[0].text, QString::fromStdString(ZReportQuestion()));
     EXPECT_EQ(prompts.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
+// The lists are the core's (line_settings.h), each on its initial entry.
 TEST_F(MainWindowTest, YesOpensTheWriteDialogWithItsListsAndRange)
 {
     LoadPicture();
@@ -318,20 +319,19 @@ TEST_F(MainWindowTest, YesOpensTheWriteDialogWithItsListsAndRange)
         RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
                                   [](CSaveECRLogoDlg& dialog) {
                                       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
-                                      auto* ports = dialog.findChild<QComboBox*>("portList");
-                                      ASSERT_EQ(ports->count(), 99);
-                                      EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1"));
-                                      EXPECT_EQ(ports->itemText(98), QStringLiteral("COM99"));
-                                      EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
-                                      auto* speeds = dialog.findChild<QComboBox*>("speedList");
-                                      ASSERT_EQ(speeds->count(), 8);
-                                      EXPECT_EQ(speeds->itemText(7), QStringLiteral("128000"));
-                                      EXPECT_EQ(speeds->currentText(), QStringLiteral("4800"));
-                                      auto* numbers = dialog.findChild<QComboBox*>("ecrNumberList");
-                                      ASSERT_EQ(numbers->count(), 100);
-                                      EXPECT_EQ(numbers->itemText(0), QStringLiteral("00"));
-                                      EXPECT_EQ(numbers->itemText(99), QStringLiteral("99"));
-                                      EXPECT_EQ(numbers->currentText(), QStringLiteral("01"));
+                                      for (const auto& [name, choices] :
+                                           {std::pair{"portList", &PortChoices()}, std::pair{"speedList", &SpeedChoices()},
+                                            std::pair{"ecrNumberList", &EcrNumberChoices()}}) {
+                                          SCOPED_TRACE(name);
+                                          auto* list = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+                                          QStringList texts;
+                                          for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+                                          QStringList expected;
+                                          for (const std::string& text : choices->texts)
+                                              expected << QString::fromStdString(text);
+                                          EXPECT_EQ(texts, expected);
+                                          EXPECT_EQ(list->currentIndex(), static_cast<int>(choices->initial));
+                                      }
                                       auto* bar = dialog.findChild<QProgressBar*>("progressBar");
                                       EXPECT_EQ(bar->minimum(), 0);
                                       EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
@@ -417,14 +417,14 @@ TEST_F(MainWindowTest, ClosingKeysAndButtons)
     }
 }
 
-TEST_F(MainWindowTest, ChoosingPictureOffersTheFourFiltersAndCancelKeepsThePicture)
+TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePicture)
 {
     LoadPicture();
-    ASSERT_EQ(prompts.filtersOffered.size(), 4u);
-    EXPECT_EQ(prompts.filtersOffered[0].label, QStringLiteral("Графичские файлы(*.bmp)"));
-    EXPECT_EQ(prompts.filtersOffered[1].label, QStringLiteral("Графичские файлы(*.gif)"));
-    EXPECT_EQ(prompts.filtersOffered[2].label, QStringLiteral("Графичские файлы(*.jpeg)"));
-    EXPECT_EQ(prompts.filtersOffered[3].label, QStringLiteral("Все файлы(*.*)"));
+    ASSERT_EQ(prompts.filtersOffered.size(), kPictureFilters.size());
+    for (std::size_t i = 0; i < kPictureFilters.size(); ++i) {
+        EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), kPictureFilters[i].label);
+        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), kPictureFilters[i].patterns);
+    }
 
     prompts.fileToChoose.clear();
     Child<QPushButton>("chooseButton")->click();

@@ -44,8 +44,6 @@ TEST(CommandList, WorkedExampleForBothModels)
         EXPECT_EQ(BuildCommandList(area, EcrModel::QS480B, LogoPlacement::BETWEEN_RECEIPTS),
                   (CommandList{"W5;1;;;;;;1;2;;", "W139;1;255;240;" + Zeros(22), "W139;2;170;160;" + Zeros(22)}));
     }
-    EXPECT_EQ(WakeUpMode(EcrModel::QS480A), 0);
-    EXPECT_EQ(WakeUpMode(EcrModel::QS480B), 1);
 }
 
 TEST(CommandList, HeaderAndRowCount)

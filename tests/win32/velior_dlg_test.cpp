@@ -290,7 +290,8 @@ TEST_F(VeliorDlgTest, ModelButtonsLeavePlacementAloneAndTheOtherWayRound)
     EXPECT_TRUE(IsChecked(window, IDC_MODEL_B));
 }
 
-TEST_F(VeliorDlgTest, ChoosingOffersTheFourFiltersAndCancellingKeepsThePicture)
+// The core's picture types as the system's dialog takes them, every file written "*.*".
+TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
 {
     LoadPicture();
     ASSERT_EQ(prompts.filters.size(), 1u);
@@ -350,11 +351,11 @@ TEST_F(VeliorDlgTest, WriteAsksForTheZReportAndNoEndsIt)
     prompts.answers.push_back(IDNO);
     Click(window, IDC_WRITE_TO_ECR);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-              std::string(velior::strings::kZReportWarning) + "\n" + velior::strings::kZReportQuestion);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::ZReportQuestion());
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
 }
 
+// The lists are the core's (line_settings.h), each on its initial entry.
 TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
 {
     LoadPicture();
@@ -365,9 +366,14 @@ TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
         LRESULT count, selected;
         std::wstring first, selectedText;
     };
-    std::vector<List> lists{{IDC_PORT_LIST, 99, 0, L"COM1", L"COM1"},
-                            {IDC_SPEED_LIST, 8, 0, L"4800", L"4800"},
-                            {IDC_ECR_NUMBER_LIST, 100, 1, L"00", L"01"}};
+    std::vector<List> lists;
+    for (const auto& [id, choices] : {std::pair{IDC_PORT_LIST, &velior::PortChoices()},
+                                      std::pair{IDC_SPEED_LIST, &velior::SpeedChoices()},
+                                      std::pair{IDC_ECR_NUMBER_LIST, &velior::EcrNumberChoices()}}) {
+        lists.push_back({id, static_cast<LRESULT>(choices->texts.size()), static_cast<LRESULT>(choices->initial),
+                         velior::WideFromUtf8(choices->texts.front()),
+                         velior::WideFromUtf8(choices->texts[choices->initial])});
+    }
     std::vector<List> seen;
     LRESULT progressTop = 0;
     bool writeEnabled = false;

@@ -55,7 +55,7 @@ protected:
         // Decoded as velior.exe decodes it, by the system's decoders.
         WriteBmp(pictures.PathOf("логотип.bmp"), BandedPicture(400, 300));
         velior::win32::WindowServices services{&prompts, velior::DecodePicture};
-        services.wakeUpFlag = &wakeUpFlag;
+        services.write.wakeUpFlag = &wakeUpFlag;
         dialog = std::make_unique<velior::win32::CVeliorDlg>(services);
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr);

@@ -1,13 +1,13 @@
-// The write session against the simulated register on a pseudo-terminal: every way a write ends,
-// with its counts and text, the port released each time, and the reports in their order.
+// The write session against the simulated register on a pseudo-terminal: every way a real line
+// ends a write, with its counts and text, the port released each time, the news a front end reads
+// and the wake-ups it gets. The answer time-out is tested in virtual time (answer_timeout_test).
 
 #include "write/write_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 
 #include "res/strings.h"
 #include "sim/simulated_register.h"
@@ -20,41 +20,37 @@ using ::testing::HasSubstr;
 
 constexpr auto kWriteLimit = 20s;  // far beyond any write here
 
-// Records the reports as a front end would receive them.
-class Recorder final : public WriteSessionEvents {
-public:
-    void OnStep(std::size_t answered, std::size_t total) override
-    {
-        std::lock_guard lock(mutex);
-        steps.push_back(answered);
-        EXPECT_EQ(total, expectedTotal);
-        EXPECT_TRUE(ends.empty()) << "a step after the end";
-    }
-    void OnEnded(const SessionOutcome& outcome) override
-    {
-        std::lock_guard lock(mutex);
-        ends.push_back(outcome);
-        changed.notify_all();
-    }
-    bool WaitForEnd()
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, kWriteLimit, [&] { return !ends.empty(); });
-    }
-
-    std::size_t expectedTotal = 0;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::size_t> steps;
-    std::vector<SessionOutcome> ends;
-};
-
 std::vector<std::string> Rows(int count)
 {
     std::vector<std::string> rows;
     for (int row = 1; row <= count; ++row) rows.push_back("W136;" + std::to_string(row) + ";0;");
     return rows;
 }
+
+// Reads a session's news as a front end does, recording every answered count it saw.
+struct NewsReader {
+    std::vector<std::size_t> counts;
+    std::optional<SessionOutcome> outcome;
+
+    bool WaitForOutcome(WriteSession& session)
+    {
+        const auto until = std::chrono::steady_clock::now() + kWriteLimit;
+        while (!outcome && std::chrono::steady_clock::now() < until) {
+            session.WaitForNews(counts.empty() ? 0 : counts.back(), 10ms);
+            Read(session);
+        }
+        return outcome.has_value();
+    }
+    void Read(WriteSession& session)
+    {
+        const SessionNews news = session.TakeNews();
+        if (counts.empty() || counts.back() != news.answered) counts.push_back(news.answered);
+        if (news.outcome) {
+            EXPECT_FALSE(outcome.has_value()) << "an outcome read twice";
+            outcome = news.outcome;
+        }
+    }
+};
 
 class WriteSessionTest : public ::testing::Test {
 protected:
@@ -64,9 +60,9 @@ protected:
         ASSERT_TRUE(simulated->Start()) << simulated->StartError().message();
     }
 
-    WriteRequest Request(int commands, int wakeUpMode = 1) const
+    WriteRequest Request(int commands) const
     {
-        return {Rows(commands), simulated ? simulated->DevicePath() : "", kLineSpeeds[0], "01", wakeUpMode};
+        return {{Rows(commands), WakeUp::ONCE_PER_RUN}, {simulated ? simulated->DevicePath() : "", kLineSpeeds[0], {}}};
     }
 
     // The port is free again: a second open of the same device succeeds.
@@ -76,63 +72,54 @@ protected:
         return port.Open(simulated->DevicePath(), kLineSpeeds[0]) == PORT_OPENED;
     }
 
+    WriteSession::Services Services() { return {&Clock::Steady(), &wakeUpFlag, kAnswerTimeout}; }
+
     WakeUpFlag wakeUpFlag;  // fresh for each test: the process's flag would carry over
-    Recorder recorder;
     std::unique_ptr<sim::SimulatedRegister> simulated;
 };
 
-// Each way a list can be worked through or given up, with the steps it reports before its end.
+// Each way a real line works a list through, with the news it gives on the way.
 TEST_F(WriteSessionTest, EveryEndHasItsCountsAndTextAndReleasesThePort)
 {
     struct Case {
         const char* name;
         sim::FaultOptions faults;
-        int commands;
         WriteOutcome outcome;
         std::size_t answered;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"every command answered", {}, 3, WriteOutcome::SUCCEEDED, 3, strings::kWriteSucceeded},
+        {"every command answered", {}, WriteOutcome::SUCCEEDED, 3, strings::kWriteSucceeded},
         {"command 2 unanswered",
          {.noAnswer = 2},
-         3,
          WriteOutcome::UNANSWERED,
          2,
          "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд."},
-        {"line lost after command 2", {.hangUpAfter = 2}, 3, WriteOutcome::LINK_LOST, 2, strings::kWriteLinkLost},
-        // Two answers, then nothing for longer than the time-out: counted from the last answer.
-        {"silent after two commands", {.hangUpAfter = 2}, 30, WriteOutcome::TIMED_OUT, 2, strings::kWriteTimedOut},
-        {"silent from the start", {.silent = true}, 30, WriteOutcome::TIMED_OUT, 0, strings::kWriteTimedOut},
+        {"line lost after command 2", {.hangUpAfter = 2}, WriteOutcome::LINK_LOST, 2, strings::kWriteLinkLost},
     };
-    // Longer than an unanswered command's pass (the 500 ms deadline and the pauses), shorter than a list.
-    constexpr auto kTimeout = 1500ms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartRegister(c.faults);
-        Recorder events;
-        events.expectedTotal = static_cast<std::size_t>(c.commands);
         WakeUpFlag flag;
-        WriteSession session(events, {&Clock::Steady(), &flag, kTimeout});
+        std::atomic<int> wakeUps{0};
+        WriteSession session({&Clock::Steady(), &flag, kAnswerTimeout}, [&] { ++wakeUps; });
+        NewsReader reader;
 
-        const auto started = std::chrono::steady_clock::now();
-        ASSERT_EQ(session.Start(Request(c.commands)), std::nullopt);
-        ASSERT_TRUE(events.WaitForEnd());
-        const auto endedAfter = std::chrono::steady_clock::now() - started;
+        ASSERT_EQ(session.Start(Request(3)), std::nullopt);
+        ASSERT_TRUE(reader.WaitForOutcome(session));
 
-        ASSERT_EQ(events.ends.size(), 1u);
-        const SessionOutcome& outcome = events.ends[0];
+        const SessionOutcome& outcome = *reader.outcome;
         EXPECT_EQ(outcome.outcome, c.outcome);
         EXPECT_EQ(outcome.answered, c.answered);
-        EXPECT_EQ(outcome.total, static_cast<std::size_t>(c.commands));
+        EXPECT_EQ(outcome.total, 3u);
         EXPECT_EQ(outcome.text, c.text);
-        std::vector<std::size_t> expectedSteps;
-        for (std::size_t i = 1; i <= c.answered; ++i) expectedSteps.push_back(i);
-        EXPECT_EQ(events.steps, expectedSteps);
-        // A timed-out write ends within the pass under way after the time-out, long before its list would.
-        if (c.outcome == WriteOutcome::TIMED_OUT) {
-            EXPECT_LT(endedAfter, kTimeout + 300ms * (c.answered + 1) + 1300ms);
-        }
+        EXPECT_EQ(reader.counts.back(), c.answered);
+        EXPECT_TRUE(std::is_sorted(reader.counts.begin(), reader.counts.end()));
+        // A wake-up for each answered command and one for the end, the last of them given once
+        // the session's threads are done.
+        session.Stop();
+        EXPECT_EQ(wakeUps.load(), static_cast<int>(c.answered) + 1);
+        reader.Read(session);  // the outcome is not read again
         if (c.faults.hangUpAfter == 0) {
             EXPECT_TRUE(PortReusable());
         }
@@ -142,32 +129,30 @@ TEST_F(WriteSessionTest, EveryEndHasItsCountsAndTextAndReleasesThePort)
 TEST_F(WriteSessionTest, StopEndsThePassUnderWayReportsStoppedAndSendsNoEndSequence)
 {
     StartRegister();
-    WriteSession session(recorder, {&Clock::Steady(), &wakeUpFlag, kAnswerTimeout});
-    recorder.expectedTotal = 30;
+    WriteSession session(Services());
     ASSERT_EQ(session.Start(Request(30)), std::nullopt);
     ASSERT_TRUE(simulated->WaitUntil([](const sim::SimulatorSnapshot& s) { return s.commandsAnswered >= 2; }, 10s));
 
     session.Stop();
 
-    ASSERT_EQ(recorder.ends.size(), 1u);  // reported before Stop returned
-    const SessionOutcome& outcome = recorder.ends[0];
-    EXPECT_EQ(outcome.outcome, WriteOutcome::STOPPED);
-    EXPECT_GE(outcome.answered, 2u);
-    EXPECT_LT(outcome.answered, 30u);
-    EXPECT_EQ(recorder.steps.size(), outcome.answered);
-    EXPECT_THAT(outcome.text, HasSubstr(" " + std::to_string(outcome.answered) + " из 30 "));
+    const std::optional<SessionOutcome> outcome = session.TakeNews().outcome;  // there before Stop returned
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->outcome, WriteOutcome::STOPPED);
+    EXPECT_GE(outcome->answered, 2u);
+    EXPECT_LT(outcome->answered, 30u);
+    EXPECT_THAT(outcome->text, HasSubstr(" " + std::to_string(outcome->answered) + " из 30 "));
     EXPECT_TRUE(PortReusable());
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(simulated->Snapshot().writesEnded, 0);
     session.Stop();  // a second stop does nothing
-    EXPECT_EQ(recorder.ends.size(), 1u);
+    EXPECT_EQ(session.TakeNews().outcome, std::nullopt);
 }
 
 TEST_F(WriteSessionTest, PortThatCannotBeOpenedIsNamedAndNothingFollows)
 {
-    WriteSession session(recorder, {&Clock::Steady(), &wakeUpFlag, kAnswerTimeout});
+    WriteSession session(Services());
     WriteRequest request = Request(2);
-    request.port = "/dev/velior-test-no-such-port";
+    request.line.port = "/dev/velior-test-no-such-port";
 
     const std::optional<SessionOutcome> failed = session.Start(request);
 
@@ -177,14 +162,14 @@ TEST_F(WriteSessionTest, PortThatCannotBeOpenedIsNamedAndNothingFollows)
     EXPECT_THAT(failed->text, HasSubstr("/dev/velior-test-no-such-port"));
     EXPECT_THAT(failed->text, HasSubstr("устройство не найдено"));
     session.Stop();
-    EXPECT_TRUE(recorder.ends.empty());
+    EXPECT_EQ(session.TakeNews().outcome, std::nullopt);
 
     // The same session then writes to a port that is there.
     StartRegister();
-    recorder.expectedTotal = 2;
+    NewsReader reader;
     ASSERT_EQ(session.Start(Request(2)), std::nullopt);
-    ASSERT_TRUE(recorder.WaitForEnd());
-    EXPECT_EQ(recorder.ends[0].outcome, WriteOutcome::SUCCEEDED);
+    ASSERT_TRUE(reader.WaitForOutcome(session));
+    EXPECT_EQ(reader.outcome->outcome, WriteOutcome::SUCCEEDED);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ protected:
         ASSERT_EQ(link.port.Open(device.Connect(), "COM1", 4800), PORT_OPENED);
     }
 
-    void RunToEnd(std::vector<std::string> commands, int wakeUpMode)
+    void RunToEnd(std::vector<std::string> commands, WakeUp wakeUp)
     {
-        CWriterThread writer({std::move(commands), '0', '1', wakeUpMode}, link, recorder, clock, flag);
+        CWriterThread writer({std::move(commands), EcrNumber(), wakeUp}, link, recorder, clock, flag);
         writer.Start();
         writer.Join();
     }
@@ -99,11 +99,11 @@ protected:
     WakeUpFlag flag;
 };
 
-TEST_F(WriterTest, WakeUpModeZeroWakesBeforeEveryCommandAndPacesThreeHundredMilliseconds)
+TEST_F(WriterTest, EveryCommandWakeUpWakesBeforeEveryCommandAndPacesThreeHundredMilliseconds)
 {
     AnswerAsRegister();
     OpenLink();
-    RunToEnd({"W5;1;1;2;;;;;;;", "W136;1;255;", "W136;2;170;"}, 0);
+    RunToEnd({"W5;1;1;2;;;;;;;", "W136;1;255;", "W136;2;170;"}, WakeUp::EVERY_COMMAND);
 
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("W5;1;1;2;;;;;;;"), kWakeUp01,
                                                  BuildCommandFrame("W136;1;255;"), kWakeUp01,
@@ -124,11 +124,11 @@ TEST_F(WriterTest, WakeUpModeZeroWakesBeforeEveryCommandAndPacesThreeHundredMill
     EXPECT_EQ(link.timer, nullptr);
 }
 
-TEST_F(WriterTest, OtherWakeUpModesWakeOncePerRunEvenAcrossWrites)
+TEST_F(WriterTest, OncePerRunWakeUpWakesOnceEvenAcrossWrites)
 {
     AnswerAsRegister();
     OpenLink();
-    RunToEnd({"A;", "B;"}, 1);
+    RunToEnd({"A;", "B;"}, WakeUp::ONCE_PER_RUN);
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), BuildCommandFrame("B;"),
                                                  kEndSequence));
     EXPECT_TRUE(flag.IsSet());
@@ -136,7 +136,7 @@ TEST_F(WriterTest, OtherWakeUpModesWakeOncePerRunEvenAcrossWrites)
     // The second write of the same run sends no wake-up at all.
     const std::size_t before = Blocks().size();
     OpenLink();
-    RunToEnd({"C;"}, 1);
+    RunToEnd({"C;"}, WakeUp::ONCE_PER_RUN);
     const auto blocks = Blocks();
     EXPECT_THAT(std::vector<Bytes>(blocks.begin() + static_cast<long>(before), blocks.end()),
                 ::testing::ElementsAre(BuildCommandFrame("C;"), kEndSequence));
@@ -147,7 +147,7 @@ TEST_F(WriterTest, UnansweredFirstWakeUpStillSetsTheOncePerRunFlag)
 {
     AnswerAsRegister({}, [](const Bytes& written) { return written == kWakeUp01; });
     OpenLink();
-    RunToEnd({"A;", "B;"}, 1);
+    RunToEnd({"A;", "B;"}, WakeUp::ONCE_PER_RUN);
     // The first command is dropped with its wake-up; the second goes without one.
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("B;"), kEndSequence));
     EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{1, 2, true}));
@@ -158,7 +158,7 @@ TEST_F(WriterTest, UnansweredWakeUpDropsOnlyItsCommand)
     int wakeUps = 0;
     AnswerAsRegister({}, [&wakeUps](const Bytes& written) { return written == kWakeUp01 && ++wakeUps == 2; });
     OpenLink();
-    RunToEnd({"A;", "B;", "C;"}, 0);
+    RunToEnd({"A;", "B;", "C;"}, WakeUp::EVERY_COMMAND);
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), kWakeUp01, kWakeUp01,
                                                  BuildCommandFrame("C;"), kEndSequence));
     EXPECT_EQ(recorder.steps, 2);
@@ -187,7 +187,7 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
         ASSERT_EQ(caseLink.port.Open(caseDevice.Connect(), "COM1", 9600), PORT_OPENED);
         Recorder caseRecorder;
         WakeUpFlag caseFlag;
-        CWriterThread writer({{"A;", "B;", "C;"}, '0', '1', 1}, caseLink, caseRecorder, caseClock, caseFlag);
+        CWriterThread writer({{"A;", "B;", "C;"}, EcrNumber(), WakeUp::ONCE_PER_RUN}, caseLink, caseRecorder, caseClock, caseFlag);
         writer.Start();
         writer.Join();
 
@@ -208,7 +208,7 @@ TEST_F(WriterTest, EndSequenceThatCannotGoOutIsReportedLost)
         return false;
     });
     OpenLink();
-    RunToEnd({"A;", "B;"}, 1);
+    RunToEnd({"A;", "B;"}, WakeUp::ONCE_PER_RUN);
     EXPECT_EQ(recorder.steps, 2);
     EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{2, 2, false}));
     EXPECT_FALSE(link.port.IsOpen());
@@ -218,7 +218,7 @@ TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
 {
     AnswerAsRegister();
     OpenLink();
-    RunToEnd({}, 0);
+    RunToEnd({}, WakeUp::EVERY_COMMAND);
     EXPECT_THAT(Blocks(), ::testing::ElementsAre(kEndSequence));
     EXPECT_EQ(recorder.steps, 0);
     EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{0, 0, true}));
@@ -227,7 +227,7 @@ TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
 TEST_F(WriterTest, ClosedPortSendsNothingAndStillCompletesAfterThePacing)
 {
     AnswerAsRegister();
-    RunToEnd({"A;", "B;"}, 0);
+    RunToEnd({"A;", "B;"}, WakeUp::EVERY_COMMAND);
     EXPECT_TRUE(device.SentBlocks().empty());
     EXPECT_EQ(recorder.steps, 0);
     EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{0, 2, false}));
@@ -239,7 +239,7 @@ TEST_F(WriterTest, StopEndsAfterThePassUnderWayWithoutEndSequenceAndReleasesTheP
     AnswerAsRegister();
     OpenLink();
     std::vector<std::string> commands(10, "W136;1;0;");
-    CWriterThread writer({commands, '0', '1', 0}, link, recorder, clock, flag);
+    CWriterThread writer({commands, EcrNumber(), WakeUp::EVERY_COMMAND}, link, recorder, clock, flag);
     // The stop comes while the second pass is under way, as a user's click would.
     recorder.onStep = [&] {
         if (recorder.steps == 2) writer.RequestStop();

@@ -1,0 +1,37 @@
+#pragma once
+// The register's number on its line, 00 to 99: parsed and checked here once, carried typed, and
+// sent as the two digits of the wake-up (DC1 DC1 and the digits). 01 is the number a register
+// comes with and the one every front end offers first.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velior {
+
+class EcrNumber {
+public:
+    static constexpr int kCount = 100;  // 00 to 99
+
+    constexpr EcrNumber() = default;  // 01
+
+    // Exactly two decimal digits ("07"); nullopt for anything else ("7", "100", " 7", "0x").
+    static std::optional<EcrNumber> Parse(std::string_view text);
+    // 0 to 99; nullopt outside.
+    static std::optional<EcrNumber> OfValue(int value);
+
+    constexpr int Value() const { return value; }
+    // The two characters of the wake-up, tens first.
+    constexpr char First() const { return static_cast<char>('0' + value / 10); }
+    constexpr char Second() const { return static_cast<char>('0' + value % 10); }
+    std::string Text() const { return {First(), Second()}; }
+
+    bool operator==(const EcrNumber&) const = default;
+
+private:
+    explicit constexpr EcrNumber(int value) : value(value) {}
+
+    int value = 1;
+};
+
+}  // namespace velior

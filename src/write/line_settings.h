@@ -1,0 +1,40 @@
+#pragma once
+// Where a write goes: the port, the line speed and the register's number; and the write dialog's
+// three lists that offer them, the same in every window, with the entry each starts on.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "write/ecr_number.h"
+
+namespace velior {
+
+// The line speeds the register takes, in bits per second; the first is the default.
+inline constexpr std::array<std::uint32_t, 8> kLineSpeeds{4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000};
+
+struct LineSettings {
+    std::string port;  // COM1 to COM99 or a device path
+    std::uint32_t speed = kLineSpeeds[0];
+    EcrNumber ecr;
+
+    bool operator==(const LineSettings&) const = default;
+};
+
+// One list of the write dialog: its entries in order and the one chosen when the dialog opens.
+struct ChoiceList {
+    std::vector<std::string> texts;
+    std::size_t initial = 0;
+};
+
+const ChoiceList& PortChoices();       // COM1 to COM99; COM1
+const ChoiceList& SpeedChoices();      // kLineSpeeds; 4800
+const ChoiceList& EcrNumberChoices();  // 00 to 99; 01
+
+// The line that the chosen entries of the three lists stand for (positions in the lists above). A
+// list with no entry chosen (a negative or too large position) counts as on its initial entry.
+LineSettings ChosenLine(int port, int speed, int number);
+
+}  // namespace velior

@@ -1,0 +1,28 @@
+#include "write/write_offer.h"
+
+#include "res/strings.h"
+
+namespace velior {
+
+WakeUp WakeUpFor(EcrModel model)
+{
+    return model == EcrModel::QS480A ? WakeUp::EVERY_COMMAND : WakeUp::ONCE_PER_RUN;
+}
+
+WriteOffer OfferWrite(const LogoArea& area, EcrModel model, LogoPlacement placement)
+{
+    return {BuildCommandList(area, model, placement), WakeUpFor(model)};
+}
+
+OfferedWrite OfferWrite(const LogoPreview& preview, EcrModel model, LogoPlacement placement)
+{
+    if (!preview.HasBlackAndWhite()) return {std::nullopt, Refusal{Severity::WARNING, strings::kNoPicture}};
+    return {OfferWrite(preview.Area(), model, placement), std::nullopt};
+}
+
+std::string ZReportQuestion()
+{
+    return std::string(strings::kZReportWarning) + "\n" + strings::kZReportQuestion;
+}
+
+}  // namespace velior

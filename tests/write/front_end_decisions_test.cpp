@@ -1,0 +1,153 @@
+// The decisions the three front ends share, each in one place of the core: the write to offer (or
+// the refusal) for what the user made, the register's number and the write dialog's lists, how an
+// outcome is shown, and the open-file dialog's picture types. The windows' tests only check that
+// they pass these on.
+
+#include <gtest/gtest.h>
+
+#include "picture/picture_filters.h"
+#include "res/strings.h"
+#include "write/ecr_number.h"
+#include "write/line_settings.h"
+#include "write/write_offer.h"
+#include "write/write_outcome.h"
+
+namespace velior {
+namespace {
+
+Raster DiagonalPicture()
+{
+    std::vector<Argb> pixels(40 * 40, 0xFFFFFFFFu);
+    for (int i = 0; i < 40; ++i) pixels[static_cast<std::size_t>(i) * 40 + i] = 0xFF000000u;
+    return Raster::FromPixels(std::move(pixels), 40, 40);
+}
+
+TEST(WriteOffer, WhatTheUserMadeBecomesTheWriteOrTheNoPictureWarning)
+{
+    LogoPreview undecodable;
+    undecodable.LoadPicture({});
+    LogoPreview ready;
+    ready.LoadPicture(DiagonalPicture());
+    ready.SetLogoSize(100, 3);
+    struct Case {
+        const char* name;
+        const LogoPreview* preview;
+        EcrModel model;
+        LogoPlacement placement;
+        bool offered;
+        WakeUp wakeUp;
+    };
+    const LogoPreview none;
+    const Case cases[] = {
+        {"no picture chosen", &none, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS, false, {}},
+        {"a file that did not decode", &undecodable, EcrModel::QS480B, LogoPlacement::BETWEEN_RECEIPTS, false, {}},
+        {"QS-480A: woken before every command", &ready, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, true,
+         WakeUp::EVERY_COMMAND},
+        {"QS-480B: woken once per run", &ready, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, true,
+         WakeUp::ONCE_PER_RUN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OfferedWrite offered = OfferWrite(*c.preview, c.model, c.placement);
+        ASSERT_EQ(offered.offer.has_value(), c.offered);
+        ASSERT_EQ(offered.refusal.has_value(), !c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(offered.refusal->severity, Severity::WARNING);
+            EXPECT_EQ(offered.refusal->text, strings::kNoPicture);
+            continue;
+        }
+        EXPECT_EQ(offered.offer->wakeUp, c.wakeUp);
+        EXPECT_EQ(offered.offer->commands, BuildCommandList(c.preview->Area(), c.model, c.placement));
+        EXPECT_EQ(offered.offer->commands.size(), 4u);  // the header and three rows
+    }
+    EXPECT_EQ(ZReportQuestion(), std::string(strings::kZReportWarning) + "\n" + strings::kZReportQuestion);
+    // The windows' two model buttons: only QS-480A chosen is QS-480A.
+    EXPECT_EQ(ChosenModel(true), EcrModel::QS480A);
+    EXPECT_EQ(ChosenModel(false), EcrModel::QS480B);
+}
+
+TEST(EcrNumber, TwoDigitsFrom00To99AndNothingElse)
+{
+    struct Case {
+        std::string text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {{"00", 0},          {"01", 1},          {"37", 37},         {"99", 99},
+                          {"7", std::nullopt}, {"100", std::nullopt}, {"", std::nullopt}, {" 7", std::nullopt},
+                          {"0a", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        const std::optional<EcrNumber> parsed = EcrNumber::Parse(c.text);
+        ASSERT_EQ(parsed.has_value(), c.value.has_value());
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->Value(), *c.value);
+        EXPECT_EQ(parsed->Text(), c.text);
+        EXPECT_EQ(std::string({parsed->First(), parsed->Second()}), c.text);  // the wake-up's two bytes
+    }
+    EXPECT_EQ(EcrNumber().Text(), "01");
+    EXPECT_EQ(EcrNumber::OfValue(-1), std::nullopt);
+    EXPECT_EQ(EcrNumber::OfValue(100), std::nullopt);
+}
+
+TEST(LineChoices, TheWriteDialogsListsAndWhatTheirEntriesStandFor)
+{
+    struct Case {
+        const char* name;
+        const ChoiceList& list;
+        std::size_t count;
+        const char* first;
+        const char* last;
+        const char* initial;
+    };
+    const Case cases[] = {
+        {"ports", PortChoices(), 99, "COM1", "COM99", "COM1"},
+        {"speeds", SpeedChoices(), 8, "4800", "128000", "4800"},
+        {"numbers", EcrNumberChoices(), 100, "00", "99", "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.list.texts.size(), c.count);
+        EXPECT_EQ(c.list.texts.front(), c.first);
+        EXPECT_EQ(c.list.texts.back(), c.last);
+        EXPECT_EQ(c.list.texts.at(c.list.initial), c.initial);
+    }
+    EXPECT_EQ(ChosenLine(2, 3, 37), (LineSettings{"COM3", 19200, *EcrNumber::Parse("37")}));
+    EXPECT_EQ(ChosenLine(98, 7, 0), (LineSettings{"COM99", 128000, *EcrNumber::Parse("00")}));
+    // Nothing chosen in a list: its initial entry.
+    EXPECT_EQ(ChosenLine(-1, 8, 100), (LineSettings{"COM1", 4800, EcrNumber()}));
+}
+
+TEST(OutcomeShown, EveryOutcomeHasItsIconDialogAndExitCode)
+{
+    struct Case {
+        WriteOutcome outcome;
+        OutcomeShown shown;
+    };
+    const Case cases[] = {
+        {WriteOutcome::SUCCEEDED, {Severity::INFORMATION, false, 0}},
+        {WriteOutcome::UNANSWERED, {Severity::WARNING, false, 1}},
+        {WriteOutcome::LINK_LOST, {Severity::WARNING, false, 1}},
+        {WriteOutcome::TIMED_OUT, {Severity::CRITICAL, true, 1}},
+        {WriteOutcome::NOT_OPENED, {Severity::CRITICAL, false, 3}},
+        {WriteOutcome::STOPPED, {Severity::WARNING, true, 130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        EXPECT_EQ(ShownAs(c.outcome), c.shown);
+    }
+}
+
+TEST(PictureFilters, TheFourTypesInTheirOrderAsTheUsersKnowThem)
+{
+    ASSERT_EQ(kPictureFilters.size(), 4u);
+    EXPECT_EQ(kPictureFilters[0].label, "Графичские файлы(*.bmp)");
+    EXPECT_EQ(kPictureFilters[0].patterns, "*.bmp");
+    EXPECT_EQ(kPictureFilters[1].patterns, "*.gif");
+    EXPECT_EQ(kPictureFilters[2].label, "Графичские файлы(*.jpeg)");
+    EXPECT_EQ(kPictureFilters[2].patterns, "*.jpeg");
+    EXPECT_EQ(kPictureFilters[3].label, "Все файлы(*.*)");
+    EXPECT_EQ(kPictureFilters[3].patterns, "*");
+}
+
+}  // namespace
+}  // namespace velior
