@@ -1,7 +1,8 @@
 # Cross-builds the Windows programs and tests with mingw-w64 (Debian's g++-mingw-w64-x86-64-posix).
 # The -posix compilers are the ones with std::thread; everything is linked statically, so each .exe
 # runs with no DLL beside it. The tests run under wine64.
-#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELIOR_GUI=OFF
+#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# The project turns the Qt parts off by itself for a Windows target.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

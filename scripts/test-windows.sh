@@ -6,14 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=$(realpath "${1:-build}")
 jobs=$(nproc)
-com_ports=16  # one per register test: tests/CMakeLists.txt hands them out and refuses to need more
 
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF -DVELIOR_WINE_COM_PORTS=$com_ports \
-  -DVELIOR_SIMULATOR="$linux_build/src/cli/velior-cli" \
+  -DVELIOR_BENCH=OFF -DVELIOR_SIMULATOR="$linux_build/src/cli/velior-cli" \
   -DVELIOR_MODEM_LINES="$linux_build/tests/support/wine/libvelior_modem_lines.so" >/dev/null
 cmake --build build-win -j "$jobs"
 
+# The COM ports of the prefix: VELIOR_WINE_COM_PORTS, set in tests/CMakeLists.txt, which hands them out.
+com_ports=$(sed -n 's/^VELIOR_WINE_COM_PORTS:STRING=//p' build-win/CMakeCache.txt)
 source tests/support/wine/wine_prefix.sh
 velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" "$com_ports"
 trap velior_wine_stop EXIT

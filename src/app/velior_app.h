@@ -3,7 +3,7 @@
 // name without extension: the caption of every message box), its settings key (nothing is stored
 // under it) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
 // the message boxes, the open-file dialog), gives every window the application icon, registers the
-// writer's progress event, and runs the main window modally; the program ends when that window
+// write dialog's progress event, and runs the main window modally; the program ends when that window
 // closes.
 
 #include <QApplication>

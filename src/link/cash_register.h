@@ -63,7 +63,7 @@ public:
     int SendEndSequence();
 
     CSerialPortEx port;
-    // The deadline of every exchange. The write dialog creates it before opening the port;
+    // The deadline of every exchange. The write session creates it before opening the port;
     // the writer releases it at the end of the write. Null when there is none.
     std::unique_ptr<velior::Deadline> timer;
 

@@ -3,7 +3,7 @@
 // register expects (raw 8N1, DTR on, RTS off, both queues empty, no break) and closes it again.
 // It has no reading or writing of its own: the exchange works on its line directly.
 // The port owns its line: Close, a new Open and the destructor release the device.
-// Used by one thread at a time (opened by the window, closed by the writer), without a lock.
+// Used by one thread at a time (opened by the write session, closed by the writer), without a lock.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // CWriterThread: carries one write of a command list into the register on a thread of its own.
-// Per command (one pass): the wake-up the wake-up mode asks for, 200 ms after it, 100 ms before the
+// Per command (one pass): the wake-up its WakeUp asks for, 200 ms after it, 100 ms before the
 // command, the command itself when the wake-up was answered; an answered command is reported as a
 // step; the command is dropped in every case (no retry). At the end of the list: the end sequence,
 // the link's timer and port released, and the completion reported with whether the end sequence
