@@ -152,6 +152,7 @@ void CSaveECRLogoDlg::OnWrite()
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
     if (const std::optional<velior::SessionOutcome> failed = session.Start({offer, line})) {
+        // Nothing was sent; the button stays enabled so that another port can be chosen.
         ShowOutcome(*failed);
         return;
     }
