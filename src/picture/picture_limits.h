@@ -18,9 +18,10 @@ inline constexpr std::uint64_t kMaxPicturePixels = 150'000'000;
 // uncompressed at 4 bytes a pixel: no picture the program takes needs more.
 inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
 
-// An SVG's text, after an SVGZ is inflated. Drawn logos take kilobytes; 64 MB leaves room for
-// embedded photos and stops a small SVGZ that inflates to gigabytes.
-inline constexpr std::size_t kMaxSvgTextBytes = std::size_t{64} << 20;
+// An SVG's text, after an SVGZ is inflated. Drawn logos take kilobytes; 16 MB leaves room for an
+// embedded photo of several megabytes, and stops a small SVGZ that inflates to gigabytes after a
+// tenth of a second.
+inline constexpr std::size_t kMaxSvgTextBytes = std::size_t{16} << 20;
 
 // The structure check reads at most this much of a file (or 4 bytes a pixel of its picture, where
 // that is more): compressed data larger than the decoded picture is no picture, and a giant file

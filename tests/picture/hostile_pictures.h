@@ -222,7 +222,7 @@ inline std::vector<HostilePicture> HostilePictures()
         {"SVG, 16384 x 16384", "bomb.svg",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16384\" height=\"16384\"/>", 0, PICTURE_TOO_LARGE,
          tooLarge, true},
-        {"SVGZ inflating to 128 MB", "bomb.svgz", SvgzBomb(), 0, PICTURE_TEXT_TOO_LARGE, "длиннее предела в 64 МБ",
+        {"SVGZ inflating to 128 MB", "bomb.svgz", SvgzBomb(), 0, PICTURE_TEXT_TOO_LARGE, "длиннее предела в 16 МБ",
          true},
         {"3 GB PNG, sparse", "giant.png", PngStart(1000, 1000), 3 * kGigabyte, PICTURE_FILE_TOO_LARGE,
          "3,0 ГБ, а файл изображения может занимать не больше 2 ГБ"},
