@@ -220,7 +220,9 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
         const bool taken = !hostile.svg || kSvgDecoded;
         EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NOT_PICTURE);
         const std::string reason = DescribeDecodeResult(decoded.result, path, decoded.extent);
-        if (taken) EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
+        if (taken) {
+            EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
+        }
         std::filesystem::remove(file);
     }
 }
