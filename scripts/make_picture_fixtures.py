@@ -240,6 +240,11 @@ def main():
         "alpha.png": png_rgba([[(0x10, 0x20, 0x30, 0x00), (0xFF, 0x80, 0x40, 0x80), (0, 0, 0, 0xFF), (0, 0, 0, 0)]]),
         "adobe-rgb.png": png_rgb(blocks, iccp),
         "claims-20000x20000.png": png(20000, 20000, 8, 6, []),
+        # A shop's name: drawn with the system's fonts, the left half of the area stays black.
+        "shop-name.svg": b'<svg xmlns="http://www.w3.org/2000/svg" width="192" height="200">'
+                         b'<rect width="96" height="200"/>'
+                         b'<text x="100" y="120" font-size="40" font-family="DejaVu Sans">\xd0\x9c\xd0\xb8\xd1\x80</text>'
+                         b'</svg>\n',
     }
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:

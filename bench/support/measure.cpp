@@ -50,6 +50,7 @@ ProgramRun RunTimedProgram(const std::vector<std::string>& argv, const char* std
         return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
     };
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.peakKb = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

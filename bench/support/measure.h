@@ -12,6 +12,7 @@ struct ProgramRun {
     int status = -1;    // the exit status; -1 when it could not start or did not exit normally
     double wallMs = 0;  // from start to end
     double cpuMs = 0;   // user and system time of the program: less moved by other load than wallMs
+    long peakKb = 0;    // the program's resident peak
 };
 
 // Runs a program to its end, its output to stdoutPath and stderrPath when given (else inherited).

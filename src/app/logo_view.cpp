@@ -35,9 +35,14 @@ CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
 
 velior::DecodeResult CLogoView::LoadPicture(const QString& path)
 {
+    return LoadPicture(QFile::encodeName(path).toStdString());
+}
+
+velior::DecodeResult CLogoView::LoadPicture(const std::string& systemPath)
+{
     // The old picture goes before the new one is decoded: one picture in memory at a time.
     preview.DropPicture();
-    velior::DecodedPicture picture = velior::DecodePicture(QFile::encodeName(path).toStdString());
+    velior::DecodedPicture picture = velior::DecodePicture(systemPath);
     preview.LoadPicture(std::move(picture.raster));
     update();
     return picture.result;

@@ -35,7 +35,7 @@ QIcon ApplicationIcon()
 
 }  // namespace
 
-CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv)
+CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), systemArguments(argv)
 {
     setOrganizationName(QString::fromLatin1(kSettingsKey));
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
@@ -59,11 +59,14 @@ int CVeliorApp::InitInstance()
     }
     CVeliorDlg window;
     if (!line.picture.isEmpty()) {
-        const velior::DecodeResult result = window.OpenPicture(line.picture);
+        // The name's own bytes: text decoding would lose those of a name that is not UTF-8.
+        std::string picture = QFile::encodeName(line.picture).toStdString();
+        for (int i = 1; i < arguments().size(); ++i)
+            if (QString::fromLocal8Bit(systemArguments[i]) == line.picture) picture = systemArguments[i];
+        const velior::DecodeResult result = window.OpenPicture(picture);
         // The window shows no message for a picture it cannot use; the terminal, if any, is told.
         if (result != velior::PICTURE_DECODED)
-            std::fprintf(stderr, "velior: %s\n",
-                         velior::DescribeDecodeResult(result, QFile::encodeName(line.picture).toStdString()).c_str());
+            std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(result, picture).c_str());
     }
     window.exec();
     return 0;

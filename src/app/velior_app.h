@@ -23,4 +23,5 @@ public:
 
 private:
     QTranslator qtTexts;
+    char** systemArguments;  // argv as the system gave it, past Qt's own options
 };

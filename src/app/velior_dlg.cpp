@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -209,7 +210,12 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
 
 velior::DecodeResult CVeliorDlg::OpenPicture(const QString& path)
 {
-    const velior::DecodeResult result = preview->LoadPicture(path);
+    return OpenPicture(QFile::encodeName(path).toStdString());
+}
+
+velior::DecodeResult CVeliorDlg::OpenPicture(const std::string& systemPath)
+{
+    const velior::DecodeResult result = preview->LoadPicture(systemPath);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
     return result;
 }

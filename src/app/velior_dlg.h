@@ -31,6 +31,7 @@ public:
     // Makes the file the preview's picture, as choosing it in the open-file dialog does; a file that
     // does not decode leaves no picture. The outcome, for callers that can tell the user.
     velior::DecodeResult OpenPicture(const QString& path);
+    velior::DecodeResult OpenPicture(const std::string& systemPath);  // a name as the system's bytes
 
 protected:
     // Enter when no push button has the focus ends the window, as the close button does.

@@ -59,17 +59,21 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
 {
     if (path != texts::kStandardInput) {
         PictureLogo logo = MakePictureLogo(path, settings);
-        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, path));
+        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, path, logo.extent));
         return logo.area;
     }
     // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
-    // private temporary file first.
+    // private temporary file first, no more of it than a picture file may hold.
     TemporaryFile copy;
     if (copy.Error())
         throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
                          SystemErrorText(copy.Error()));
     std::string chunk(kCopyChunk, '\0');
+    std::uint64_t copied = 0;
     while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
+        copied += static_cast<std::uint64_t>(std::cin.gcount());
+        if (copied > kMaxPictureFileBytes)
+            throw UsageError(DescribeDecodeResult(PICTURE_FILE_TOO_LARGE, texts::kStandardInputName));
         if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
     }
     if (std::cin.bad()) throw UsageError("не удалось прочитать изображение со стандартного ввода");
@@ -77,7 +81,8 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
         throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
                          SystemErrorText(copy.Error()));
     PictureLogo logo = MakePictureLogo(copy.Path(), settings);
-    if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, texts::kStandardInputName));
+    if (logo.result != PICTURE_DECODED)
+        throw UsageError(DescribeDecodeResult(logo.result, texts::kStandardInputName, logo.extent));
     return logo.area;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -53,18 +52,14 @@ private:
 
 class FileBytes : public ByteSource {
 public:
-    explicit FileBytes(const std::filesystem::path& path) : file(path, std::ios::binary) {}
-    bool IsOpen() const { return file.is_open(); }
+    explicit FileBytes(const ReadFileAt& read) : read(read) {}
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override
     {
-        file.clear();
-        file.seekg(static_cast<std::streamoff>(offset));
-        file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        return file.good() && static_cast<std::size_t>(file.gcount()) == out.size();
+        return read(offset, out.data(), out.size()) == out.size();
     }
 
 private:
-    mutable std::ifstream file;
+    const ReadFileAt& read;
 };
 
 bool Matches(std::span<const std::uint8_t> bytes, std::string_view text)
@@ -212,10 +207,9 @@ Orientation ReadExifOrientation(std::span<const std::uint8_t> file)
     return FromFile(MemoryBytes(file));
 }
 
-Orientation ReadExifOrientation(const std::filesystem::path& file)
+Orientation ReadExifOrientation(const ReadFileAt& read)
 {
-    const FileBytes source(file);
-    return source.IsOpen() ? FromFile(source) : Orientation::TOP_LEFT;
+    return FromFile(FileBytes(read));
 }
 
 }  // namespace velior

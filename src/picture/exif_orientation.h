@@ -7,9 +7,9 @@
 // stored); nothing is read outside the file.
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 
+#include "picture/file_end.h"
 #include "picture/orientation.h"
 
 namespace velior {
@@ -17,7 +17,7 @@ namespace velior {
 // The whole file, or as much of its start as the caller holds.
 Orientation ReadExifOrientation(std::span<const std::uint8_t> file);
 
-// Reads from the file at its path; an unreadable file gives TOP_LEFT.
-Orientation ReadExifOrientation(const std::filesystem::path& file);
+// Reads through the reader the picture file is read with; a read that fails gives TOP_LEFT.
+Orientation ReadExifOrientation(const ReadFileAt& read);
 
 }  // namespace velior

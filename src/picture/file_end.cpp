@@ -1,5 +1,6 @@
 #include "picture/file_end.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 // The file read front to back in chunks, with skips that need not read what they pass over.
 class Cursor {
 public:
-    explicit Cursor(const ReadFileAt& read) : read(read) {}
+    Cursor(const ReadFileAt& read, std::uint64_t limit) : read(read), unread(limit) {}
 
     // The next byte; nullopt at the end of the file.
     std::optional<std::uint8_t> Byte()
@@ -66,10 +67,13 @@ public:
     }
 
 private:
+    // Past the read limit the file counts as ended.
     bool Load(std::uint64_t offset)
     {
-        buffered.resize(kChunk);
-        buffered.resize(read(offset, buffered.data(), kChunk));
+        const std::size_t wanted = unread < kChunk ? static_cast<std::size_t>(unread) : kChunk;
+        buffered.resize(wanted);
+        buffered.resize(read(offset, buffered.data(), wanted));
+        unread -= buffered.size();
         start = offset;
         at = 0;
         return !buffered.empty();
@@ -79,6 +83,7 @@ private:
     std::vector<std::uint8_t> buffered;
     std::size_t at = 0;
     std::uint64_t start = 0;  // the file offset of buffered[0]
+    std::uint64_t unread;     // what may still be read before the limit
 };
 
 std::uint32_t Le16(const std::uint8_t* p)
@@ -202,7 +207,10 @@ bool PngCutShort(Cursor& file)
         std::uint8_t chunk[8];  // length and type
         if (!file.Take(chunk, sizeof chunk)) return true;
         const std::uint32_t length = Be32(chunk);
-        if (length > kMaxChunkLength) return false;
+        const bool named = std::all_of(chunk + 4, chunk + 8, [](std::uint8_t c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        if (length > kMaxChunkLength || !named) return false;
         if (!file.Skip(std::uint64_t{length} + kChunkCrc)) return true;
         if (std::string_view(reinterpret_cast<const char*>(chunk + 4), 4) == "IEND") return false;
     }
@@ -267,9 +275,9 @@ bool XbmCutShort(Cursor& file)
 
 }  // namespace
 
-bool IsCutShort(std::string_view format, const ReadFileAt& read)
+bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit)
 {
-    Cursor file(read);
+    Cursor file(read, readLimit);
     if (format == "bmp") return BmpCutShort(file);
     if (format == "gif") return GifCutShort(file);
     if (format == "png") return PngCutShort(file);

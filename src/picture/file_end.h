@@ -9,7 +9,9 @@
 //   JPEG  segments and entropy-coded data up to the end-of-image marker;
 //   XBM   as many hex values as width and height ask for, and the closing brace.
 // Formats whose decoders refuse a cut-short file themselves (TIFF, WebP, PBM/PGM/PPM, ICO, ...)
-// are left to them, as is a file that does not keep to its format's structure.
+// are left to them, as is a file that does not keep to its format's structure. At most readLimit
+// bytes are read on the way (skipped data is not read): a file whose structure runs on past it
+// counts as cut short, so that a giant file is judged in a fraction of a second.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,6 @@ namespace velior {
 using ReadFileAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t* buffer, std::size_t count)>;
 
 // format: the image reader's name for the format ("bmp", "gif", "png", "jpeg", "xbm").
-bool IsCutShort(std::string_view format, const ReadFileAt& read);
+bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit);
 
 }  // namespace velior

@@ -1,8 +1,9 @@
 #pragma once
-// The one part of reading a picture file that each platform does its own way: recognising the
-// format and decoding the first frame to straight ARGB in sRGB (the Qt image readers on Linux,
-// WIC on Windows). Everything around it (the file checks, the size limit, the cut-short check, the
-// EXIF orientation, the texts) is picture_file.cpp's, the same for every platform.
+// The one part of reading a picture file that each platform does its own way: decoding the first
+// frame to straight ARGB in sRGB (the Qt image readers on Linux, WIC on Windows). Everything around
+// it (opening the file, deciding its format from its first bytes, the limits, the cut-short check,
+// the EXIF orientation, the texts) is picture_file.cpp's, the same for every platform. The decoder
+// reads the file through the same reader as everything else: it never opens it by name.
 
 #include <memory>
 #include <string>
@@ -23,7 +24,10 @@ public:
     virtual DecodedPicture Decode() = 0;
 };
 
-// nullptr when no decoder of the platform recognises the file. path: UTF-8, a regular file.
-std::unique_ptr<PictureDecoder> OpenPictureDecoder(const std::string& path);
+// nullptr when the platform has no decoder for the file's format. read: the file's one reader,
+// valid while the decoder lives; size: the file's bytes; format: what its first bytes say
+// (ReadPictureHeader), empty when they say nothing.
+std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
+                                                   const std::string& format);
 
 }  // namespace velior

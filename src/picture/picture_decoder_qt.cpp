@@ -2,15 +2,17 @@
 // PNG, TIFF, WebP, ...). The decoded image is not copied: conversions happen in its own memory where
 // the formats allow, and the Raster keeps it.
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "picture/picture_decoder.h"
+#include "picture/svg_text.h"
 #include "platform/picture_memory.h"
 #include "platform/quiet_stderr.h"
 
@@ -18,6 +20,9 @@ namespace velior {
 namespace {
 
 constexpr qsizetype kBytesPerPixel = 4;
+// What a reader may allocate for the decoded image: the largest picture taken, at the 8 bytes a
+// pixel of the widest formats a reader decodes into (16 bits a channel).
+constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)) + 1;
 
 struct PictureBlock {
     void* memory;
@@ -94,29 +99,80 @@ Raster ToRaster(QImage image)
     return Raster(owner, reinterpret_cast<const Argb*>(owner->constBits()), width, height, stride);
 }
 
-class QtPictureDecoder : public PictureDecoder {
+// The picture file as Qt's readers take it: a random-access device over the file's one reader.
+class PictureFileDevice : public QIODevice {
 public:
-    explicit QtPictureDecoder(const std::string& path) : file(QFile::decodeName(path.c_str()))
+    PictureFileDevice(const ReadFileAt& read, std::uint64_t size) : read(read), bytes(static_cast<qint64>(size))
     {
-        QImageReader::setAllocationLimit(kMaxPictureMegabytes);
-        if (!file.open(QIODevice::ReadOnly)) return;
-        reader.setDevice(&file);
-        reader.setDecideFormatFromContent(true);
-        // The orientation is read by our own parser and applied when the logo samples the picture.
-        reader.setAutoTransform(false);
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes; }
+    bool seek(qint64 to) override
+    {
+        if (!QIODevice::seek(to)) return false;
+        at = to;
+        return true;
     }
 
-    bool Recognised() { return reader.device() != nullptr && reader.canRead(); }
+protected:
+    // From the file's own position, which runs ahead of pos() by what QIODevice buffered.
+    qint64 readData(char* data, qint64 count) override
+    {
+        if (at >= bytes) return 0;
+        const auto wanted = static_cast<std::size_t>(std::min(count, bytes - at));
+        const auto got = static_cast<qint64>(
+            read(static_cast<std::uint64_t>(at), reinterpret_cast<std::uint8_t*>(data), wanted));
+        at += got;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const ReadFileAt& read;
+    const qint64 bytes;
+    qint64 at = 0;
+};
+
+class QtPictureDecoder : public PictureDecoder {
+public:
+    QtPictureDecoder(const ReadFileAt& read, std::uint64_t size, const std::string& format)
+        : file(read, size), format(QByteArray::fromStdString(format))
+    {
+        QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
+        if (format == "svg" || format == "svgz") {
+            svg = ReadSvgText(read, size, format == "svgz");
+            // Qt takes fonts as soon as it reads the document's styles, and stops the process
+            // where there are none to take.
+            if (svg.result == PICTURE_DECODED && !MakeFontsAvailable()) svg.result = PICTURE_NO_FONTS;
+            if (svg.result != PICTURE_DECODED) return;
+            svgText.setData(svg.text);
+            svgText.open(QIODevice::ReadOnly);
+            reader.setDevice(&svgText);
+            reader.setFormat("svg");
+        } else {
+            reader.setDevice(&file);
+            reader.setFormat(this->format);
+        }
+        // Each format goes to its own reader, never to one that claims it from its content.
+        reader.setAutoDetectImageFormat(false);
+        // The orientation is read by our own parser and applied when the logo samples the picture.
+        reader.setAutoTransform(false);
+        // Asked first: some readers (ICO) say no once the size was read.
+        readable = reader.canRead();
+    }
 
     PictureHeader Header() const override
     {
-        const QSize size = reader.size();
-        if (!size.isValid()) return {reader.format().toStdString(), 0, 0};
-        return {reader.format().toStdString(), size.width(), size.height()};
+        const QSize size = readable ? reader.size() : QSize();
+        if (!size.isValid()) return {format.toStdString(), 0, 0};
+        return {format.toStdString(), static_cast<std::uint32_t>(size.width()), static_cast<std::uint32_t>(size.height())};
     }
 
     DecodedPicture Decode() override
     {
+        if (svg.result != PICTURE_DECODED) return {svg.result, {}};
+        if (!readable) return {PICTURE_DAMAGED, {}};
         QImage image = ImageForReader(reader.size(), reader.imageFormat());
         if (!reader.read(&image) || image.isNull()) return {PICTURE_DAMAGED, {}};
         return {PICTURE_DECODED, ToRaster(std::move(image))};
@@ -124,17 +180,22 @@ public:
 
 private:
     const QuietStderr quiet;  // the readers' own lines: a refusal gets its reason in Russian
-    QFile file;
-    QImageReader reader;
+    PictureFileDevice file;
+    QBuffer svgText;
+    SvgText svg{PICTURE_DECODED, {}};
+    const QByteArray format;
+    mutable QImageReader reader;
+    bool readable = false;
 };
 
 }  // namespace
 
-std::unique_ptr<PictureDecoder> OpenPictureDecoder(const std::string& path)
+std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
+                                                   const std::string& format)
 {
-    auto decoder = std::make_unique<QtPictureDecoder>(path);
-    if (!decoder->Recognised()) return nullptr;
-    return decoder;
+    const QByteArray name = QByteArray::fromStdString(format == "svgz" ? "svg" : format);
+    if (name.isEmpty() || !QImageReader::supportedImageFormats().contains(name)) return nullptr;
+    return std::make_unique<QtPictureDecoder>(read, size, format);
 }
 
 }  // namespace velior

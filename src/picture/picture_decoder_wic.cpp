@@ -3,14 +3,13 @@
 // native-endian ARGB, after an embedded colour profile is converted to sRGB where WIC can.
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "picture/picture_decoder.h"
 #include "picture/wic_imaging.h"
-#include "platform/text_win32.h"
 
 namespace velior {
 namespace {
@@ -31,11 +30,6 @@ std::string FormatName(const GUID& container)
     for (const Name& name : kNames)
         if (IsEqualGUID(*name.container, container)) return name.name;
     return "other";
-}
-
-int SideOf(UINT side)
-{
-    return side > static_cast<UINT>(INT_MAX) ? INT_MAX : static_cast<int>(side);
 }
 
 // Where the frame stands in the picture. A GIF's picture is its logical screen, and its first
@@ -76,6 +70,96 @@ FramePlace PlaceOf(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, con
     return place;
 }
 
+// The picture file as WIC takes it: a read-only stream over the file's one reader.
+class PictureFileStream final : public IStream {
+public:
+    PictureFileStream(const ReadFileAt& read, std::uint64_t size) : read(read), size(size) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object == nullptr) return E_POINTER;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ISequentialStream) || IsEqualIID(id, IID_IStream)) {
+            *object = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* done) override
+    {
+        const std::size_t got =
+            position < size ? read(position, static_cast<std::uint8_t*>(buffer),
+                                   static_cast<std::size_t>(std::min<std::uint64_t>(count, size - position)))
+                            : 0;
+        position += got;
+        if (done != nullptr) *done = static_cast<ULONG>(got);
+        return got == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* now) override
+    {
+        std::int64_t from = 0;
+        if (origin == STREAM_SEEK_CUR)
+            from = static_cast<std::int64_t>(position);
+        else if (origin == STREAM_SEEK_END)
+            from = static_cast<std::int64_t>(size);
+        else if (origin != STREAM_SEEK_SET)
+            return STG_E_INVALIDFUNCTION;
+        if (from + move.QuadPart < 0) return STG_E_INVALIDFUNCTION;
+        position = static_cast<std::uint64_t>(from + move.QuadPart);
+        if (now != nullptr) now->QuadPart = position;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override
+    {
+        if (stat == nullptr) return STG_E_INVALIDPOINTER;
+        *stat = STATSTG{};
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = size;
+        stat->grfMode = STGM_READ;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    const ReadFileAt& read;
+    const std::uint64_t size;
+    std::uint64_t position = 0;
+    ULONG references = 1;
+};
+
+// Formats every Windows has a decoder for: a file of one of these that WIC refuses is damaged.
+bool AlwaysDecoded(const std::string& format)
+{
+    for (const char* name : {"bmp", "gif", "png", "jpeg", "tiff", "ico"})
+        if (format == name) return true;
+    return false;
+}
+
 class WicPictureDecoder : public PictureDecoder {
 public:
     WicPictureDecoder(ComPtr<IWICImagingFactory> factory, ComPtr<IWICBitmapDecoder> decoder,
@@ -84,7 +168,7 @@ public:
           decoder(std::move(decoder)),
           frame(std::move(frame)),
           place(place),
-          header{std::move(format), SideOf(place.pictureWidth), SideOf(place.pictureHeight)}
+          header{std::move(format), place.pictureWidth, place.pictureHeight}
     {
     }
 
@@ -92,7 +176,7 @@ public:
 
     DecodedPicture Decode() override
     {
-        if (!frame || header.width <= 0 || header.height <= 0) return {PICTURE_DAMAGED, {}};
+        if (!frame || header.width == 0 || header.height == 0) return {PICTURE_DAMAGED, {}};
         ComPtr<IWICFormatConverter> converter;
         if (FAILED(factory->CreateFormatConverter(&converter)) ||
             FAILED(converter->Initialize(InSrgb().Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
@@ -118,7 +202,8 @@ public:
                 return {PICTURE_DAMAGED, {}};
         }
         const Argb* start = pixels.get();
-        return {PICTURE_DECODED, Raster(std::move(pixels), start, header.width, header.height, stride)};
+        return {PICTURE_DECODED, Raster(std::move(pixels), start, static_cast<int>(width), static_cast<int>(height),
+                                        stride)};
     }
 
 private:
@@ -155,17 +240,23 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PictureDecoder> OpenPictureDecoder(const std::string& path)
+std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
+                                                   const std::string& format)
 {
     const ComApartment apartment;
     if (!apartment.Usable()) return nullptr;
     ComPtr<IWICImagingFactory> factory = CreateImagingFactory();
     if (!factory) return nullptr;
+    ComPtr<IStream> stream;
+    stream.Attach(new PictureFileStream(read, size));
     ComPtr<IWICBitmapDecoder> decoder;
-    const HRESULT opened = factory->CreateDecoderFromFilename(WideFromUtf8(path).c_str(), nullptr, GENERIC_READ,
-                                                              WICDecodeMetadataCacheOnDemand, &decoder);
+    // WIC decides the format from the first bytes, as its decoders' patterns say.
+    const HRESULT opened =
+        factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
     // No decoder takes it; any other failure is a file a decoder knew but could not read.
-    if (opened == WINCODEC_ERR_COMPONENTNOTFOUND || opened == WINCODEC_ERR_UNKNOWNIMAGEFORMAT) return nullptr;
+    if ((opened == WINCODEC_ERR_COMPONENTNOTFOUND || opened == WINCODEC_ERR_UNKNOWNIMAGEFORMAT) &&
+        !AlwaysDecoded(format))
+        return nullptr;
     GUID container{};
     ComPtr<IWICBitmapFrameDecode> frame;
     FramePlace place;

@@ -1,70 +1,95 @@
 #include "picture/picture_file.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "picture/exif_orientation.h"
 #include "picture/file_end.h"
 #include "picture/picture_decoder.h"
 #include "picture/picture_header.h"
+#include "platform/read_only_file.h"
+#include "platform/stop_requests.h"
 #include "platform/utf8_path.h"
 
 namespace velior {
 namespace {
 
-constexpr long long kBytesPerPixel = 4;
-constexpr long long kBytesPerMegabyte = 1024 * 1024;
-
-bool IsTooLarge(const PictureHeader& header)
+DecodedPicture TooManyPixels(const PictureHeader& header)
 {
-    return static_cast<long long>(header.width) * header.height * kBytesPerPixel >
-           kMaxPictureMegabytes * kBytesPerMegabyte;
+    return {PICTURE_TOO_LARGE, {}, {header.width, header.height, 0}};
 }
+
+DecodeResult FromOpening(ReadOnlyFile::Status status)
+{
+    switch (status) {
+        case ReadOnlyFile::OPENED:
+            return PICTURE_DECODED;
+        case ReadOnlyFile::MISSING:
+            return PICTURE_MISSING;
+        case ReadOnlyFile::NOT_REGULAR:
+        case ReadOnlyFile::NO_ACCESS:
+            break;
+    }
+    return PICTURE_UNREADABLE;
+}
+
+// One decimal, with the decimal comma.
+std::string Decimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string result = text;
+    for (char& c : result)
+        if (c == '.') c = ',';
+    return result;
+}
+
+constexpr double kPixelsPerMegapixel = 1e6;
+constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
+constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
 
 }  // namespace
 
 DecodedPicture DecodePicture(const std::string& path)
 {
-    const std::filesystem::path name = PathFromUtf8(path);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    if (status.type() == std::filesystem::file_type::not_found) return {PICTURE_MISSING, {}};
-    // Only regular files: opening a pipe would wait for a writer, and a device is no picture.
-    if (error || !std::filesystem::is_regular_file(status)) return {PICTURE_UNREADABLE, {}};
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return {PICTURE_UNREADABLE, {}};
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
-    if (error) return {PICTURE_UNREADABLE, {}};
-    if (size == 0) return {PICTURE_EMPTY, {}};
-    // The file read apart from the decoder, which opens it for itself.
+    const ReadOnlyFile file(path);
+    if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
+    if (file.Size() == 0) return {PICTURE_EMPTY, {}};
+    if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {0, 0, file.Size()}};
+    // Everything below reads the file through this one reader.
     const ReadFileAt read = [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-        file.clear();
-        if (!file.seekg(static_cast<std::streamoff>(offset))) return std::size_t{0};
-        file.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-        return static_cast<std::size_t>(file.gcount());
+        return file.ReadAt(offset, buffer, count);
     };
 
     const PictureHeader known = ReadPictureHeader(read);
-    if (IsTooLarge(known)) return {PICTURE_TOO_LARGE, {}};
-    const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(path);
-    if (!decoder) return {known.format.empty() ? PICTURE_NOT_PICTURE : PICTURE_DAMAGED, {}};
-    const PictureHeader header = decoder->Header();
-    if (IsTooLarge(header)) return {PICTURE_TOO_LARGE, {}};
-    // Before decoding: a decoder may fill in what is missing and call the picture whole.
-    if (IsCutShort(header.format, read)) return {PICTURE_DAMAGED, {}};
-
-    DecodedPicture decoded = decoder->Decode();
+    if (ExceedsPixelLimit(known.width, known.height)) return TooManyPixels(known);
+    DecodedPicture decoded;
+    {
+        // The decoders may start threads (Qt's pooled ones) that would otherwise take a Ctrl+C
+        // meant for a write after this.
+        const NewThreadsLeaveStopRequests quietThreads;
+        const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(read, file.Size(), known.format);
+        if (!decoder) return {PICTURE_NOT_PICTURE, {}};
+        const PictureHeader header = decoder->Header();
+        if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
+        // Before decoding: a decoder may fill in what is missing and call the picture whole.
+        const PictureHeader& sized = header.width != 0 ? header : known;
+        if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
+            return {PICTURE_DAMAGED, {}};
+        decoded = decoder->Decode();
+    }
     if (decoded.result != PICTURE_DECODED || decoded.raster.Empty())
-        return {decoded.result == PICTURE_DECODED ? PICTURE_DAMAGED : decoded.result, {}};
+        return {decoded.result == PICTURE_DECODED ? PICTURE_DAMAGED : decoded.result, {}, decoded.extent};
     // Read by our own parser, which knows the orientation in more formats than the decoders do;
     // it is applied when the logo samples the picture, never by turning a full-size copy.
-    return {PICTURE_DECODED, decoded.raster.Oriented(ReadExifOrientation(name))};
+    return {PICTURE_DECODED, decoded.raster.Oriented(ReadExifOrientation(read))};
 }
 
-std::string DescribeDecodeResult(DecodeResult result, const std::string& path)
+std::string DescribeDecodeResult(DecodeResult result, const std::string& path, const PictureExtent& extent)
 {
     const std::string name = "«" + path + "»";
+    const std::string pixelLimit = std::to_string(kMaxPicturePixels / 1000000) + " Мп";
     switch (result) {
         case PICTURE_DECODED:
             return "изображение " + name + " прочитано";
@@ -84,9 +109,23 @@ std::string DescribeDecodeResult(DecodeResult result, const std::string& path)
         case PICTURE_DAMAGED:
             return "изображение " + name + " повреждено или обрезано";
         case PICTURE_TOO_LARGE:
-            return "изображение " + name + " слишком велико (больше " +
-                   std::to_string(kMaxPictureMegabytes * kBytesPerMegabyte / kBytesPerPixel / 1000000) +
-                   " мегапикселей)";
+            if (extent.width == 0 || extent.height == 0)
+                return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
+            return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
+                   std::to_string(extent.height) + " точек, это " +
+                   Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel) +
+                   " Мп, а можно не больше " + pixelLimit;
+        case PICTURE_FILE_TOO_LARGE:
+            return "файл " + name + " слишком велик: " +
+                   (extent.fileBytes != 0 ? Decimal(static_cast<double>(extent.fileBytes) / kBytesPerGigabyte) + " ГБ, а "
+                                          : std::string()) +
+                   "файл изображения может занимать не больше " +
+                   std::to_string(kMaxPictureFileBytes / (kBytesPerMegabyte * 1024)) + " ГБ";
+        case PICTURE_TEXT_TOO_LARGE:
+            return "изображение SVG " + name + " слишком велико: его текст (после распаковки) длиннее предела в " +
+                   std::to_string(kMaxSvgTextBytes / kBytesPerMegabyte) + " МБ";
+        case PICTURE_NO_FONTS:
+            return "изображение SVG " + name + " не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)";
     }
     return {};
 }

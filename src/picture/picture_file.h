@@ -1,38 +1,55 @@
 #pragma once
 // Decoding a picture file for the logo, the same on every platform: BMP, GIF's first frame, JPEG,
-// PNG, TIFF and whatever else the platform's decoder takes (picture_decoder.h). The result is
+// PNG, TIFF, SVG and whatever else the platform's decoder takes (picture_decoder.h). The result is
 // straight ARGB in sRGB: an embedded colour space other than sRGB is converted, a transparent pixel
 // keeps its colour. The pixels stay as stored; the raster carries the file's EXIF orientation,
-// which the logo applies. Pictures up to kMaxPictureMegabytes of decoded ARGB (at least 100
-// megapixels) decode. Paths are UTF-8.
+// which the logo applies. The file is opened once and read through one reader; the limits of
+// picture_limits.h hold before the work they guard. Paths are UTF-8 (on Linux, the bytes as given).
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
+#include "picture/picture_limits.h"
 #include "picture/raster.h"
 
 namespace velior {
 
-// 256 megapixels at 4 bytes each.
-inline constexpr int kMaxPictureMegabytes = 1024;
-
 enum DecodeResult : int {
     PICTURE_DECODED = 0,
-    PICTURE_MISSING = 1,      // no such file
-    PICTURE_UNREADABLE = 2,   // no regular file (a directory, a pipe), or no access
-    PICTURE_EMPTY = 3,        // 0 bytes
-    PICTURE_NOT_PICTURE = 4,  // no decoder of the platform recognises it
-    PICTURE_DAMAGED = 5,      // recognised, but broken or cut short
-    PICTURE_TOO_LARGE = 6,    // above kMaxPictureMegabytes decoded
+    PICTURE_MISSING = 1,         // no such file
+    PICTURE_UNREADABLE = 2,      // no regular file (a directory, a pipe, a device), or no access
+    PICTURE_EMPTY = 3,           // 0 bytes
+    PICTURE_NOT_PICTURE = 4,     // no decoder of the platform takes its format
+    PICTURE_DAMAGED = 5,         // recognised, but broken or cut short
+    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels
+    PICTURE_FILE_TOO_LARGE = 7,  // more bytes than kMaxPictureFileBytes
+    PICTURE_TEXT_TOO_LARGE = 8,  // an SVG whose text passes kMaxSvgTextBytes
+    PICTURE_NO_FONTS = 9,        // an SVG, and no fonts to be had for its text
+};
+
+// What was found too large, for the message: the picture's sides, or the file's bytes.
+struct PictureExtent {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint64_t fileBytes = 0;
 };
 
 struct DecodedPicture {
-    DecodeResult result = PICTURE_MISSING;
-    Raster raster;  // empty unless PICTURE_DECODED
+    DecodedPicture(DecodeResult result = PICTURE_MISSING, Raster raster = {}, PictureExtent extent = {})
+        : result(result), raster(std::move(raster)), extent(extent)
+    {
+    }
+
+    DecodeResult result;
+    Raster raster;         // empty unless PICTURE_DECODED
+    PictureExtent extent;  // for PICTURE_TOO_LARGE and PICTURE_FILE_TOO_LARGE
 };
 
 DecodedPicture DecodePicture(const std::string& path);
 
-// What went wrong, in Russian, naming the file; for a user's message.
-std::string DescribeDecodeResult(DecodeResult result, const std::string& path);
+// What went wrong, in Russian, naming the file; for a user's message. With the extent, a picture
+// or file too large is named with its size beside the limit.
+std::string DescribeDecodeResult(DecodeResult result, const std::string& path, const PictureExtent& extent = {});
 
 }  // namespace velior

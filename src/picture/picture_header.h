@@ -1,10 +1,14 @@
 #pragma once
 // What a picture file's first bytes tell before any decoder reads it: the format, by its
-// signature, and the stored size, where the format's header holds it (BMP, GIF, JPEG, PNG). So the
-// size limit holds before a decoder takes memory for the pixels (some decode the whole file as soon
-// as they open it), and a file of one of these formats that no decoder can open is a damaged
-// picture, not an unknown file. Only the header's few bytes are read.
+// signature, and the stored size, where the format's header holds it (BMP, GIF, JPEG, PNG, TGA).
+// The format is decided here, from these bytes alone, and each decoder is then given the format
+// it is for: no reader guesses from the content of a file meant for another (a TGA, which has no
+// signature, was taken for another format), and no file is read further to find out what it is.
+// So the size limit holds before a decoder takes memory for the pixels, and a file of one of
+// these formats that no decoder can open is a damaged picture, not an unknown file. Only the
+// header's few bytes are read.
 
+#include <cstdint>
 #include <string>
 
 #include "picture/file_end.h"
@@ -12,12 +16,14 @@
 namespace velior {
 
 struct PictureHeader {
-    std::string format;  // "bmp", "gif", "png", "jpeg" (the names IsCutShort knows), or another name
-    int width = 0;       // 0 x 0 when the header does not tell the size
-    int height = 0;
+    // The image readers' names: "bmp", "gif", "png", "jpeg" (those IsCutShort knows), "tiff",
+    // "webp", "ico", "pbm", "pgm", "ppm", "xbm", "xpm", "svg", "svgz", "icns", "mng", "tga",
+    // "wbmp"; empty when the file starts as none of them.
+    std::string format;
+    std::uint32_t width = 0;  // 0 x 0 when the header does not tell the size
+    std::uint32_t height = 0;
 };
 
-// format empty when the file starts with none of these signatures.
 PictureHeader ReadPictureHeader(const ReadFileAt& read);
 
 }  // namespace velior

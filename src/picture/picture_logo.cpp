@@ -13,7 +13,7 @@ PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& setting
     preview.SetDither(settings.dither);
     preview.SetKeepProportions(settings.fit);
     preview.LoadPicture(std::move(decoded.raster));
-    return {decoded.result, preview.Area()};
+    return {decoded.result, preview.Area(), decoded.extent};
 }
 
 }  // namespace velior

@@ -21,7 +21,8 @@ struct LogoSettings {
 
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
-    LogoArea area;  // all white unless PICTURE_DECODED
+    LogoArea area;         // all white unless PICTURE_DECODED
+    PictureExtent extent;  // what was too large, for the message
 };
 
 // path: UTF-8.

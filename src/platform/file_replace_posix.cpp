@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/file_replace.h"
@@ -36,6 +37,18 @@ bool WriteAll(int fd, std::string_view bytes)
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_code& error)
 {
     error.clear();
+    // What stands at the name: a link is replaced (never followed), a regular file passes its
+    // permissions on, anything but a folder (which rename refuses by itself) is left alone.
+    struct stat existing {};
+    std::optional<mode_t> keptMode;
+    if (lstat(path.c_str(), &existing) == 0) {
+        if (S_ISREG(existing.st_mode)) {
+            keptMode = existing.st_mode & 07777;
+        } else if (!S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+            error = std::make_error_code(std::errc::not_supported);
+            return false;
+        }
+    }
     const std::filesystem::path target(path);
     const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
 
@@ -53,7 +66,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_cod
         error = LastErrno();
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    const bool written =
+        (!keptMode || fchmod(fd, *keptMode) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (!written) error = LastErrno();
     if (close(fd) != 0 && written) error = LastErrno();
     // rename replaces a link at the name itself, it does not follow it.

@@ -18,4 +18,21 @@ public:
     bool Arrived();
 };
 
+// While it lives, every thread the calling thread starts leaves stop requests to the thread that
+// takes them (StopRequests), for good: for work that starts threads it does not own, such as the
+// Qt image readers' pooled threads, which outlive the decoding and would otherwise be ended by a
+// Ctrl+C meant for a write that comes later. A request that arrives meanwhile takes effect when the
+// object goes, as it would have without it. Nothing to do on Windows, where console events come on
+// a thread of their own.
+class NewThreadsLeaveStopRequests {
+public:
+    NewThreadsLeaveStopRequests();
+    ~NewThreadsLeaveStopRequests();
+    NewThreadsLeaveStopRequests(const NewThreadsLeaveStopRequests&) = delete;
+    NewThreadsLeaveStopRequests& operator=(const NewThreadsLeaveStopRequests&) = delete;
+
+private:
+    unsigned long long previousMask[16] = {};  // the calling thread's signal mask before (Linux)
+};
+
 }  // namespace velior

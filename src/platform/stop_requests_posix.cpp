@@ -45,4 +45,17 @@ bool StopRequests::Arrived()
     return TakePending();
 }
 
+NewThreadsLeaveStopRequests::NewThreadsLeaveStopRequests()
+{
+    static_assert(sizeof previousMask >= sizeof(sigset_t));
+    // A thread starts with its starter's mask: blocked here, blocked in every thread started meanwhile.
+    const sigset_t signals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, reinterpret_cast<sigset_t*>(previousMask));
+}
+
+NewThreadsLeaveStopRequests::~NewThreadsLeaveStopRequests()
+{
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(previousMask), nullptr);
+}
+
 }  // namespace velior

@@ -48,4 +48,7 @@ bool StopRequests::Arrived()
     return requested.exchange(false);
 }
 
+NewThreadsLeaveStopRequests::NewThreadsLeaveStopRequests() = default;
+NewThreadsLeaveStopRequests::~NewThreadsLeaveStopRequests() = default;
+
 }  // namespace velior

@@ -21,6 +21,7 @@ std::string SystemErrorText(std::error_code error)
         {std::errc::filename_too_long, "слишком длинное имя"},
         {std::errc::device_or_resource_busy, "устройство или файл заняты"},
         {std::errc::io_error, "ошибка ввода-вывода"},
+        {std::errc::not_supported, "это не обычный файл"},
     };
     for (const Reason& reason : kReasons) {
         if (error == reason.code) return reason.text;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "app/qt_test_support.h"
 
@@ -88,6 +89,24 @@ TEST(LogoViewTest, UndecodableFileShowsNothing)
     EXPECT_TRUE(view.Preview().HasPicture());
     EXPECT_FALSE(view.Preview().HasBlackAndWhite());
     EXPECT_EQ(ExpectPaintedAsArea(view), 0);
+}
+
+// The window's application object lays out an SVG's text as velior-cli's does; a name that is not
+// UTF-8 (cp1251 bytes, from the command line) opens by its bytes.
+TEST(LogoViewTest, SvgWithTextAndNameThatIsNotUtf8Load)
+{
+    QTemporaryDir dir;
+    const std::string svg = QFile::encodeName(dir.path()).toStdString() + "/\xCC\xE0\xE3\xE0\xE7\xE8\xED.svg";
+    {
+        QFile file;
+        ASSERT_TRUE(file.open(std::fopen(svg.c_str(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+                   "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
+    }
+    CLogoView view;
+    view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
+    EXPECT_EQ(view.LoadPicture(svg), PICTURE_DECODED);
+    EXPECT_GT(ExpectPaintedAsArea(view), 200);
 }
 
 }  // namespace

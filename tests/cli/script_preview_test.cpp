@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "picture/hostile_pictures.h"
 
 namespace {
 
@@ -255,6 +261,93 @@ TEST_F(ScriptPreviewTest, PreviewReplacesALinkAtItsOutputNeverItsTarget)
     EXPECT_EQ(victim.readAll(), "precious");
     EXPECT_FALSE(QFileInfo(Path("out.png")).isSymLink());
     EXPECT_EQ(QImage(Path("out.png")).size(), QSize(192, 200));
+}
+
+// velior-cli has no window of its own: an SVG with a shop's name in it still gives its logo.
+TEST_F(ScriptPreviewTest, SvgWithTextGivesItsLogoWithoutAWindow)
+{
+    QFile svg(Path("shop.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+              "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
+    svg.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");  // as a user's terminal has it
+    environment.remove("DISPLAY");
+    const CliRun run = RunCli({"preview", Path("shop.svg"), "--output", Path("shop.png")}, environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage logo(Path("shop.png"));
+    int black = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) black += qGray(logo.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(black, 200);
+}
+
+// The file the user names is opened by its bytes, whatever their encoding.
+TEST_F(ScriptPreviewTest, PictureWhoseNameIsNotUtf8Opens)
+{
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xCB\xEE\xE3\xEE.png";  // cp1251
+    ASSERT_EQ(std::rename(QFile::encodeName(WorkedExamplePicture()).constData(), name.constData()), 0);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    // Through the shell, which hands the bytes over as they are (Qt would pass them as text).
+    process.start("/bin/sh", {"-c", "exec \"$0\" script \"$(printf \"$1\")\"", VELIOR_CLI_PATH,
+                              dir.path() + "/\\313\\356\\343\\356.png"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().contains("\nW136;1;"));
+}
+
+// preview --output onto a read-only file keeps it read-only; a FIFO is not replaced by a file.
+TEST_F(ScriptPreviewTest, PreviewOutputKeepsAFilesModeAndLeavesWhatIsNoFile)
+{
+    const QString picture = WorkedExamplePicture();
+    QFile(Path("old.png")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(Path("old.png"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    CliRun run = RunCli({"preview", picture, "--output", Path("old.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(Path("old.png")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+    EXPECT_EQ(QImage(Path("old.png")).size(), QSize(192, 200));
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.png")).constData(), 0600), 0);
+    run = RunCli({"preview", picture, "--output", Path("pipe.png")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("это не обычный файл")) << run.err.toStdString();
+    struct stat pipe {};
+    ASSERT_EQ(stat(QFile::encodeName(Path("pipe.png")).constData(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+}
+
+// Standard input is taken as a file would be: no more than a picture file may hold.
+TEST_F(ScriptPreviewTest, StandardInputIsBoundedAsAFileIs)
+{
+    QProcess process;
+    process.setStandardInputFile("/dev/zero");
+    process.start(QStringLiteral(VELIOR_CLI_PATH), {"script", "-"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("не больше 2 ГБ"));
+}
+
+// Bombs and giant files: refused with their reason, each well within a second on an idle machine
+// (bench/picture measures the time and the memory).
+TEST_F(ScriptPreviewTest, BombsAndGiantFilesAreRefusedWithTheirReason)
+{
+    for (const velior::test::HostilePicture& hostile : velior::test::HostilePictures()) {
+        SCOPED_TRACE(hostile.name);
+        const auto file = velior::test::MakeHostilePicture(hostile, QFile::encodeName(dir.path()).toStdString());
+        ASSERT_FALSE(file.empty());
+        QElapsedTimer timer;
+        timer.start();
+        const CliRun run = RunCli({"script", QString::fromStdString(file.string())});
+        EXPECT_LT(timer.elapsed(), 10000);  // the stall this guards against took minutes
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(hostile.says))) << run.err.toStdString();
+        std::filesystem::remove(file);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli/cli_runner.h"
@@ -66,6 +70,44 @@ TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
                                            QStringList{"--width", "60", "--fit", "--dither", "--threshold", "140"}}) {
         SCOPED_TRACE(logoOptions.join(' ').toStdString());
         ExpectRegisterReceivesThePreview(logoOptions);
+    }
+}
+
+// Ctrl+C or SIGTERM early in a write stop it after the pass under way with the count, never kill
+// it: the picture's decoding starts the Qt reader's pooled threads (a grey picture this large is
+// converted in parallel), and those must leave the signals to the write.
+TEST(WriteTest, InterruptEarlyInTheWriteStopsItWithTheCount)
+{
+    QTemporaryDir dir;
+    QImage picture(1000, 800, QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+    const QString picturePath = dir.filePath("grey.png");
+    ASSERT_TRUE(picture.save(picturePath));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        sim::SimulatedRegister simulator;
+        ASSERT_TRUE(simulator.Start());
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setReadChannel(QProcess::StandardError);
+        process.start(QStringLiteral(VELIOR_CLI_PATH), {"write", picturePath, "--port",
+                                                        QString::fromStdString(simulator.DevicePath()), "--yes"});
+        QByteArray err;
+        while (!err.contains("Записано команд: 1 из") && process.waitForReadyRead(20000))
+            err += process.readAllStandardError();
+        ASSERT_TRUE(err.contains("Записано команд: 1 из")) << err.toStdString();
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        err += process.readAllStandardError();
+
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        const QRegularExpressionMatch said =
+            QRegularExpression("Запись прервана: записано (\\d+) из (\\d+) команд\\.").match(QString::fromUtf8(err));
+        ASSERT_TRUE(said.hasMatch()) << err.toStdString();
+        EXPECT_EQ(said.captured(1).toInt(), simulator.Snapshot().commandsAnswered);
+        EXPECT_EQ(simulator.Snapshot().writesEnded, 0);
     }
 }
 

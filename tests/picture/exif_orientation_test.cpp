@@ -1,10 +1,8 @@
 #include "picture/exif_orientation.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "exif_bytes.h"
@@ -121,16 +119,24 @@ TEST(ExifOrientation, CutOrBrokenFilesGiveTheStoredOrientation)
     EXPECT_EQ(ReadExifOrientation(manyEntries), Orientation::TOP_LEFT);
 }
 
-TEST(ExifOrientation, ReadFromAFile)
+// Through the picture file's own reader, only the few bytes on the way to the tag are read.
+TEST(ExifOrientation, ReadThroughTheFilesReaderTakesOnlyTheWayToTheTag)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("velior-exif-" + std::to_string(::getpid()) + ".jpg");
-    const Bytes file = Jpeg(test::ExifApp1(test::TiffBlock(6, false)));
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    EXPECT_EQ(ReadExifOrientation(path), Orientation::RIGHT_TOP);
-    std::filesystem::remove(path);
-    EXPECT_EQ(ReadExifOrientation(path), Orientation::TOP_LEFT);
+    Bytes file = Jpeg(test::ExifApp1(test::TiffBlock(6, false)));
+    const std::size_t before = file.size();
+    file.resize(before + (1 << 20), 0x55);  // the picture data, never read
+    std::size_t read = 0;
+    const ReadFileAt reader = [&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        if (offset >= file.size()) return std::size_t{0};
+        const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+        read += got;
+        return got;
+    };
+    EXPECT_EQ(ReadExifOrientation(reader), Orientation::RIGHT_TOP);
+    EXPECT_LT(read, before);
+    const ReadFileAt failing = [](std::uint64_t, std::uint8_t*, std::size_t) { return std::size_t{0}; };
+    EXPECT_EQ(ReadExifOrientation(failing), Orientation::TOP_LEFT);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velior {
@@ -112,14 +113,21 @@ Bytes Then(Bytes bytes, const Bytes& more)
     return bytes;
 }
 
-bool CutShort(std::string_view format, const Bytes& file)
+bool CutShort(std::string_view format, const Bytes& file, std::uint64_t readLimit = UINT64_MAX,
+              std::uint64_t* read = nullptr)
 {
-    return IsCutShort(format, [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-        if (offset >= file.size()) return std::size_t{0};
-        const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
-        return got;
-    });
+    std::uint64_t ignored = 0;
+    std::uint64_t& total = read != nullptr ? *read : ignored;
+    return IsCutShort(
+        format,
+        [&file, &total](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+            if (offset >= file.size()) return std::size_t{0};
+            const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
+            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+            total += got;
+            return got;
+        },
+        readLimit);
 }
 
 TEST(FileEnd, WholeAndCutShortFiles)
@@ -148,6 +156,7 @@ TEST(FileEnd, WholeAndCutShortFiles)
         {"PNG with bytes after its end chunk", "png", pngWithTail, false},
         {"PNG without its end chunk", "png", Png(false), true},
         {"PNG without the end chunk's last byte", "png", Cut(Png(true), 1), true},
+        {"PNG with a chunk that has no name: the decoder judges", "png", Then(Png(false), Bytes(12, 0)), false},
         {"XBM without a size: the decoder judges", "xbm", Bytes{'{', '0', 'x', '}'}, false},
         {"a format its decoder judges", "tiff", Bytes{'I', 'I', 42, 0}, false},
     };
@@ -155,6 +164,24 @@ TEST(FileEnd, WholeAndCutShortFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CutShort(c.format, c.file), c.cutShort);
+    }
+}
+
+// A walk that would read past its limit stops there and counts the file as cut short, so that a
+// giant file (here zeros after a JPEG's scan, or GIF data without end) is judged after a bounded read.
+TEST(FileEnd, WalkReadsNoMoreThanItsLimit)
+{
+    constexpr std::uint64_t kLimit = 200 * 1024;
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDA, 0, 2};
+    jpeg.resize(4 << 20, 0);
+    const Bytes gif = Gif(3000);
+    for (const auto& [format, file] : {std::pair{"jpeg", jpeg}, std::pair{"gif", gif}}) {
+        SCOPED_TRACE(format);
+        ASSERT_GT(file.size(), kLimit);
+        std::uint64_t read = 0;
+        EXPECT_TRUE(CutShort(format, file, kLimit, &read));
+        EXPECT_LE(read, kLimit + 16);  // the header's few bytes beside the walk's chunks
+        EXPECT_EQ(CutShort(format, file), format == std::string_view("jpeg"));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "picture/picture_file.h"
 #include "picture/picture_logo.h"
 #include "platform/utf8_path.h"
+#include "hostile_pictures.h"
 #include "support/temp_folder.h"
 #include "support/wine_version.h"
 
@@ -24,6 +25,11 @@ constexpr int kBlockSize = 8;
 constexpr int kPatternWidth = 64;
 constexpr int kPatternHeight = 32;
 constexpr int kThreshold = 127;
+#ifdef _WIN32
+constexpr bool kSvgDecoded = false;  // WIC has no SVG decoder
+#else
+constexpr bool kSvgDecoded = true;
+#endif
 
 // The pattern every pattern*.* file holds.
 bool PatternIsBlack(int x, int y)
@@ -173,16 +179,51 @@ TEST_F(PictureDecodersTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
         {"text", Write("notes.png", "Логотип для ЭККА\nпросто текст\n"), PICTURE_NOT_PICTURE, "известного формата"},
         {"PNG overwritten inside", Write("damaged.png", damaged), PICTURE_DAMAGED, "повреждено или обрезано"},
         {"JPEG with data after its end", Write("tail.jpg", jpeg + "trailer"), PICTURE_DECODED, "прочитано"},
-        {"too large", Fixture("claims-20000x20000.png"), PICTURE_TOO_LARGE, "больше 268 мегапикселей"},
+        {"too large", Fixture("claims-20000x20000.png"), PICTURE_TOO_LARGE, "20000 x 20000 точек, это 400,0 Мп"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DecodedPicture decoded = DecodePicture(c.path);
         EXPECT_EQ(decoded.result, c.result);
         EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
-        const std::string reason = DescribeDecodeResult(decoded.result, c.path);
+        const std::string reason = DescribeDecodeResult(decoded.result, c.path, decoded.extent);
         EXPECT_NE(reason.find("«" + c.path + "»"), std::string::npos) << reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+}
+
+// A shop's name in an SVG (with a black block beside it): drawn where SVG is decoded, never a
+// stop of the process; not a picture to WIC.
+TEST_F(PictureDecodersTest, SvgWithText)
+{
+    const PictureLogo logo = MakePictureLogo(Fixture("shop-name.svg"), {});
+    ASSERT_EQ(logo.result, kSvgDecoded ? PICTURE_DECODED : PICTURE_NOT_PICTURE);
+    if (!kSvgDecoded) return;
+    EXPECT_TRUE(logo.area.IsBlack(10, 10));
+    int letters = 0;
+    for (int y = 0; y < kLogoAreaHeight; ++y)
+        for (int x = 100; x < kLogoAreaWidth; ++x) letters += logo.area.IsBlack(x, y) ? 1 : 0;
+    EXPECT_GT(letters, 100);
+}
+
+// Decompression bombs and giant files are refused before any decoding, from their size or their
+// header, and a file of zeros after a reading bounded by the picture: with the same reason whatever
+// the platform's decoder (the time and memory each takes are measured in bench/picture).
+TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
+{
+    for (const test::HostilePicture& hostile : test::HostilePictures()) {
+        SCOPED_TRACE(hostile.name);
+        const std::filesystem::path file = test::MakeHostilePicture(hostile, folder.PathOf(""));
+        ASSERT_FALSE(file.empty());
+        const std::string path = folder.Utf8(hostile.fileName);
+        const DecodedPicture decoded = DecodePicture(path);
+        const bool taken = !hostile.svg || kSvgDecoded;
+        EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NOT_PICTURE);
+        const std::string reason = DescribeDecodeResult(decoded.result, path, decoded.extent);
+        if (taken) {
+            EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
+        }
+        std::filesystem::remove(file);
     }
 }
 

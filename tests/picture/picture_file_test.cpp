@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -239,7 +240,9 @@ TEST_F(PictureFileTest, EveryOrientationGivesTheUprightPicturesLogo)
         QImageReader uprightReader(tiff);
         uprightReader.setAutoTransform(true);
         const Raster upright = ToTestRaster(uprightReader.read());
-        const Orientation orientation = ReadExifOrientation(std::filesystem::path(tiff.toStdString()));
+        const QByteArray tiffBytes = Read(tiff);
+        const Orientation orientation = ReadExifOrientation(
+            std::span(reinterpret_cast<const std::uint8_t*>(tiffBytes.constData()), tiffBytes.size()));
         seen.insert(orientation);
         const test::Bytes exif = test::TiffBlock(static_cast<std::uint32_t>(orientation), true);
 
@@ -489,6 +492,97 @@ TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
     EXPECT_FALSE(QFile::exists(Path("area.bmp")));
     EXPECT_FALSE(SaveDots(Native(Path("no/such/folder/area.png")), area, &error));
     EXPECT_NE(error.find("area.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velior
+
+namespace velior {
+namespace {
+
+int BlackDots(const LogoArea& area)
+{
+    int black = 0;
+    for (int y = 0; y < kLogoAreaHeight; ++y)
+        for (int x = 0; x < kLogoAreaWidth; ++x) black += area.IsBlack(x, y) ? 1 : 0;
+    return black;
+}
+
+// A shop's name in an SVG logo: drawn with the system's fonts, with no application object of the
+// caller's (velior-cli has none), never a stop of the process.
+TEST_F(PictureFileTest, SvgWithTextGivesItsLogo)
+{
+    const QString svg = Write("shop.svg",
+                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+                              "<text x=\"10\" y=\"80\" font-size=\"60\" font-family=\"DejaVu Sans\">Shop</text></svg>");
+    const PictureLogo logo = MakePictureLogo(Native(svg), {});
+    ASSERT_EQ(logo.result, PICTURE_DECODED);
+    EXPECT_GT(BlackDots(logo.area), 200);  // the letters' strokes
+    EXPECT_FALSE(logo.area.IsBlack(100, 150));
+}
+
+// A logo picture is one file: what it names outside itself (a neighbouring picture, a FIFO that
+// would never answer, a stylesheet, an entity) is not loaded; an embedded picture is drawn.
+TEST_F(PictureFileTest, SvgReferencesOutsideTheFileAreNotFollowed)
+{
+    QImage black(96, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    Save("neighbour.png", black);
+    ASSERT_EQ(mkfifo(Native(Path("pipe.png")).c_str(), 0600), 0);
+    Write("black.css", "rect { fill: black; } * { fill: black; stroke: black; }");
+    const QByteArray embedded = Read(Save("embedded.png", black.copy(0, 0, 20, 20))).toBase64();
+    const QString svg = Write(
+        "outside.svg",
+        "<?xml version=\"1.0\"?>\n"
+        "<?xml-stylesheet type=\"text/css\" href=\"black.css\"?>\n"
+        "<!DOCTYPE svg [<!ENTITY outside SYSTEM \"black.css\">]>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
+        "height=\"200\">"
+        "<style>@import url(black.css);</style>"
+        "<rect x=\"0\" y=\"0\" width=\"192\" height=\"200\" fill=\"white\"/>"
+        "<image x=\"96\" y=\"0\" width=\"96\" height=\"200\" xlink:href=\"neighbour.png\"/>"
+        "<image x=\"0\" y=\"0\" width=\"96\" height=\"200\" href=\"" +
+            Path("pipe.png").toUtf8() +
+            "\"/>"
+            "<image x=\"10\" y=\"10\" width=\"20\" height=\"20\" xlink:href=\"data:image/png;base64," +
+            embedded +
+            "\"/>"
+            "<text x=\"50\" y=\"150\">&outside;</text>"
+            "</svg>");
+    const PictureLogo logo = MakePictureLogo(Native(svg), {});
+    ASSERT_EQ(logo.result, PICTURE_DECODED);
+    EXPECT_TRUE(logo.area.IsBlack(20, 20)) << "the embedded picture is drawn";
+    EXPECT_EQ(BlackDots(logo.area), 20 * 20) << "nothing from outside the file";
+}
+
+// 24-bit TGA, stored bottom up as most writers do: it has no signature, and reaches its own reader
+// (which takes TGA 2.0 files, with their footer).
+TEST_F(PictureFileTest, TgaReachesItsOwnReader)
+{
+    QByteArray tga("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+    test::PutLe16(tga, kPatternWidth);
+    test::PutLe16(tga, kPatternHeight);
+    tga += QByteArray("\x18\x00", 2);
+    for (int y = kPatternHeight - 1; y >= 0; --y)
+        for (int x = 0; x < kPatternWidth; ++x) tga += QByteArray(3, PatternIsBlack(x, y) ? '\x00' : '\xFF');
+    tga += QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18);
+    const PictureLogo logo = MakePictureLogo(Native(Write("pattern.tga", tga)), {kPatternWidth, kPatternHeight, 127});
+    ASSERT_EQ(logo.result, PICTURE_DECODED);
+    EXPECT_EQ(logo.area, DrawLogoArea(PatternRaster(), kPatternWidth, kPatternHeight, 127));
+}
+
+// A name in another encoding (cp1251 bytes, as older systems and archives leave them) is opened by
+// its bytes.
+TEST_F(PictureFileTest, NameThatIsNotUtf8Opens)
+{
+    const QByteArray png = Read(Save("a.png", PatternImage(QImage::Format_RGB32)));
+    const std::string name = Native(dir.path()) + "/\xCB\xEE\xE3\xEE\xF2\xE8\xEF.png";  // "Логотип" in cp1251
+    {
+        QFile file;
+        ASSERT_TRUE(file.open(std::fopen(name.c_str(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(png);
+    }
+    EXPECT_EQ(DecodePicture(name).result, PICTURE_DECODED);
 }
 
 }  // namespace

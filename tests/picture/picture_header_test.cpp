@@ -2,11 +2,11 @@
 // byte: the size limit is checked on these before any decoder opens the file.
 
 #include "picture/picture_header.h"
+#include "picture/picture_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,7 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         PictureHeader expected;
     };
     const std::vector<Case> cases = {
-        {"PNG, its sides above 2^31 taken as the largest", png, {"png", 20000, INT_MAX}},
+        {"PNG, its sides as stored up to 2^32 - 1", png, {"png", 20000, 0x80000001}},
         {"GIF87a", Text("GIF87a") + Of({0x40, 0x01, 0xC8, 0x00, 0xF0, 0, 0}), {"gif", 320, 200}},
         {"GIF89a", Text("GIF89a") + Of({0xFF, 0xFF, 0x01, 0x00, 0, 0, 0}), {"gif", 65535, 1}},
         {"BMP, 40-byte header", bmpStart + Of({40, 0, 0, 0, 0x40, 0, 0, 0, 0x20, 0, 0, 0}), {"bmp", 64, 32}},
@@ -73,8 +73,30 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         {"JPEG, scan before any frame", jpegStart + Of({0xFF, 0xDA, 0, 2}) + Bytes(8, 0), {"jpeg", 0, 0}},
         {"JPEG, cut before its frame", jpegStart + app0 + Of({0xFF}) + Bytes(4, 0xFF), {"jpeg", 0, 0}},
         {"PNG cut in its header", Bytes(png.begin(), png.begin() + 18), {"png", 0, 0}},
+        {"TGA, 24 bits", Of({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0x20, 0, 24, 0}), {"tga", 64, 32}},
+        {"TGA, colour-mapped and compressed", Of({0, 1, 9, 0, 0, 2, 0, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0}),
+         {"tga", 3, 2}},
+        {"WBMP", Of({0, 0, 0x81, 0x00, 0x20, 0, 0, 0}), {"wbmp", 0, 0}},
+        {"ICO", Of({0, 0, 1, 0, 1, 0, 16, 16}), {"ico", 0, 0}},
+        {"TIFF, little-endian", Text("II") + Of({42, 0, 8, 0, 0, 0}), {"tiff", 0, 0}},
+        {"TIFF, big-endian", Text("MM") + Of({0, 42, 0, 0, 0, 8}), {"tiff", 0, 0}},
+        {"WebP", Text("RIFF") + Of({30, 0, 0, 0}) + Text("WEBPVP8L"), {"webp", 0, 0}},
+        {"RIFF of another kind", Text("RIFF") + Of({30, 0, 0, 0}) + Text("WAVEfmt "), {"", 0, 0}},
+        {"PPM", Text("P6\n3 2\n255\n") + Bytes(18, 0), {"ppm", 0, 0}},
+        {"PBM, plain", Text("P1 # a comment\n"), {"pbm", 0, 0}},
+        {"XBM", Text("#define logo_width 8\n#define logo_height 1\nstatic char logo_bits[] = {0x01};\n"),
+         {"xbm", 0, 0}},
+        {"XPM", Text("/* XPM */\nstatic char* logo[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n"), {"xpm", 0, 0}},
+        {"SVG after a byte order mark and a declaration",
+         Of({0xEF, 0xBB, 0xBF}) + Text("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>"),
+         {"svg", 0, 0}},
+        {"SVGZ, by its gzip header", Of({0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}), {"svgz", 0, 0}},
+        {"MNG", Of({0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'}), {"mng", 0, 0}},
+        {"XML that is no SVG", Text("<?xml version=\"1.0\"?><html/>"), {"", 0, 0}},
+        {"zeros", Bytes(64, 0), {"", 0, 0}},
         {"text", Text("Логотип для ЭККА"), {"", 0, 0}},
         {"shorter than any signature", Text("BM"), {"", 0, 0}},
+        {"a short SVG", Text("<svg/>"), {"svg", 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +105,36 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         EXPECT_EQ(header.width, c.expected.width);
         EXPECT_EQ(header.height, c.expected.height);
     }
+}
+
+}  // namespace
+}  // namespace velior
+
+namespace velior {
+namespace {
+
+// The sides multiplied without overflow, whatever they are (the sanitizer run checks that).
+TEST(PictureLimitsTest, PixelLimitHoldsForEverySize)
+{
+    struct Case {
+        std::uint32_t width, height;
+        bool exceeds;
+    };
+    const std::vector<Case> cases = {
+        {12000, 8000, false},           // 96 megapixels: must decode
+        {12247, 12247, false},          // just under 150
+        {15000, 10001, true},           // just over
+        {16384, 16384, true},           // the usual bomb
+        {0xFFFFFFFF, 0xFFFFFFFF, true},  // the largest a header can claim
+        {0xFFFFFFFF, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(ExceedsPixelLimit(c.width, c.height), c.exceeds);
+    }
+    EXPECT_EQ(StructureReadLimit(0, 0), kMinStructureReadBytes);
+    EXPECT_EQ(StructureReadLimit(10000, 10000), 400'000'000u);  // 4 bytes a pixel
+    EXPECT_EQ(StructureReadLimit(0xFFFFFFFF, 0xFFFFFFFF), kMaxPicturePixels * 4);
 }
 
 }  // namespace

@@ -93,9 +93,29 @@ TEST_F(FileReplaceTest, NewFileModeIs0644LessTheUmask)
     }
 }
 
+// A file replaced keeps its permissions, a read-only one included, whatever the umask.
+TEST_F(FileReplaceTest, ReplacedFileKeepsItsMode)
+{
+    umask(077);
+    for (const mode_t mode : {mode_t{0444}, mode_t{0640}, mode_t{0755}}) {
+        SCOPED_TRACE(mode);
+        const fs::path at = dir / "out.png";
+        std::ofstream(at) << "old";
+        ASSERT_EQ(chmod(at.c_str(), mode), 0);
+        std::error_code error;
+        ASSERT_TRUE(velior::ReplaceFile(at.string(), "new picture", error)) << error.message();
+        struct stat status {};
+        ASSERT_EQ(lstat(at.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(Contents(at), "new picture");
+        fs::remove(at);
+    }
+}
+
 TEST_F(FileReplaceTest, FailureSaysWhyAndLeavesNothing)
 {
     fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
         const char* name;
         fs::path at;
@@ -104,13 +124,16 @@ TEST_F(FileReplaceTest, FailureSaysWhyAndLeavesNothing)
     const std::vector<Case> cases = {
         {"no such folder", dir / "none" / "out.png", std::errc::no_such_file_or_directory},
         {"a folder at the name", dir / "folder", std::errc::is_a_directory},
+        // Replacing it would cut off whoever reads the FIFO or uses the device.
+        {"a FIFO at the name", dir / "pipe", std::errc::not_supported},
+        {"a device at the name", "/dev/null", std::errc::not_supported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code error;
         EXPECT_FALSE(velior::ReplaceFile(c.at.string(), "bytes", error));
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "victim.txt"}));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "pipe", "victim.txt"}));
         EXPECT_TRUE(fs::is_empty(dir / "folder"));
     }
 }
