@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through CTest; then the core tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the Windows leg: the core cross-built with
-# mingw-w64 and its tests under Wine, the serial ones against the Linux build's simulated register.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded ones under ThreadSanitizer; then
+# the Windows leg: the core cross-built with mingw-w64 and its tests under Wine, the serial ones
+# against the Linux build's simulated register.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -14,5 +15,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELIOR_SANITIZE=ON -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L core
+
+# The threaded parts (the writer, the write session, the simulated register and the link against it)
+# under ThreadSanitizer: only their tests are built. Any report fails the test.
+threaded_tests=(writer_thread_test write_session_test simulated_register_test link_simulator_test)
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIOR_TSAN=ON -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target "${threaded_tests[@]}"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 
 ./scripts/test-windows.sh build

@@ -2,6 +2,8 @@
 // floor (the mandated pauses plus the register's reply time, measured here on the same line) and the
 // writer's CPU use. The register runs in a child process so that the CPU figure is the writer's own.
 // Budgets: total within 2 % of the floor; CPU under 2 % of one core.
+// The same write at 4800 and 115200 bit/s into a register at line time (QS-480B: one wake-up), whose
+// floor adds every byte's time on the wire both ways: within 2 % of it.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -29,14 +31,16 @@ constexpr int kCommands = 200;
 // The register in a child process; its device path comes back through a pipe.
 class RegisterProcess {
 public:
-    RegisterProcess()
+    explicit RegisterProcess(bool lineTime = false)
     {
         int fds[2];
         if (pipe(fds) != 0) std::abort();
         child = fork();
         if (child == 0) {
             close(fds[0]);
-            sim::SimulatedRegister simulator;
+            sim::SimulatorOptions options;
+            options.lineTime = lineTime;
+            sim::SimulatedRegister simulator(options);
             if (!simulator.Start()) _exit(1);
             const std::string path = simulator.DevicePath() + "\n";
             if (write(fds[1], path.data(), path.size()) < 0) _exit(1);
@@ -62,10 +66,22 @@ private:
     pid_t child;
 };
 
-bool OpenLink(CCashRegister& link, const std::string& path)
+bool OpenLink(CCashRegister& link, const std::string& path, std::uint32_t baudRate = 115200)
 {
     link.timer = std::make_unique<Deadline>(Clock::Steady());
-    return link.port.Open(path, 115200) == PORT_OPENED;
+    return link.port.Open(path, baudRate) == PORT_OPENED;
+}
+
+// Every byte of the write on the wire, both ways, at 10 bits a byte: the wake-up and its reply
+// (LF, two digits, CR, two check bytes), each frame and its ACK and reply (LF, "0", CR, two check bytes).
+Clock::Duration WireTime(const std::vector<std::string>& commands, std::uint32_t baudRate)
+{
+    constexpr std::size_t kWakeUp = 4 + 6;
+    constexpr std::size_t kAnswer = 1 + 5;
+    std::size_t bytes = kWakeUp;
+    for (const std::string& text : commands) bytes += text.size() + kFrameOverhead + kAnswer;
+    return std::chrono::duration_cast<Clock::Duration>(std::chrono::seconds(10)) * static_cast<long>(bytes) /
+           static_cast<long>(baudRate);
 }
 
 class Completion final : public WriterProgress {
@@ -133,6 +149,48 @@ void WriteOfTwoHundredCommands(benchmark::State& state)
         state.counters["reply_cmd_ms"] = Seconds(replies.command).count() * 1000;
     }
 }
+
+void WriteAtLineTime(benchmark::State& state)
+{
+    const auto baudRate = static_cast<std::uint32_t>(state.range(0));
+    constexpr int kWakeOnce = 1;
+    // The register's own reply time, without the wire, on a register as fast as the pseudo-terminal.
+    const bench::ReplyTimes replies = bench::MeasureReplyTimes(RegisterProcess().path);
+    RegisterProcess registerProcess(true);
+    const std::vector<std::string> commands = bench::LogoCommands(kCommands);
+
+    for (auto _ : state) {
+        CCashRegister link;
+        if (!OpenLink(link, registerProcess.path, baudRate)) std::abort();
+        Completion completion;
+        WakeUpFlag flag;
+        const auto start = std::chrono::steady_clock::now();
+        CWriterThread writer({commands, '0', '1', kWakeOnce}, link, completion, Clock::Steady(), flag);
+        writer.Start();
+        completion.Wait();
+        const auto total = std::chrono::steady_clock::now() - start;
+        writer.Join();
+
+        const Clock::Duration wire = WireTime(commands, baudRate);
+        const Clock::Duration floor = bench::WriteFloor(commands.size(), kWakeOnce, replies) + wire;
+        const double totalSeconds = Seconds(total).count();
+        const double floorSeconds = Seconds(floor).count();
+        state.SetIterationTime(totalSeconds);
+        state.counters["answered"] = static_cast<double>(completion.answered);
+        state.counters["wire_s"] = Seconds(wire).count();
+        state.counters["floor_s"] = floorSeconds;
+        state.counters["total_s"] = totalSeconds;
+        state.counters["over_floor_%"] = (totalSeconds / floorSeconds - 1.0) * 100.0;
+    }
+}
+
+BENCHMARK(WriteAtLineTime)
+    ->ArgName("baud")
+    ->Arg(4800)
+    ->Arg(115200)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK(WriteOfTwoHundredCommands)
     ->ArgName("wake_up_mode")

@@ -2,20 +2,27 @@
 // hardware. The device path is the first line on stdout; every write that ends is printed as text
 // art with a summary line and, with --save, saved as a picture. Runs until SIGINT or SIGTERM, or
 // with --once until one write has ended.
+//
+// The register serves on a thread of its own and only hands each ended write over; this thread
+// saves it and prints it, through outputs that never block, so that the register keeps answering
+// and Ctrl+C keeps working whatever the console does (a pipe nobody reads, a terminal on hold).
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string_view>
+
+#include "cli/cmd_simulate_console.h"
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -24,14 +31,14 @@
 #include "platform/stop_requests.h"
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
+#include "write/write_session.h"
 
 namespace velior::cli {
 namespace {
 
 constexpr int kMaxCommandNumber = 1'000'000;
 constexpr int kMaxDelayMs = 60'000;
-constexpr int kDefaultEcr = 1;
-constexpr int kMaxEcr = 99;
+constexpr long kMaxEcr = 99;
 // How often the main thread looks for a stop signal while it waits for the register.
 constexpr std::chrono::milliseconds kSignalPoll{20};
 
@@ -78,16 +85,55 @@ private:
     struct stat made {};  // the link as made, to know it again at exit
 };
 
+// --ecr: one number, or several separated by commas, each 0 to 99; given back as two digits each
+// ("1,3" is "01,03").
+std::string EcrNumbers(const Options& options)
+{
+    const std::string given = options.Value("ecr").value_or("01");
+    std::string numbers;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = given.find(',', start);
+        const std::optional<long> number = ParseNumber(given.substr(start, comma - start));
+        if (!number || *number > kMaxEcr)
+            throw UsageError("номер ЭККА (--ecr) должен быть от 00 до 99, несколько номеров - через запятую, а не «" +
+                             given + "»");
+        numbers += std::string(numbers.empty() ? "" : ",") + (*number < 10 ? "0" : "") + std::to_string(*number);
+        if (comma == std::string::npos) return numbers;
+        start = comma + 1;
+    }
+}
+
+// Saves the logo at path; says how it went on err. False when it could not be saved.
+bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOutput& err)
+{
+    if (logo.Height() == 0) {
+        err.Add("Не удалось сохранить логотип в " + path + ": в логотипе нет ни одной строки\n");
+        return false;
+    }
+    std::string error;
+    if (!SaveDots(path, logo.Width(), logo.Height(), [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
+        err.Add(error + "\n");
+        return false;
+    }
+    err.Add("Логотип сохранён в " + path + "\n");
+    return true;
+}
+
 int Run(const Args& args)
 {
     Options options(
-        "velior-cli simulate [--ecr NN] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
+        "velior-cli simulate [--ecr NN[,NN...]] [--speed BAUD] [--line-time] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
         "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
         "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает "
         "как ЭККА. Каждую законченную запись показывает рисунком ('#' - чёрная точка) и итоговой "
         "строкой. Работает до Ctrl+C (SIGINT или SIGTERM) или, с --once, до конца одной записи. "
         "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
-    options.AddValue("ecr", "NN", "номер ЭККА, 00-99 (по умолчанию 01)");
+    options.AddValue("ecr", "NN", "номер ЭККА, 00-99 (по умолчанию 01); несколько номеров через запятую - "
+                                  "несколько ЭККА на одной линии");
+    options.AddValue("speed", "BAUD", "отвечать, только когда линия настроена на эту скорость "
+                                      "(по умолчанию - на любой)");
+    options.AddFlag("line-time", "передавать байты со скоростью линии в обе стороны (10 бит на байт), "
+                                 "как по кабелю");
     options.AddValue("link", "PATH", "создать символическую ссылку на устройство (удаляется при выходе)");
     options.AddValue("save", "FILE", "сохранять принятый логотип в файл .png или .pbm");
     options.AddFlag("once", "завершиться после первой законченной записи");
@@ -101,9 +147,10 @@ int Run(const Args& args)
     if (!options.Parse(args)) return kExitOk;
 
     sim::SimulatorOptions simOptions;
-    std::array<char, 3> ecr{};
-    std::snprintf(ecr.data(), ecr.size(), "%02d", options.Int("ecr", 0, kMaxEcr, kDefaultEcr));
-    simOptions.ecrNumber = ecr.data();
+    simOptions.ecrNumber = EcrNumbers(options);
+    const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
+    simOptions.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, 0));
+    simOptions.lineTime = options.Flag("line-time");
     sim::FaultOptions& faults = simOptions.faults;
     faults.silent = options.Flag("silent");
     faults.nakOn = options.Int("nak-on", 1, kMaxCommandNumber, 0);
@@ -118,22 +165,25 @@ int Run(const Args& args)
     if (savePath && !HasDotsFileExtension(*savePath))
         throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
 
-    std::atomic<bool> saveFailed{false};
+    // The serving thread only queues what ended; all the rest happens on this thread.
+    std::mutex endedMutex;
+    std::deque<sim::ReceivedWrite> ended;
     simOptions.onWriteEnded = [&](const sim::ReceivedWrite& write) {
-        std::cout << sim::RenderTextArt(write.logo) << sim::DescribeWrite(write) << std::endl;
-        if (!savePath) return;
-        const sim::SimulatedLogo& logo = write.logo;
-        std::string error;
-        if (logo.Height() == 0) {
-            std::cerr << "Не удалось сохранить логотип в " << *savePath << ": в логотипе нет ни одной строки\n";
-            saveFailed = true;
-        } else if (SaveDots(
-                       *savePath, logo.Width(), logo.Height(), [&logo](int x, int y) { return logo.Dot(x, y); },
-                       &error)) {
-            std::cerr << "Логотип сохранён в " << *savePath << "\n";
-        } else {
-            std::cerr << error << "\n";
-            saveFailed = true;
+        std::lock_guard lock(endedMutex);
+        ended.push_back(write);
+    };
+    ConsoleOutput out(STDOUT_FILENO);
+    ConsoleOutput err(STDERR_FILENO);
+    bool saveFailed = false;
+    const auto report = [&] {
+        std::deque<sim::ReceivedWrite> writes;
+        {
+            std::lock_guard lock(endedMutex);
+            writes.swap(ended);
+        }
+        for (const sim::ReceivedWrite& write : writes) {
+            if (savePath && !SaveLogo(write.logo, *savePath, err)) saveFailed = true;
+            out.Add(sim::RenderTextArt(write.logo) + sim::DescribeWrite(write) + "\n");
         }
     };
 
@@ -152,23 +202,42 @@ int Run(const Args& args)
     if (const auto linkPath = options.Value("link")) link.emplace(*linkPath, simulator.DevicePath());
 
     std::cout << simulator.DevicePath() << std::endl;
-    std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber << " ждёт на " << simulator.DevicePath()
+    std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber
+              << (simOptions.speed != 0 ? " (" + std::to_string(simOptions.speed) + " бит/с)" : "") << " ждёт на "
+              << simulator.DevicePath()
               << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";
 
+    bool stopped = false;
     while (true) {
-        if (simulator.WaitUntil([&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; },
-                                kSignalPoll))
-            break;
+        const bool done =
+            simulator.WaitUntil([&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; },
+                                kSignalPoll);
+        report();
+        out.Flush();
+        err.Flush();
+        if (done) break;
         if (!simulator.Serving()) {
             if (simulator.Snapshot().hungUp)
-                std::cerr << "Симулятор закрыл порт после команды " << faults.hangUpAfter << ".\n";
+                err.Add("Симулятор закрыл порт после команды " + std::to_string(faults.hangUpAfter) + ".\n");
             else
-                std::cerr << "Псевдотерминал симулятора закрылся.\n";
+                err.Add("Псевдотерминал симулятора закрылся.\n");
             break;
         }
-        if (stop.Arrived()) break;
+        if (stop.Arrived()) {
+            stopped = true;
+            break;
+        }
     }
-    simulator.Stop();  // waits for a write-ended report under way
+    simulator.Stop();  // the write-ended hand-over under way, if any, has been made
+    report();
+    out.Flush();
+    err.Flush();
+    // What is left goes as the reader takes it; Ctrl+C (or SIGTERM) gives it up.
+    while (!stopped && !(out.Empty() && err.Empty())) {
+        out.Flush(kSignalPoll);
+        err.Flush(kSignalPoll);
+        stopped = stop.Arrived();
+    }
     return saveFailed ? kExitIncomplete : kExitOk;
 }
 

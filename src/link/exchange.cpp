@@ -1,7 +1,9 @@
 // The frame exchange: one request written to the register and its reply gathered under a single
 // deadline, with ACK bytes sent to the register on every pass of every wait. The byte rules live in
 // reply_gatherer; this file moves bytes and watches the deadline. Checking the deadline never
-// sleeps; the only waits are the line's own, of at most kWaitStep each.
+// sleeps; the only waits are the line's own, of at most kWaitStep each. Wherever the deadline is
+// noticed, what waits in the input queue is read once more (AtDeadline): a reply that came in time
+// but was read late, because the program was not scheduled, still answers the request.
 
 #include <new>
 
@@ -27,7 +29,7 @@ public:
         line.DiscardInput();
         if (const int failed = Write(bytes); failed != 0) return failed;
         Ack();
-        if (deadline.Passed()) return CleanUp(LINK_TIMEOUT);
+        if (deadline.Passed()) return AtDeadline(Keep);
         return Gather();
     }
 
@@ -49,25 +51,25 @@ private:
         for (;;) {
             // Wait pass: until bytes arrive.
             Ack();
-            if (deadline.Passed()) return Drop(LINK_TIMEOUT);
+            if (deadline.Passed()) return AtDeadline(Discard);
             for (;;) {
                 const InputState input = line.WaitForInput(kWaitStep);
                 Ack();
                 if (input == InputState::Ready) break;
                 // A vanished device ends the exchange at once instead of waiting out the deadline.
                 if (input == InputState::Gone) return Drop(LINK_EMPTY_READ);
-                if (deadline.Passed()) return CleanUp(LINK_TIMEOUT);
+                if (deadline.Passed()) return AtDeadline(Keep);
             }
             // Read passes: as long as bytes keep waiting.
             for (;;) {
                 Ack();
-                if (deadline.Passed()) return Drop(LINK_TIMEOUT);
+                if (deadline.Passed()) return AtDeadline(Discard);
                 const std::size_t waiting = line.InputCount();
                 if (waiting == 0) break;
                 chunk.assign(waiting, 0);
                 const bool late = deadline.Passed();
                 Ack();
-                if (late) return Drop(LINK_TIMEOUT);
+                if (late) return AtDeadline(Discard);
                 const std::size_t got = line.Read(chunk.data(), waiting);
                 Ack();
                 if (got == 0) return Drop(LINK_EMPTY_READ);
@@ -83,15 +85,38 @@ private:
                         continue;
                     case ReadOutcome::Complete:
                         Ack();
-                        if (reply.front() == kACK) status = kACK;
-                        return LINK_REPLY;  // the line is left as the last read left it
+                        return Answered();
                 }
                 break;  // a lone ACK ends the pass
             }
             // End of pass.
             Ack();
-            if (deadline.Passed()) return CleanUp(LINK_TIMEOUT);
+            if (deadline.Passed()) return AtDeadline(Keep);
         }
+    }
+
+    int Answered()
+    {
+        if (reply.front() == kACK) status = kACK;
+        return LINK_REPLY;  // the line is left as the last read left it
+    }
+
+    // What a time-out does with the part of the reply gathered so far.
+    enum Partial { Keep, Discard };
+
+    // The deadline has passed, but the reply may have come in time and only been read late. What
+    // waits now is read once: a reply it completes is the answer (input was discarded before the
+    // request, so nothing else can complete it); anything else is the time-out, and bytes that come
+    // later are never read.
+    int AtDeadline(Partial partial)
+    {
+        const std::size_t waiting = line.InputCount();
+        if (waiting > 0) {
+            chunk.assign(waiting, 0);
+            const std::size_t got = line.Read(chunk.data(), waiting);
+            if (got > 0 && TakeRead(reply, chunk.data(), got) == ReadOutcome::Complete) return Answered();
+        }
+        return partial == Keep ? CleanUp(LINK_TIMEOUT) : Drop(LINK_TIMEOUT);
     }
 
     void Ack() { line.TransmitImmediate(kACK); }

@@ -30,6 +30,9 @@ constexpr tcflag_t kLocalFlagsOff = ECHO | ECHONL | ICANON | ISIG | IEXTEN;
 constexpr tcflag_t kControlFlagsOff = CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT);
 constexpr tcflag_t kControlFlagsOn = CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
 constexpr std::chrono::milliseconds kDrainPoll{1};
+constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
+
+using Steady = std::chrono::steady_clock;
 
 std::error_code LastErrno()
 {
@@ -97,7 +100,9 @@ public:
         wanted.c_ospeed = baudRate;
         wanted.c_cc[VMIN] = 0;
         wanted.c_cc[VTIME] = 0;
-        return ioctl(fd, TCSETS2, &wanted) == 0 || Fail();
+        if (ioctl(fd, TCSETS2, &wanted) != 0) return Fail();
+        byteTime = std::chrono::duration_cast<Steady::duration>(std::chrono::seconds(kBitsPerByte)) / baudRate;
+        return true;
     }
 
     bool SetDtr(bool on) override { return SetModemLine(TIOCM_DTR, on); }
@@ -131,15 +136,14 @@ public:
 
     void TransmitImmediate(std::uint8_t byte) override
     {
-        if (!pending.empty() || gone) return;
+        if (!pending.empty() || gone || Steady::now() < wireFreeAt) return;
         int queued = 0;
         if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued != 0) return;
-        [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);  // a byte that cannot go now is skipped
+        if (write(fd, &byte, 1) == 1) OnWire(1);  // a byte that cannot go now is skipped
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) override
     {
-        using Steady = std::chrono::steady_clock;
         const Steady::time_point until = Steady::now() + maxWait;
         const auto left = [&] { return std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now()); };
         WriteState state = StartWrite(data, count);
@@ -148,14 +152,20 @@ public:
             state = WaitWriteDone(left());
         }
         if (state == WriteState::Failed) return false;
-        // tcdrain has no time limit, so watch the driver's queue empty instead.
+        // tcdrain has no time limit, so watch the driver's queue empty instead; then the bytes'
+        // time on the wire passes (the peer may hang up meanwhile: they have left us all the same).
         for (;;) {
             int queued = 0;
             if (ioctl(fd, TIOCOUTQ, &queued) != 0) return Fail();
-            if (queued == 0) return true;
+            if (queued == 0) break;
             if (left().count() <= 0) return false;
             poll(nullptr, 0, PollMillis(kDrainPoll));
         }
+        while (Steady::now() < wireFreeAt) {
+            if (left().count() <= 0) return false;
+            poll(nullptr, 0, PollMillis(kDrainPoll));
+        }
+        return true;
     }
 
     InputState WaitForInput(std::chrono::milliseconds maxWait) override
@@ -188,7 +198,12 @@ public:
         do {
             got = read(fd, buffer, count);
         } while (got < 0 && errno == EINTR);
-        if (got > 0) return static_cast<std::size_t>(got);
+        if (got > 0) {
+            // The peer has answered, so what was written before has crossed; only a byte sent
+            // since can still be on its way.
+            wireFreeAt = std::min(wireFreeAt, Steady::now() + byteTime);
+            return static_cast<std::size_t>(got);
+        }
         if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             lastError = LastErrno();  // EIO: the device vanished
             gone = true;
@@ -232,8 +247,18 @@ private:
                 return WriteState::Failed;
             }
             pending.erase(pending.begin(), pending.begin() + written);
+            OnWire(static_cast<std::size_t>(written));
         }
         return WriteState::Done;
+    }
+
+    // Bytes handed to the driver take their time on the wire, which the driver's queue count does
+    // not show once they have left it: a pseudo-terminal takes them at once (TIOCOUTQ stays 0 and
+    // tcdrain returns at once), a UART's FIFO holds several. Until that time has passed, an
+    // immediate byte would wait behind them and the end sequence is not yet out.
+    void OnWire(std::size_t count)
+    {
+        wireFreeAt = std::max(Steady::now(), wireFreeAt) + byteTime * static_cast<Steady::duration::rep>(count);
     }
 
     int fd;
@@ -241,6 +266,8 @@ private:
     bool haveSettings = false;
     std::vector<std::uint8_t> pending;  // bytes of the write under way that the driver has not taken yet
     bool gone = false;                  // hung up or vanished: nothing more will come
+    Steady::duration byteTime{};        // one byte's time on the wire at the line's speed
+    Steady::time_point wireFreeAt{};    // when the bytes handed over so far have all left the wire
     std::error_code lastError;
 };
 

@@ -17,9 +17,14 @@ constexpr char kAcceptedReply[] = "0";
 
 }  // namespace
 
-RegisterProtocol::RegisterProtocol(std::string ecrNumber, FaultOptions faults)
-    : ecrNumber(std::move(ecrNumber)), faults(faults)
+RegisterProtocol::RegisterProtocol(const std::string& ecrNumbers, FaultOptions faults) : faults(faults)
 {
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = ecrNumbers.find(',', start);
+        this->ecrNumbers.push_back(ecrNumbers.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
 }
 
 std::vector<ProtocolEvent> RegisterProtocol::Feed(const std::uint8_t* data, std::size_t count)
@@ -44,7 +49,10 @@ void RegisterProtocol::Step(std::uint8_t byte, std::vector<ProtocolEvent>& event
 {
     // The host sends ACK bytes all the while it waits for an answer, so they may fall anywhere
     // between sequences; only inside the check bytes is 0x06 data.
-    if (byte == kACK && phase != Phase::FrameCheck) return;
+    if (byte == kACK && phase != Phase::FrameCheck) {
+        ++state.hostAcks;
+        return;
+    }
 
     switch (phase) {
         case Phase::Idle:
@@ -123,7 +131,7 @@ void RegisterProtocol::Step(std::uint8_t byte, std::vector<ProtocolEvent>& event
 
 void RegisterProtocol::OnWakeUp(std::vector<ProtocolEvent>& events)
 {
-    if (text != ecrNumber) {
+    if (std::find(ecrNumbers.begin(), ecrNumbers.end(), text) == ecrNumbers.end()) {
         ++state.otherWakeUps;
         return;
     }

@@ -32,7 +32,7 @@ struct FaultOptions {
 
 // Counts over the register's life, and the writes.
 struct RegisterState {
-    int wakeUps = 0;       // wake-ups for this register's number
+    int wakeUps = 0;       // wake-ups for one of this register's numbers
     int otherWakeUps = 0;  // wake-ups for another number, left unanswered
     int frames = 0;        // command frames received
     int commandsAnswered = 0;
@@ -41,6 +41,7 @@ struct RegisterState {
     int badCheckBytes = 0;
     int unrecognised = 0;               // accepted texts that are neither a logo header nor a row
     int writesEnded = 0;                // end sequences received
+    int hostAcks = 0;                   // ACK bytes the host sent while it waited (not check bytes)
     std::size_t discardedBytes = 0;     // stray bytes dropped while finding the next sequence
     ReceivedWrite current;              // the write under way
     std::optional<ReceivedWrite> last;  // the last write that ended
@@ -59,8 +60,10 @@ struct ProtocolEvent {
 
 class RegisterProtocol {
 public:
-    // ecrNumber: the register's own two characters, "00" to "99".
-    RegisterProtocol(std::string ecrNumber, FaultOptions faults);
+    // ecrNumbers: the numbers it answers to, two characters each ("00" to "99"), separated by
+    // commas when one simulator stands for several registers on one line ("01,03"). Commands are
+    // taken whichever number woke it: the numbers share one logo.
+    RegisterProtocol(const std::string& ecrNumbers, FaultOptions faults);
 
     // Takes bytes from the host in any split; returns the events they complete, in order.
     std::vector<ProtocolEvent> Feed(const std::uint8_t* data, std::size_t count);
@@ -78,7 +81,7 @@ private:
     void OnEndSequence(std::vector<ProtocolEvent>& events);
     void AddAnswer(const Bytes& reply, bool ackFirst, std::vector<ProtocolEvent>& events) const;
 
-    std::string ecrNumber;
+    std::vector<std::string> ecrNumbers;
     FaultOptions faults;
     RegisterState state;
 

@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "sim/line_speed.h"
+
 namespace velior::sim {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
 
 // While an answer waits for the host to read its previous write, the count is looked at this often.
 constexpr std::chrono::microseconds kTakeCheckInterval{50};
@@ -137,6 +139,7 @@ SimulatorSnapshot SimulatedRegister::SnapshotLocked() const
     snapshot.hostOpens = hostOpens;
     snapshot.hostCloses = hostCloses;
     snapshot.hungUp = hungUp;
+    snapshot.bytesAtOtherSpeeds = bytesAtOtherSpeeds;
     return snapshot;
 }
 
@@ -163,7 +166,8 @@ void SimulatedRegister::Serve()
     while (true) {
         std::array<pollfd, 3> fds{};
         fds[0] = {wakeUp, POLLIN, 0};
-        fds[1] = {master, static_cast<short>(POLLIN | (waitingForRoom ? POLLOUT : 0)), 0};
+        // While a run of the host's bytes crosses the line, the serving thread wakes by the clock.
+        fds[1] = {master, static_cast<short>((inputOnWire ? 0 : POLLIN) | (waitingForRoom ? POLLOUT : 0)), 0};
         fds[2] = {watch, POLLIN, 0};  // a negative fd is skipped by poll
 
         timespec wait{};
@@ -179,12 +183,12 @@ void SimulatedRegister::Serve()
         if (::ppoll(fds.data(), fds.size(), waitPointer, nullptr) < 0 && errno != EINTR) break;
         if (fds[0].revents != 0) break;  // Stop()
         if (fds[2].revents != 0) WatchHostOpens();
-        if ((fds[1].revents & POLLIN) != 0) {
-            if (!ReadFromHost()) break;
+        if ((fds[1].revents & POLLIN) != 0 || inputOnWire) {
+            if (!TakeFromHost(Clock::now())) break;
         } else if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             break;  // the line was hung up from outside; nothing more can come
         }
-        recheck = SendDue(Clock::now());
+        recheck = std::min(SendDue(Clock::now()), NextInputDue());
         if (master < 0) break;  // the hang-up fault closed the line
     }
     std::lock_guard lock(mutex);
@@ -192,20 +196,65 @@ void SimulatedRegister::Serve()
     changed.notify_all();
 }
 
-bool SimulatedRegister::ReadFromHost()
+SimulatedRegister::Clock::duration SimulatedRegister::ByteTime() const
+{
+    const std::uint32_t speed = LineSpeed(slave);
+    if (speed == 0) return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(kBitsPerByte)) / speed;
+}
+
+bool SimulatedRegister::TakeFromHost(TimePoint now)
+{
+    std::size_t got = 0;
+    if (!options.lineTime) return ReadFromHost(kReadChunk, got);
+    if (!inputOnWire) {
+        // The host's first byte starts across the line now; it is read once it has crossed.
+        inputByteTime = ByteTime();
+        if (inputByteTime == Clock::duration::zero()) return ReadFromHost(kReadChunk, got);
+        inputOnWire = true;
+        inputStart = now;
+        inputCarried = 0;
+        return true;
+    }
+    const auto carried = static_cast<std::size_t>((now - inputStart) / inputByteTime);
+    if (carried <= inputCarried) return true;
+    const std::size_t due = std::min(carried - inputCarried, kReadChunk);
+    if (!ReadFromHost(due, got)) return false;
+    inputCarried += got;
+    // Fewer bytes waited than the line could have carried: the host's queue ran dry, and the
+    // line is idle until its next byte.
+    if (got < due) inputOnWire = false;
+    return true;
+}
+
+SimulatedRegister::TimePoint SimulatedRegister::NextInputDue() const
+{
+    if (!inputOnWire) return TimePoint::max();
+    return inputStart + inputByteTime * static_cast<Clock::duration::rep>(inputCarried + 1);
+}
+
+bool SimulatedRegister::ReadFromHost(std::size_t limit, std::size_t& got)
 {
     // One read per wake-up of the loop, so that a host that never stops sending cannot hold off
     // Stop() or the answers that are due.
+    got = 0;
     std::array<std::uint8_t, kReadChunk> buffer;
-    const ssize_t got = ::read(master, buffer.data(), buffer.size());
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
-    if (got <= 0) return false;
+    const ssize_t read = ::read(master, buffer.data(), std::min(limit, buffer.size()));
+    if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    if (read <= 0) return false;
+    got = static_cast<std::size_t>(read);
 
     const TimePoint now = Clock::now();
+    if (options.speed != 0 && LineSpeed(slave) != options.speed) {
+        std::lock_guard lock(mutex);
+        bytesAtOtherSpeeds += got;
+        changed.notify_all();
+        return true;
+    }
     std::vector<ProtocolEvent> events;
     {
         std::lock_guard lock(mutex);
-        events = protocol.Feed(buffer.data(), static_cast<std::size_t>(got));
+        events = protocol.Feed(buffer.data(), got);
         changed.notify_all();
     }
     Queue(events, now);
@@ -267,9 +316,20 @@ SimulatedRegister::TimePoint SimulatedRegister::SendDue(TimePoint now)
             HangUp();
             break;
         }
-        while (outgoingOffset < next.bytes.size()) {
-            const ssize_t sent =
-                ::write(master, next.bytes.data() + outgoingOffset, next.bytes.size() - outgoingOffset);
+        // With line time each byte goes to the host when its last bit has crossed the line.
+        std::size_t end = next.bytes.size();
+        if (options.lineTime && !outputStart) {
+            outputByteTime = ByteTime();
+            outputStart = std::max(ready, outputFreeAt);
+        }
+        if (outputStart && outputByteTime > Clock::duration::zero()) {
+            const TimePoint nextArrival =
+                *outputStart + outputByteTime * static_cast<Clock::duration::rep>(outgoingOffset + 1);
+            if (now < nextArrival) return nextArrival;
+            end = std::min(end, static_cast<std::size_t>((now - *outputStart) / outputByteTime));
+        }
+        while (outgoingOffset < end) {
+            const ssize_t sent = ::write(master, next.bytes.data() + outgoingOffset, end - outgoingOffset);
             if (sent < 0 && errno == EINTR) continue;
             if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 waitingForRoom = true;  // the host is not reading; POLLOUT brings us back
@@ -282,6 +342,11 @@ SimulatedRegister::TimePoint SimulatedRegister::SendDue(TimePoint now)
             }
             outgoingOffset += static_cast<std::size_t>(sent);
         }
+        if (outgoingOffset < next.bytes.size())
+            return *outputStart + outputByteTime * static_cast<Clock::duration::rep>(outgoingOffset + 1);
+        if (outputStart)
+            outputFreeAt = *outputStart + outputByteTime * static_cast<Clock::duration::rep>(next.bytes.size());
+        outputStart.reset();
         outgoingOffset = 0;
         outgoing.pop_front();
         lastWriteTaken = false;

@@ -9,6 +9,11 @@
 // before (at most kTakeLimit), so that a host sees, for example, a lone ACK in a read of its own.
 // Nothing sleeps on the serving thread; Stop() (or the destructor) ends it within one poll.
 //
+// With line time, bytes pass at the speed the host set on the line, 10 bits a byte (8N1), both
+// ways: the host's bytes are read from the pseudo-terminal no faster than a cable carries them
+// (the rest waits on the host's side, as in a UART's queue), and each byte of an answer reaches the
+// host when its last bit would have.
+//
 // The object owns the pseudo-terminal and the thread. Snapshot() and the waits may be called from
 // any thread; the write-ended callback runs on the serving thread.
 
@@ -17,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,16 +37,23 @@ inline constexpr std::chrono::milliseconds kTakeLimit{100};
 inline constexpr std::chrono::milliseconds kDribblePause{1};
 
 struct SimulatorOptions {
-    std::string ecrNumber = "01";  // two characters, "00" to "99"
+    // Two characters, "00" to "99"; several separated by commas ("01,03") for several registers on
+    // one line.
+    std::string ecrNumber = "01";
     FaultOptions faults;
     // Called on the serving thread each time an end sequence has come, with the write it ended.
     std::function<void(const ReceivedWrite&)> onWriteEnded;
+    // Bits per second: answer only while the host's line is set to this speed, as a register set to
+    // it hears only noise at any other; 0 answers at any speed.
+    std::uint32_t speed = 0;
+    bool lineTime = false;  // bytes take their time on the wire (see above)
 };
 
 struct SimulatorSnapshot : RegisterState {
     int hostOpens = 0;  // times a host opened the device (when the system lets us watch it)
     int hostCloses = 0;
     bool hungUp = false;  // the hang-up fault has closed the line
+    std::size_t bytesAtOtherSpeeds = 0;  // heard while the host's line was at another speed, and ignored
 };
 
 class SimulatedRegister {
@@ -69,7 +82,8 @@ public:
     void Stop();
 
 private:
-    using TimePoint = std::chrono::steady_clock::time_point;
+    using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::time_point;
 
     // One write of an answer, or the hang-up, waiting its turn.
     struct Outgoing {
@@ -82,7 +96,15 @@ private:
 
     SimulatorSnapshot SnapshotLocked() const;
     void Serve();
-    bool ReadFromHost();
+    // Reads from the host what has come (with line time, what the line has carried by now); false
+    // when the line has ended.
+    bool TakeFromHost(TimePoint now);
+    // One read of at most limit bytes, fed to the register; got: bytes read. False when the line has ended.
+    bool ReadFromHost(std::size_t limit, std::size_t& got);
+    // When the next byte from the host will have crossed the line; max() when none is on its way.
+    TimePoint NextInputDue() const;
+    // One byte's time on the wire at the speed the host has set; zero when the speed cannot be read.
+    Clock::duration ByteTime() const;
     void Queue(std::vector<ProtocolEvent>& events, TimePoint now);
     // Makes the writes that are due; returns when it should look again (max() when only input
     // or room to write can move it on).
@@ -108,6 +130,7 @@ private:
     int hostCloses = 0;
     bool hungUp = false;
     bool serving = false;
+    std::size_t bytesAtOtherSpeeds = 0;
 
     // Serving thread only.
     std::deque<Outgoing> outgoing;
@@ -116,6 +139,16 @@ private:
     bool lastWriteTaken = true;
     TimePoint lastWriteAt{};
     TimePoint takenAt{};
+
+    // Line time, serving thread only. Host to register: a run of bytes back to back on the wire.
+    bool inputOnWire = false;
+    TimePoint inputStart{};
+    std::size_t inputCarried = 0;  // bytes of the run read so far
+    Clock::duration inputByteTime{};
+    // Register to host: when the front write's first byte goes on the wire, and when the wire is free.
+    std::optional<TimePoint> outputStart;
+    Clock::duration outputByteTime{};
+    TimePoint outputFreeAt{};
 };
 
 }  // namespace velior::sim

@@ -101,9 +101,13 @@ TEST(Exchange, OutcomesOfTheRegistersReplies)
         {"CR first of three is never complete", {{5ms, {kCR, 1, 2}}}, LINK_TIMEOUT, {kCR, 1, 2}, kUnset, 500ms},
         // The deadline noticed while waiting for data keeps the part gathered so far ...
         {"unfinished reply kept at the deadline", {{5ms, {kLF, '0'}}}, LINK_TIMEOUT, {kLF, '0'}, kUnset, 500ms},
-        // ... noticed when a read pass begins, it drops it.
-        {"bytes arriving at the deadline drop the reply",
+        // ... noticed when a read pass begins, it reads what waits once: the rest of the reply
+        // completes it, anything less drops it.
+        {"rest of the reply waiting at the deadline completes it",
          {{5ms, {kLF, '0'}}, {500ms, {kCR, 1, 2}}},
+         LINK_REPLY, {kLF, '0', kCR, 1, 2}, kUnset, 500ms},
+        {"bytes at the deadline that leave the reply unfinished drop it",
+         {{5ms, {kLF, '0'}}, {500ms, {kCR, 1}}},
          LINK_TIMEOUT, {}, kUnset, 500ms},
     };
     // clang-format on
@@ -116,6 +120,46 @@ TEST(Exchange, OutcomesOfTheRegistersReplies)
         EXPECT_EQ(rig.status, c.status);
         EXPECT_EQ(rig.Elapsed(), c.elapsed);
         // Every ending but a complete reply discards pending I/O and both queues.
+        EXPECT_EQ(rig.Purged(), c.result != LINK_REPLY);
+    }
+}
+
+// The program may not be scheduled for a while (a loaded machine) and notice the deadline only
+// after a reply came in time: what waits then is read once, and a complete reply is the answer.
+TEST(Exchange, ReplyReadLateAfterTheHostStalled)
+{
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        velior::Clock::Duration stallAt, stallFor;
+        int result;
+        Bytes reply;
+        std::uint8_t status;
+        velior::Clock::Duration elapsed;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"stalled while waiting, the whole reply waits", {{100ms, kAnswer}}, 50ms, 500ms,
+         LINK_REPLY, kAnswer, kUnset, 550ms},
+        {"stalled right after the write", {{5ms, kAnswer}}, 0ms, 600ms,
+         LINK_REPLY, kAnswer, kUnset, 600ms},
+        {"stalled half-way through the reply", {{100ms, {kLF, '0'}}, {200ms, {kCR, 1, 2}}}, 150ms, 400ms,
+         LINK_REPLY, {kLF, '0', kCR, 1, 2}, kUnset, 550ms},
+        {"ACK joined to a reply read late", {{100ms, Join({kACK}, kAnswer)}}, 50ms, 500ms,
+         LINK_REPLY, Join({kACK}, kAnswer), kACK, 550ms},
+        {"reply still unfinished after the stall", {{100ms, {kLF, '0'}}, {700ms, {kCR, 1, 2}}}, 50ms, 500ms,
+         LINK_TIMEOUT, {}, kUnset, 550ms},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.Answer(c.arrivals);
+        rig.device.Stall(c.stallAt, c.stallFor);
+        EXPECT_EQ(rig.Send(), c.result);
+        EXPECT_EQ(rig.reply, c.reply);
+        EXPECT_EQ(rig.status, c.status);
+        EXPECT_EQ(rig.Elapsed(), c.elapsed);
         EXPECT_EQ(rig.Purged(), c.result != LINK_REPLY);
     }
 }

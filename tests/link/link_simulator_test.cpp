@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "link/cash_register.h"
 #include "sim/simulated_register.h"
 
@@ -94,6 +96,102 @@ TEST(LinkAgainstSimulatedRegister, WakeUpForItsNumberOnlyAndTheEndSequenceEndsTh
     EXPECT_EQ(state.otherWakeUps, 1);
     ASSERT_TRUE(state.last.has_value());
     EXPECT_EQ(state.last->commands, std::vector<std::string>{"W5;1;1;0;;;;;;;"});
+}
+
+// A register set to one speed hears only noise at any other; one simulator can stand for several
+// registers (different numbers) on one line.
+TEST(LinkAgainstSimulatedRegister, AnswersOnlyAtItsSpeedAndToItsNumbers)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t registerSpeed;  // 0: any
+        const char* numbers;
+        std::uint32_t hostSpeed;
+        char second;  // the wake-up is for 0 and this digit
+        bool answered;
+    };
+    const std::vector<Case> cases{
+        {"any speed without one set", 0, "01", 57600, '1', true},
+        {"its own speed", 19200, "01", 19200, '1', true},
+        {"another speed", 19200, "01", 9600, '1', false},
+        {"a speed only termios2 names", 14400, "01", 14400, '1', true},
+        {"the second of two numbers", 0, "01,03", 4800, '3', true},
+        {"a number between them", 0, "01,03", 4800, '2', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatorOptions options;
+        options.ecrNumber = c.numbers;
+        options.speed = c.registerSpeed;
+        sim::SimulatedRegister simulator(options);
+        ASSERT_TRUE(simulator.Start());
+        CCashRegister link;
+        ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, c.hostSpeed));
+        Bytes reply;
+        EXPECT_EQ(link.WakeUp('0', c.second, reply), c.answered ? LINK_REPLY : LINK_TIMEOUT);
+        EXPECT_EQ(reply, c.answered ? BuildCommandFrame(std::string{'0', c.second}) : Bytes{});
+        const auto state = simulator.Snapshot();
+        const bool heard = c.registerSpeed == 0 || c.registerSpeed == c.hostSpeed;
+        EXPECT_EQ(state.bytesAtOtherSpeeds == 0, heard);
+    }
+}
+
+// With line time, a write at 4800 takes on the pseudo-terminal what it takes on a cable: a command
+// lasts its frame's and its reply's time on the wire. The ACK bytes the host sends while it waits
+// go at most one a byte's time, so none piles up in front of the next frame.
+TEST(LinkAgainstSimulatedRegister, AtLineTimeAcksNeverDelayTheNextFrame)
+{
+    using Steady = std::chrono::steady_clock;
+    constexpr auto kByte = std::chrono::microseconds(2083);  // 10 bits at 4800 bit/s
+    constexpr auto kPause = 100ms;                           // the writer's pause before a command
+    constexpr auto kLeeway = 100ms;                          // scheduling on a busy machine
+    sim::SimulatorOptions options;
+    options.lineTime = true;
+    sim::SimulatedRegister simulator(options);
+    ASSERT_TRUE(simulator.Start());
+    CCashRegister link;
+    ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 4800));
+
+    Bytes reply;
+    ASSERT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    const std::string row = "W136;1;24;" + std::string(48, 'A');
+    const auto wire = kByte * (BuildCommandFrame(row).size() + 1 + kAccepted.size());  // frame, ACK, reply
+    for (int command = 1; command <= 4; ++command) {
+        SCOPED_TRACE(command);
+        std::this_thread::sleep_for(kPause);
+        const int acksBefore = simulator.Snapshot().hostAcks;
+        std::uint8_t status = 0;
+        const Steady::time_point start = Steady::now();
+        ASSERT_EQ(link.SendCommand(row, reply, status), LINK_REPLY);
+        const auto took = Steady::now() - start;
+        EXPECT_GE(took, wire);
+        EXPECT_LT(took, wire + kLeeway);
+        // The ACKs of this exchange have crossed by the end of the pause before the next one.
+        std::this_thread::sleep_for(5 * kByte);
+        const int acks = simulator.Snapshot().hostAcks - acksBefore;
+        EXPECT_LE(acks, took / kByte + 1);
+    }
+}
+
+// The end sequence has crossed the line when SendEndSequence returns, so closing the port right
+// after cannot lose it.
+TEST(LinkAgainstSimulatedRegister, AtLineTimeTheEndSequenceIsDrainedBeforeClose)
+{
+    using Steady = std::chrono::steady_clock;
+    sim::SimulatorOptions options;
+    options.lineTime = true;
+    sim::SimulatedRegister simulator(options);
+    ASSERT_TRUE(simulator.Start());
+    CCashRegister link;
+    ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 4800));
+
+    Bytes reply;
+    ASSERT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    const Steady::time_point start = Steady::now();
+    EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
+    EXPECT_GE(Steady::now() - start, 3 * std::chrono::microseconds(2083));
+    EXPECT_EQ(link.port.Close(), PORT_CLOSED);
+    EXPECT_TRUE(simulator.WaitForWrites(1, 2s));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <asm/termbits.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/serial_line.h"
@@ -127,6 +130,7 @@ TEST(SerialPosix, BytesBothWays)
 
     const Bytes frame = {0x0A, 'a', 0x0D, 1, 2};
     EXPECT_EQ(line->StartWrite(frame.data(), frame.size()), WriteState::Done);
+    std::this_thread::sleep_for(15ms);  // the frame's 10.4 ms on the wire at 4800 bit/s
     line->TransmitImmediate(0x06);
     const Bytes end = {0x13, 0x13, 0x13};
     EXPECT_TRUE(line->WriteAndDrain(end.data(), end.size(), 100ms));
@@ -134,6 +138,45 @@ TEST(SerialPosix, BytesBothWays)
     expected.push_back(0x06);
     expected.insert(expected.end(), end.begin(), end.end());
     EXPECT_EQ(peer.ReadUntil([&](const Bytes& got) { return got.size() >= expected.size(); }, 2s), expected);
+}
+
+// A pseudo-terminal takes every byte at once and reports an empty output queue (TIOCOUTQ 0, tcdrain
+// returns at once), as a UART's FIFO does for the bytes it holds. The line counts the bytes' time
+// on the wire itself (10 bits a byte): an immediate byte never queues behind bytes still on their
+// way, and the end sequence is drained only once its bytes can have crossed.
+TEST(SerialPosix, BytesTakeTheirTimeOnTheWire)
+{
+    using Steady = std::chrono::steady_clock;
+    constexpr auto kByteAt4800 = std::chrono::microseconds(2083);
+    PtyPeer peer;
+    auto line = OpenLine(peer.DevicePath());
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->ApplySettings(4800));
+
+    const Bytes frame(48, 'A');  // 100 ms on the wire
+    const Steady::time_point written = Steady::now();
+    ASSERT_EQ(line->StartWrite(frame.data(), frame.size()), WriteState::Done);
+    Steady::time_point firstAck{};
+    int acks = 0;
+    while (Steady::now() - written < 150ms) {
+        line->TransmitImmediate(0x06);
+        pollfd arrived{peer.Master(), POLLIN, 0};
+        Bytes got(256);
+        const ssize_t count = ::poll(&arrived, 1, 1) > 0 ? ::read(peer.Master(), got.data(), got.size()) : 0;
+        got.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        const auto ackCount = std::count(got.begin(), got.end(), 0x06);
+        if (ackCount > 0 && acks == 0) firstAck = Steady::now();
+        acks += static_cast<int>(ackCount);
+    }
+    // None while the frame is on the wire; then at most one a byte's time.
+    EXPECT_GE(firstAck - written, 48 * kByteAt4800);
+    EXPECT_LE(acks, 50ms / kByteAt4800 + 2);
+    EXPECT_GE(acks, 5);
+
+    const Bytes end = {0x13, 0x13, 0x13};
+    const Steady::time_point drainFrom = Steady::now();
+    EXPECT_TRUE(line->WriteAndDrain(end.data(), end.size(), 100ms));
+    EXPECT_GE(Steady::now() - drainFrom, 3 * kByteAt4800);
 }
 
 // A write larger than the driver takes at once stays pending and is finished by the waits, in order;

@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -169,6 +171,73 @@ TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+// The console is not the register's business: with its standard output never read after the first
+// line (each write's text art is 38 KB, and a pipe holds 64 KB), it answers write after write, and
+// SIGTERM still ends it.
+TEST_F(SimulateCommandTest, KeepsAnsweringWhileNobodyReadsItsConsole)
+{
+    CliProcess cli({});
+    const std::string device = cli.FirstLine();
+    PtyHost host;
+    ASSERT_TRUE(host.Open(device)) << device;
+    for (int write = 1; write <= 5; ++write) {
+        SCOPED_TRACE(write);
+        ASSERT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', '1'}));
+        ASSERT_EQ(host.ReadCount(6, kPatience).size(), 6u);
+        ASSERT_TRUE(host.Write(BuildCommandFrame("W5;1;1;200;;;;;;;")));
+        ASSERT_EQ(host.ReadCount(6, kPatience).size(), 6u);
+        ASSERT_TRUE(host.Write({velior::kDC3, velior::kDC3, velior::kDC3}));
+    }
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+}
+
+// "--ecr 1,3": two registers on one line; "--speed": only at that speed.
+TEST_F(SimulateCommandTest, AnswersItsNumbersAtItsSpeed)
+{
+    CliProcess cli({"--ecr", "1,3", "--speed", "9600"});
+    const std::string device = cli.FirstLine();
+    PtyHost host;
+    ASSERT_TRUE(host.Open(device)) << device;
+    const auto setSpeed = [&](speed_t speed) {
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(host.Fd(), &settings), 0);
+        ::cfsetispeed(&settings, speed);
+        ::cfsetospeed(&settings, speed);
+        ASSERT_EQ(::tcsetattr(host.Fd(), TCSANOW, &settings), 0);
+    };
+    const auto answer = [&](char second) {
+        EXPECT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', static_cast<std::uint8_t>(second)}));
+        return host.ReadCount(6, 300ms);
+    };
+    setSpeed(B9600);
+    EXPECT_EQ(answer('3'), BuildCommandFrame("03"));
+    EXPECT_EQ(answer('1'), BuildCommandFrame("01"));
+    EXPECT_TRUE(answer('2').empty());
+    setSpeed(B4800);
+    EXPECT_TRUE(answer('1').empty());
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+    EXPECT_NE(cli.Stderr().find("№ 01,03 (9600 бит/с)"), std::string::npos) << cli.Stderr();
+}
+
+// A whole logo (the header and 200 rows) written at 4800 bit/s into a register at line time, as on
+// a cable: every command answered within the exchange's 500 ms, the write whole. About 50 s.
+TEST_F(SimulateCommandTest, AtLineTimeA200RowWriteAt4800IsAnsweredWhole)
+{
+    CliProcess cli({"--once", "--line-time", "--speed", "4800"});
+    const std::string device = cli.FirstLine();
+    ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
+    const std::string write = std::string(VELIOR_CLI_PATH) + " write " + VELIOR_SAMPLE_LOGO + " --port " + device +
+                              " --speed 4800 --model B --yes >/dev/null 2>&1";
+    const int status = std::system(write.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+    EXPECT_NE(cli.Stdout().find("команд принято 201, отклонено 0, без ответа 0"), std::string::npos)
+        << cli.Stdout().substr(cli.Stdout().rfind('\n', cli.Stdout().size() - 2));
+}
+
 TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
 {
     // --link replaces nothing but a link to a pseudo-terminal: not a file, not a link to a file.
@@ -183,6 +252,9 @@ TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
     const std::vector<Case> cases = {
         {{"--bogus"}, "--bogus"},
         {{"--ecr", "100"}, "--ecr"},
+        {{"--ecr", "01,100"}, "--ecr"},
+        {{"--ecr", "1,"}, "--ecr"},
+        {{"--speed", "1234"}, "--speed"},
         {{"--nak-on", "0"}, "--nak-on"},
         {{"--delay", "-5"}, "--delay"},
         {{"--hang-up-after", "x"}, "--hang-up-after"},

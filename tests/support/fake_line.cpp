@@ -25,6 +25,14 @@ struct FakeDevice::State {
 
     bool Gone() const { return vanishAt && clock.Now() >= *vanishAt; }
 
+    // A stall that is due takes its time before the call goes on.
+    void StallIfDue()
+    {
+        if (!stallAt || clock.Now() < *stallAt) return;
+        stallAt.reset();
+        clock.Advance(stallLength);
+    }
+
     std::optional<std::errc> Refusal(SetupStep step) const
     {
         auto found = refused.find(step);
@@ -51,6 +59,8 @@ struct FakeDevice::State {
     Clock::Duration writeHold{};
     bool deliverNothing = false;
     std::optional<Clock::TimePoint> vanishAt;
+    std::optional<Clock::TimePoint> stallAt;
+    Clock::Duration stallLength{};
 
     std::optional<Bytes> pendingWrite;
     Clock::TimePoint pendingUntil{};
@@ -182,6 +192,7 @@ public:
     void TransmitImmediate(std::uint8_t byte) override
     {
         Lock lock(state->mutex);
+        state->StallIfDue();
         if (state->pendingWrite || state->Gone()) return;
         state->sent.push_back({Sent::Immediate, {byte}, state->clock.Now()});
     }
@@ -201,6 +212,7 @@ public:
     {
         Lock lock(state->mutex);
         ++state->inputWaits;
+        state->StallIfDue();
         state->Collect();
         if (!state->queue.empty()) return InputState::Ready;
         if (state->Gone()) return SpinGuard(maxWait);
@@ -209,6 +221,7 @@ public:
         if (!state->scheduled.empty()) next = std::min(next, state->scheduled.begin()->first);
         if (state->vanishAt) next = std::min(next, *state->vanishAt);
         state->clock.AdvanceTo(next);
+        state->StallIfDue();
         state->Collect();
         if (!state->queue.empty()) return InputState::Ready;
         return state->Gone() ? InputState::Gone : InputState::Empty;
@@ -217,6 +230,7 @@ public:
     std::size_t InputCount() override
     {
         Lock lock(state->mutex);
+        state->StallIfDue();
         state->Collect();
         return state->queue.size();
     }
@@ -224,6 +238,7 @@ public:
     std::size_t Read(std::uint8_t* buffer, std::size_t count) override
     {
         Lock lock(state->mutex);
+        state->StallIfDue();
         state->Collect();
         if (state->deliverNothing) return 0;
         const std::size_t got = std::min(count, state->queue.size());
@@ -312,6 +327,13 @@ void FakeDevice::Vanish(Clock::Duration after)
 {
     Lock lock(state->mutex);
     state->vanishAt = state->clock.Now() + after;
+}
+
+void FakeDevice::Stall(Clock::Duration after, Clock::Duration length)
+{
+    Lock lock(state->mutex);
+    state->stallAt = state->clock.Now() + after;
+    state->stallLength = length;
 }
 
 std::vector<SentBlock> FakeDevice::SentBlocks() const

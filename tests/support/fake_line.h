@@ -9,7 +9,8 @@
 // Script: bytes arrive at set times (Arrive), and a responder can play the register: it is given
 // every block the host writes (StartWrite, WriteAndDrain; not the immediate ACK bytes) and returns
 // what arrives in answer, each part a set time after the write. Faults: refused set-up steps, failed
-// or held writes, reads that deliver nothing, a device that vanishes.
+// or held writes, reads that deliver nothing, a device that vanishes, a host that is not scheduled
+// for a while (Stall).
 //
 // Observation: everything the host sent, in order, immediate bytes included, and the line's state.
 // The device outlives its lines safely in either order; all calls are thread-safe.
@@ -63,6 +64,9 @@ public:
     void HoldWrites(Clock::Duration duration);     // every StartWrite stays pending this long
     void DeliverNothing();                         // reads give 0 bytes although bytes wait
     void Vanish(Clock::Duration after);            // from then on the device is gone
+    // The host is not scheduled for a while: the first call that acknowledges, waits for or reads
+    // input at or after `after` from now returns `length` later.
+    void Stall(Clock::Duration after, Clock::Duration length);
 
     // Observation.
     std::vector<SentBlock> SentBlocks() const;
