@@ -275,8 +275,10 @@ int main(int argc, char** argv)
     for (const auto& [name, figure] : velior::Figures()) {
         const bool ok = figure.value < figure.budget;
         withinBudget = withinBudget && ok;
-        std::printf("  %-58s %8.3f %-8s < %7.3f  %s\n", name.c_str(), figure.value, figure.unit, figure.budget,
-                    ok ? "в бюджете" : "ПРЕВЫШЕН");
+        // Padded by letters, not bytes: the names are Cyrillic.
+        const auto letters = std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        std::printf("  %s%*s %8.3f %-8s < %7.3f  %s\n", name.c_str(), static_cast<int>(58 - letters), "", figure.value,
+                    figure.unit, figure.budget, ok ? "в бюджете" : "ПРЕВЫШЕН");
     }
     return withinBudget ? 0 : 1;
 }

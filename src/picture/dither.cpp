@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 namespace velior {
 namespace {
@@ -18,18 +17,17 @@ struct Share {
     int weight;
 };
 
+template <std::size_t kShares>
 struct Diffusion {
-    std::span<const Share> shares;
+    std::array<Share, kShares> shares;
     int divisor;
     // The last share also takes what the divisions of the others dropped, so that no error is lost.
     bool lastTakesRest;
     bool serpentine;
 };
 
-constexpr Share kFloydSteinbergShares[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
-constexpr Diffusion kFloydSteinberg{kFloydSteinbergShares, 16, true, true};
-constexpr Share kAtkinsonShares[] = {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}};
-constexpr Diffusion kAtkinson{kAtkinsonShares, 8, false, false};
+constexpr Diffusion<4> kFloydSteinberg{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16, true, true};
+constexpr Diffusion<6> kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8, false, false};
 constexpr int kMaxReach = 2;  // dots ahead or behind, and rows down, that an error can reach
 
 constexpr int kBayerSize = 8;
@@ -83,7 +81,10 @@ private:
     std::array<int, kLogoAreaWidth> means;
 };
 
-void Diffuse(BoxMeans& means, const Diffusion& diffusion, int blackBelow, LogoArea& area)
+// The diffusion is a constant of the code, so that the loop over its shares unrolls and its
+// divisions become shifts: this runs for every dot at every slider move.
+template <const auto& diffusion>
+void Diffuse(BoxMeans& means, int blackBelow, LogoArea& area)
 {
     const int width = area.DisplayWidth();
     // Errors carried to this row and the ones below, with a margin at each end for the errors that
@@ -146,10 +147,10 @@ LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displa
             }
             break;
         case Halftone::FLOYD_STEINBERG:
-            Diffuse(means, kFloydSteinberg, blackBelow, area);
+            Diffuse<kFloydSteinberg>(means, blackBelow, area);
             break;
         case Halftone::ATKINSON:
-            Diffuse(means, kAtkinson, blackBelow, area);
+            Diffuse<kAtkinson>(means, blackBelow, area);
             break;
         case Halftone::ORDERED:
             Order(means, blackBelow, area);
