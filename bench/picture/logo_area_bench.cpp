@@ -277,7 +277,7 @@ int main(int argc, char** argv)
         withinBudget = withinBudget && ok;
         // Padded by letters, not bytes: the names are Cyrillic.
         const auto letters = std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        std::printf("  %s%*s %8.3f %-8s < %7.3f  %s\n", name.c_str(), static_cast<int>(58 - letters), "", figure.value,
+        std::printf("  %s%*s %8.3f %-8s < %7.3f  %s\n", name.c_str(), static_cast<int>(64 - letters), "", figure.value,
                     figure.unit, figure.budget, ok ? "в бюджете" : "ПРЕВЫШЕН");
     }
     return withinBudget ? 0 : 1;
