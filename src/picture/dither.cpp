@@ -8,10 +8,43 @@ namespace {
 
 constexpr int kSixteenths = 16;
 constexpr int kWhiteLevel = 255 * kSixteenths;
-// Floyd-Steinberg: of a dot's error, 7/16 go to the next dot in the row, 3/16, 5/16 and 1/16 to
-// the dots below behind it, below it and below ahead of it.
-constexpr int kAhead = 7, kBelowBehind = 3, kBelow = 5;
-constexpr int kWeights = 16;
+
+// Where a share of a dot's error goes: `ahead` dots further along the row (negative: behind),
+// `down` rows below, weight / divisor of the error.
+struct Share {
+    int ahead;
+    int down;
+    int weight;
+};
+
+template <std::size_t kShares>
+struct Diffusion {
+    std::array<Share, kShares> shares;
+    int divisor;
+    // The last share also takes what the divisions of the others dropped, so that no error is lost.
+    bool lastTakesRest;
+    bool serpentine;
+};
+
+constexpr Diffusion<4> kFloydSteinberg{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16, true, true};
+constexpr Diffusion<6> kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8, false, false};
+constexpr int kMaxReach = 2;  // dots ahead or behind, and rows down, that an error can reach
+
+constexpr int kBayerSize = 8;
+constexpr std::array<std::array<int, kBayerSize>, kBayerSize> kBayer = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+// Cell m of the 64 moves the threshold by 4m + 2 - 128 grey levels: the 64 cells spread evenly
+// over the levels, centred on the threshold.
+constexpr int kBayerStep = 4 * kSixteenths;
+constexpr int kBayerShift = (2 - 128) * kSixteenths;
 
 // The blocks [first, last) of n that dot d of `dots` covers; at least one block.
 std::pair<int, int> BoxOf(int d, int dots, int n)
@@ -21,51 +54,107 @@ std::pair<int, int> BoxOf(int d, int dots, int n)
     return {first, std::max(last, first + 1)};
 }
 
+// The mean greys of the display's dots, in sixteenths, one row at a time.
+class BoxMeans {
+public:
+    BoxMeans(const ReducedGrey& picture, int width, int height) : picture(picture), width(width), height(height)
+    {
+        for (int x = 0; x < width; ++x) columnBoxes[x] = BoxOf(x, width, picture.UprightColumns());
+    }
+
+    const std::array<int, kLogoAreaWidth>& Row(int y)
+    {
+        const auto [row0, row1] = BoxOf(y, height, picture.UprightRows());
+        for (int x = 0; x < width; ++x) {
+            const ReducedGrey::Box box = picture.Sum(columnBoxes[x].first, columnBoxes[x].second, row0, row1);
+            // Rounded: 16 x sum / (3 x pixels).
+            means[x] = static_cast<int>((2 * kSixteenths * box.channelSum + 3 * box.pixels) / (6 * box.pixels));
+        }
+        return means;
+    }
+
+private:
+    const ReducedGrey& picture;
+    int width;
+    int height;
+    std::array<std::pair<int, int>, kLogoAreaWidth> columnBoxes;
+    std::array<int, kLogoAreaWidth> means;
+};
+
+// The diffusion is a constant of the code, so that the loop over its shares unrolls and its
+// divisions become shifts: this runs for every dot at every slider move.
+template <const auto& diffusion>
+void Diffuse(BoxMeans& means, int blackBelow, LogoArea& area)
+{
+    const int width = area.DisplayWidth();
+    // Errors carried to this row and the ones below, with a margin at each end for the errors that
+    // leave the picture.
+    constexpr int kCells = kLogoAreaWidth + 2 * kMaxReach;
+    std::array<std::array<int, kCells>, kMaxReach + 1> errors{};
+    for (int y = 0; y < area.DisplayHeight(); ++y) {
+        const std::array<int, kLogoAreaWidth>& row = means.Row(y);
+        const bool leftToRight = !diffusion.serpentine || y % 2 == 0;
+        const int step = leftToRight ? 1 : -1;
+        for (int i = 0; i < width; ++i) {
+            const int x = leftToRight ? i : width - 1 - i;
+            const int cell = x + kMaxReach;
+            const int level = row[x] + errors[0][cell];
+            const bool black = level < blackBelow;
+            if (black) area.SetBlack(x, y);
+            const int error = level - (black ? 0 : kWhiteLevel);
+            int given = 0;
+            for (std::size_t s = 0; s < diffusion.shares.size(); ++s) {
+                const Share& share = diffusion.shares[s];
+                const bool rest = diffusion.lastTakesRest && s + 1 == diffusion.shares.size();
+                const int part = rest ? error - given : error * share.weight / diffusion.divisor;
+                errors[share.down][cell + share.ahead * step] += part;
+                given += part;
+            }
+        }
+        std::rotate(errors.begin(), errors.begin() + 1, errors.end());
+        errors.back().fill(0);
+    }
+}
+
+void Order(BoxMeans& means, int blackBelow, LogoArea& area)
+{
+    for (int y = 0; y < area.DisplayHeight(); ++y) {
+        const std::array<int, kLogoAreaWidth>& row = means.Row(y);
+        const std::array<int, kBayerSize>& cells = kBayer[y % kBayerSize];
+        for (int x = 0; x < area.DisplayWidth(); ++x)
+            if (row[x] < blackBelow + kBayerShift + kBayerStep * cells[x % kBayerSize]) area.SetBlack(x, y);
+    }
+}
+
 }  // namespace
 
-LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold)
+LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold,
+                        Halftone method)
 {
     LogoArea area(displayWidth, displayHeight);
     const int width = area.DisplayWidth();
     const int height = area.DisplayHeight();
     if (picture.Empty() || width == 0 || height == 0) return area;
 
-    std::array<std::pair<int, int>, kLogoAreaWidth> columnBoxes;
-    for (int x = 0; x < width; ++x) columnBoxes[x] = BoxOf(x, width, picture.UprightColumns());
+    BoxMeans means(picture, width, height);
     const int blackBelow = std::clamp(threshold, kMinThreshold, kMaxThreshold) * kSixteenths;
-
-    // Errors carried to this row and the next, one cell of margin at each end for the errors
-    // that leave the picture.
-    std::array<int, kLogoAreaWidth + 2> current{};
-    std::array<int, kLogoAreaWidth + 2> next{};
-    std::array<int, kLogoAreaWidth> means;
-    for (int y = 0; y < height; ++y) {
-        const auto [row0, row1] = BoxOf(y, height, picture.UprightRows());
-        for (int x = 0; x < width; ++x) {
-            const ReducedGrey::Box box = picture.Sum(columnBoxes[x].first, columnBoxes[x].second, row0, row1);
-            // The mean grey in sixteenths, rounded: 16 x sum / (3 x pixels).
-            means[x] = static_cast<int>((2 * kSixteenths * box.channelSum + 3 * box.pixels) / (6 * box.pixels));
-        }
-        const bool leftToRight = y % 2 == 0;
-        const int step = leftToRight ? 1 : -1;
-        for (int i = 0; i < width; ++i) {
-            const int x = leftToRight ? i : width - 1 - i;
-            const int cell = x + 1;
-            const int level = means[x] + current[cell];
-            const bool black = level < blackBelow;
-            if (black) area.SetBlack(x, y);
-            const int error = level - (black ? 0 : kWhiteLevel);
-            const int ahead = error * kAhead / kWeights;
-            const int belowBehind = error * kBelowBehind / kWeights;
-            const int below = error * kBelow / kWeights;
-            current[cell + step] += ahead;
-            next[cell - step] += belowBehind;
-            next[cell] += below;
-            // What the divisions dropped goes here too, so that no error is lost.
-            next[cell + step] += error - ahead - belowBehind - below;
-        }
-        current = next;
-        next.fill(0);
+    switch (method) {
+        case Halftone::NONE:
+            for (int y = 0; y < height; ++y) {
+                const std::array<int, kLogoAreaWidth>& row = means.Row(y);
+                for (int x = 0; x < width; ++x)
+                    if (row[x] < blackBelow) area.SetBlack(x, y);
+            }
+            break;
+        case Halftone::FLOYD_STEINBERG:
+            Diffuse<kFloydSteinberg>(means, blackBelow, area);
+            break;
+        case Halftone::ATKINSON:
+            Diffuse<kAtkinson>(means, blackBelow, area);
+            break;
+        case Halftone::ORDERED:
+            Order(means, blackBelow, area);
+            break;
     }
     return area;
 }

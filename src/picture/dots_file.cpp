@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -12,7 +13,7 @@
 namespace velior {
 namespace {
 
-enum class DotsFormat { NONE, PNG, PBM };
+enum class DotsFormat { NONE, PNG, BMP, PBM };
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view ending)
 {
@@ -24,6 +25,7 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view ending)
 DotsFormat FormatOf(const std::string& path)
 {
     if (EndsWithIgnoringCase(path, ".png")) return DotsFormat::PNG;
+    if (EndsWithIgnoringCase(path, ".bmp")) return DotsFormat::BMP;
     if (EndsWithIgnoringCase(path, ".pbm")) return DotsFormat::PBM;
     return DotsFormat::NONE;
 }
@@ -48,6 +50,55 @@ std::string EncodePbm(const PackedDots& dots)
     return bytes;
 }
 
+// Little-endian fields of a BMP's headers.
+void Put16(std::string& bytes, std::uint16_t value)
+{
+    bytes += static_cast<char>(value & 0xFFu);
+    bytes += static_cast<char>(value >> 8);
+}
+
+void Put32(std::string& bytes, std::uint32_t value)
+{
+    Put16(bytes, static_cast<std::uint16_t>(value & 0xFFFFu));
+    Put16(bytes, static_cast<std::uint16_t>(value >> 16));
+}
+
+// A one-bit BMP as Windows' own tools write it: a two-colour table with black first, so a set bit
+// is white (the packed dots' opposite), and rows from the bottom up, each padded to four bytes.
+std::string EncodeBmp(const PackedDots& dots)
+{
+    constexpr std::uint32_t kFileHeaderBytes = 14, kInfoHeaderBytes = 40, kColourTableBytes = 2 * 4;
+    constexpr std::uint32_t kPixelsStart = kFileHeaderBytes + kInfoHeaderBytes + kColourTableBytes;
+    constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dots an inch, Windows' default
+    const auto rowBytes = static_cast<std::uint32_t>((dots.Stride() + 3) / 4 * 4);
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(dots.height);
+
+    std::string bytes = "BM";
+    Put32(bytes, kPixelsStart + pixelBytes);
+    Put32(bytes, 0);  // reserved
+    Put32(bytes, kPixelsStart);
+    Put32(bytes, kInfoHeaderBytes);
+    Put32(bytes, static_cast<std::uint32_t>(dots.width));
+    Put32(bytes, static_cast<std::uint32_t>(dots.height));  // positive: bottom row first
+    Put16(bytes, 1);                                        // planes
+    Put16(bytes, 1);                                        // bits a pixel
+    Put32(bytes, 0);                                        // uncompressed
+    Put32(bytes, pixelBytes);
+    Put32(bytes, kPixelsPerMetre);
+    Put32(bytes, kPixelsPerMetre);
+    Put32(bytes, 2);  // colours used
+    Put32(bytes, 2);  // colours that matter
+    Put32(bytes, 0x00000000u);  // black
+    Put32(bytes, 0x00FFFFFFu);  // white
+    for (int y = dots.height - 1; y >= 0; --y) {
+        const std::uint8_t* row = dots.Row(y);
+        std::string padded(rowBytes, '\0');
+        for (std::size_t i = 0; i < dots.Stride(); ++i) padded[i] = static_cast<char>(~row[i]);
+        bytes += padded;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 bool HasDotsFileExtension(const std::string& path)
@@ -60,7 +111,7 @@ bool SaveDots(const std::string& path, int width, int height, const std::functio
 {
     const DotsFormat format = FormatOf(path);
     if (format == DotsFormat::NONE) {
-        *error = "имя файла «" + path + "» должно оканчиваться на .png или .pbm";
+        *error = "имя файла «" + path + "» должно оканчиваться на .png, .bmp или .pbm";
         return false;
     }
     if (width <= 0 || height <= 0) {
@@ -69,7 +120,9 @@ bool SaveDots(const std::string& path, int width, int height, const std::functio
         return false;
     }
     const PackedDots dots = Pack(width, height, isBlack);
-    const std::optional<std::string> bytes = format == DotsFormat::PNG ? EncodeDotsPng(dots) : EncodePbm(dots);
+    const std::optional<std::string> bytes = format == DotsFormat::PNG   ? EncodeDotsPng(dots)
+                                             : format == DotsFormat::BMP ? EncodeBmp(dots)
+                                                                         : EncodePbm(dots);
     if (!bytes) {
         *error = "не удалось построить изображение для «" + path + "»";
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // Writing dots (a logo area, or the logo a register received) as a pure black-and-white picture
-// file, one dot a pixel: PNG for a ".png" name, PBM for ".pbm" (either case). The file appears
-// whole or not at all: it is written beside its place and renamed over the name when complete, so
-// a link at the name is replaced, never followed (see platform/file_replace.h). Paths are UTF-8.
+// file, one dot a pixel: PNG for a ".png" name, a one-bit BMP for ".bmp", PBM for ".pbm" (any
+// case). The file appears whole or not at all: it is written beside its place and renamed over the
+// name when complete, so a link at the name is replaced, never followed (see
+// platform/file_replace.h). Paths are UTF-8.
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace velior {
 
-// True when the name ends in ".png" or ".pbm".
+// True when the name ends in ".png", ".bmp" or ".pbm".
 bool HasDotsFileExtension(const std::string& path);
 
 // error: set to a Russian message, naming the file, when false is returned.

@@ -40,14 +40,45 @@ LogoArea::LogoArea(int displayWidth, int displayHeight)
 
 bool LogoArea::IsBlack(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= displayWidth || y >= displayHeight) return false;
+    if (x < displayLeft || y < 0 || x >= displayLeft + displayWidth || y >= displayHeight) return false;
     return (dots[y * kLogoRowBytes + x / kBitsPerByte] & (kLeftmostBit >> (x % kBitsPerByte))) != 0;
 }
 
 void LogoArea::SetBlack(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= displayWidth || y >= displayHeight) return;
+    if (x < displayLeft || y < 0 || x >= displayLeft + displayWidth || y >= displayHeight) return;
     dots[y * kLogoRowBytes + x / kBitsPerByte] |= static_cast<std::uint8_t>(kLeftmostBit >> (x % kBitsPerByte));
+}
+
+void LogoArea::Invert()
+{
+    // The display rectangle's columns as a mask over one row, then each row of it flipped bytewise.
+    std::array<std::uint8_t, kLogoRowBytes> mask{};
+    for (int x = displayLeft; x < displayLeft + displayWidth; ++x)
+        mask[x / kBitsPerByte] |= static_cast<std::uint8_t>(kLeftmostBit >> (x % kBitsPerByte));
+    for (int y = 0; y < displayHeight; ++y)
+        for (int i = 0; i < kLogoRowBytes; ++i) dots[y * kLogoRowBytes + i] ^= mask[i];
+}
+
+void LogoArea::Centre()
+{
+    const int shift = (kLogoAreaWidth - displayWidth) / 2 - displayLeft;
+    if (shift == 0) return;
+    // Each row moves right by `shift` bits; the rectangle ends at or before the area's right edge,
+    // so nothing black is pushed out.
+    const int byteShift = shift / kBitsPerByte;
+    const int bitShift = shift % kBitsPerByte;
+    for (int y = 0; y < displayHeight; ++y) {
+        std::uint8_t* row = dots.data() + y * kLogoRowBytes;
+        std::array<std::uint8_t, kLogoRowBytes> moved{};
+        for (int i = 0; i + byteShift < kLogoRowBytes; ++i) {
+            moved[i + byteShift] |= static_cast<std::uint8_t>(row[i] >> bitShift);
+            if (bitShift != 0 && i + byteShift + 1 < kLogoRowBytes)
+                moved[i + byteShift + 1] |= static_cast<std::uint8_t>(row[i] << (kBitsPerByte - bitShift));
+        }
+        std::memcpy(row, moved.data(), kLogoRowBytes);
+    }
+    displayLeft += shift;
 }
 
 std::span<const std::uint8_t, kLogoRowBytes> LogoArea::Row(int y) const

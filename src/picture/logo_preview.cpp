@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "picture/dither.h"
+#include "picture/auto_threshold.h"
 #include "picture/proportions.h"
 
 namespace velior {
@@ -11,7 +11,8 @@ namespace velior {
 void LogoPreview::LoadPicture(Raster decoded)
 {
     reduced = ReducedGrey();
-    picture = std::move(decoded);
+    orientation = decoded.PictureOrientation();
+    picture = decoded.Oriented(TurnedClockwise(orientation, quarterTurns));
     hasPicture = true;
     hasBlackAndWhite = false;
     appliedThreshold = 0;
@@ -71,26 +72,77 @@ void LogoPreview::SetThreshold(int value)
     Redraw();
 }
 
+int LogoPreview::SetAutoThreshold()
+{
+    if (HasImage()) SetThreshold(AutoThreshold(Reduced()));
+    return threshold;
+}
+
+void LogoPreview::SetHalftone(Halftone method)
+{
+    halftone = method;
+    Redraw();
+}
+
 void LogoPreview::SetDither(bool on)
 {
-    dither = on;
+    SetHalftone(on ? Halftone::FLOYD_STEINBERG : Halftone::NONE);
+}
+
+void LogoPreview::SetCentred(bool on)
+{
+    centred = on;
     Redraw();
+}
+
+void LogoPreview::SetNegative(bool on)
+{
+    negative = on;
+    Redraw();
+}
+
+void LogoPreview::SetQuarterTurns(int turns)
+{
+    const int turned = (turns % 4 + 4) % 4;
+    const bool sidesSwap = (turned - quarterTurns) % 2 != 0;
+    quarterTurns = turned;
+    if (!HasImage()) {
+        Redraw();
+        return;
+    }
+    picture = picture.Oriented(TurnedClockwise(orientation, quarterTurns));
+    if (!reduced.Empty()) reduced.Orient(picture.PictureOrientation());
+    if (keepProportions && sidesSwap) {
+        SetLogoWidth(displayHeight);
+        return;
+    }
+    Redraw();
+}
+
+void LogoPreview::TurnClockwise()
+{
+    SetQuarterTurns(quarterTurns + 1);
+}
+
+const ReducedGrey& LogoPreview::Reduced()
+{
+    if (reduced.Empty()) reduced = ReducedGrey(picture);
+    return reduced;
 }
 
 void LogoPreview::Redraw()
 {
     if (picture.Empty()) {
         area = LogoArea(displayWidth, displayHeight);
-        return;
-    }
-    if (dither) {
-        if (reduced.Empty()) reduced = ReducedGrey(picture);
-        area = DitherLogoArea(reduced, displayWidth, displayHeight, threshold);
     } else {
-        area = DrawLogoArea(picture, displayWidth, displayHeight, threshold);
+        area = halftone == Halftone::NONE
+                   ? DrawLogoArea(picture, displayWidth, displayHeight, threshold)
+                   : DitherLogoArea(Reduced(), displayWidth, displayHeight, threshold, halftone);
+        if (negative) area.Invert();
+        hasBlackAndWhite = true;
+        appliedThreshold = threshold;
     }
-    hasBlackAndWhite = true;
-    appliedThreshold = threshold;
+    if (centred) area.Centre();
 }
 
 }  // namespace velior

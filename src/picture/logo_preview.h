@@ -1,24 +1,25 @@
 #pragma once
 // The state behind the logo preview, without a widget: the loaded picture, the display size, the
-// threshold and the two choices of the window ("Сохранять пропорции", "Полутона"), and the logo
-// area they give (the black-and-white picture as shown and sent). The area is redrawn at once by
-// every change; a redraw reads only what the display's dots need (under a millisecond for any
-// picture size), so a slider can call in on every move. Every front end (the windows, velior-cli)
-// keeps its logo here, so that they all show and send the same dots.
+// threshold and the choices of the window ("Сохранять пропорции", "Полутона" and its method, "По
+// центру", "Негатив", "Повернуть"), and the logo area they give (the black-and-white picture as
+// shown and sent). The area is redrawn at once by every change; a redraw reads only what the
+// display's dots need (under a millisecond for any picture size), so a slider can call in on every
+// move. Every front end (the windows, velior-cli) keeps its logo here, so that they all show and
+// send the same dots. At start every choice is off, which gives the plain threshold's dots.
 
+#include "picture/dither.h"
 #include "picture/logo_area.h"
 #include "picture/raster.h"
 #include "picture/reduced_grey.h"
 
 namespace velior {
 
-inline constexpr int kDefaultThreshold = 127;
-
 class LogoPreview {
 public:
     // Takes a decoded picture, or an empty raster for a file that could not be decoded (present,
     // but without an image). Drops the previous picture and its black-and-white copy. A decoded
     // picture gets its black-and-white copy at once, at whatever threshold (0 gives all white).
+    // The turn set stays and applies to the new picture, after its own (EXIF) orientation.
     // While proportions are kept, the height follows the width by the new picture's proportion.
     void LoadPicture(Raster picture);
     // No picture any more: the picture's memory is released here, so that the next one can be
@@ -33,12 +34,32 @@ public:
     void SetLogoHeight(int height);
     // Turning it on fits the height to the width at once.
     void SetKeepProportions(bool keep);
-    // 0 to 255; values outside are clamped. A dot is black when its grey level is below it; when
-    // dithering, the level that divides black from white.
+    // 0 to 255; values outside are clamped. A dot is black when its grey level is below it; with a
+    // halftone, the level that divides black from white.
     void SetThreshold(int threshold);
-    // Dithering (dither.h) instead of the threshold alone. The first time it is on for a picture,
-    // the picture is reduced once (reduced_grey.h); the reduced copy goes with the picture.
+    // "Авто": sets the threshold by Otsu's method over the reduced picture (auto_threshold.h) and
+    // returns it. Without an image nothing changes and the threshold is returned as it is.
+    int SetAutoThreshold();
+    // The halftone method (dither.h), NONE for the threshold alone. The first time a halftone or
+    // the automatic threshold needs it, the picture is reduced once (reduced_grey.h); the reduced
+    // copy goes with the picture.
+    void SetHalftone(Halftone method);
+    // The check box of old: Floyd-Steinberg when on, the threshold alone when off.
     void SetDither(bool dither);
+    // "По центру": the logo in the middle of the area's width instead of at its left edge.
+    void SetCentred(bool centred);
+    // "Негатив": black and white swapped after the threshold or halftone, inside the logo's width
+    // and height only.
+    void SetNegative(bool negative);
+    // "Повернуть": the picture turned by quarterTurns x 90 degrees clockwise after its own (EXIF)
+    // orientation; any integer, taken modulo 4 (negative turns anticlockwise). The turn is made in
+    // the lookups, never by a copy of the picture. The proportions kept from now on are the turned
+    // picture's; while they are kept and the turn swaps the picture's sides, the logo's sides swap
+    // too (its width becomes the old height, the height follows it), so the logo turns as a whole.
+    // Without kept proportions the size stays as set.
+    void SetQuarterTurns(int quarterTurns);
+    // One more quarter turn clockwise: what the button does on each press.
+    void TurnClockwise();
 
     bool HasPicture() const { return hasPicture; }
     bool HasImage() const { return !picture.Empty(); }
@@ -48,7 +69,12 @@ public:
     int DisplayHeight() const { return displayHeight; }
     int Threshold() const { return threshold; }
     bool KeepsProportions() const { return keepProportions; }
-    bool Dithers() const { return dither; }
+    Halftone HalftoneMethod() const { return halftone; }
+    bool Dithers() const { return halftone != Halftone::NONE; }
+    bool Centred() const { return centred; }
+    bool Negative() const { return negative; }
+    // 0 to 3 quarter turns clockwise.
+    int QuarterTurns() const { return quarterTurns; }
     // The threshold the current black-and-white copy was made with; 0 after a load until it is made.
     int AppliedThreshold() const { return appliedThreshold; }
     // All white while there is no black-and-white picture.
@@ -56,16 +82,21 @@ public:
 
 private:
     void Redraw();
+    const ReducedGrey& Reduced();
 
-    Raster picture;
-    ReducedGrey reduced;  // made when dithering first needs it
+    Raster picture;                                // shown by `orientation` turned by `quarterTurns`
+    Orientation orientation = Orientation::TOP_LEFT;  // the picture's own, as decoded
+    ReducedGrey reduced;                           // made when a halftone or "Авто" first needs it
     bool hasPicture = false;
     bool hasBlackAndWhite = false;
     int displayWidth = kLogoAreaWidth;
     int displayHeight = kLogoAreaHeight;
     int threshold = kDefaultThreshold;
     bool keepProportions = false;
-    bool dither = false;
+    Halftone halftone = Halftone::NONE;
+    bool centred = false;
+    bool negative = false;
+    int quarterTurns = 0;
     int appliedThreshold = 0;
     LogoArea area{kLogoAreaWidth, kLogoAreaHeight};
 };

@@ -52,6 +52,35 @@ struct UprightAxes {
     }
 };
 
+// The orientation whose mapping is `axes`: the inverse of UprightAxes::Of.
+constexpr Orientation OrientationOf(UprightAxes axes)
+{
+    for (unsigned value = 1; value <= 8; ++value) {
+        const UprightAxes candidate = UprightAxes::Of(static_cast<Orientation>(value));
+        if (candidate.swapped == axes.swapped && candidate.xFromFarEnd == axes.xFromFarEnd &&
+            candidate.yFromFarEnd == axes.yFromFarEnd)
+            return static_cast<Orientation>(value);
+    }
+    return Orientation::TOP_LEFT;
+}
+
+// The orientation that shows the stored pixels as `shown` does, then turned by quarterTurns
+// clockwise (any integer; a negative count turns anticlockwise). Turning the upright picture of
+// height h a quarter clockwise puts its pixel (x, y) at (h - 1 - y, x): the old y becomes the new
+// x, counted from its far end, and the old x the new y.
+constexpr Orientation TurnedClockwise(Orientation shown, int quarterTurns)
+{
+    UprightAxes axes = UprightAxes::Of(shown);
+    for (int turn = 0; turn < ((quarterTurns % 4) + 4) % 4; ++turn) {
+        if (axes.swapped)
+            axes.xFromFarEnd = !axes.xFromFarEnd;
+        else
+            axes.yFromFarEnd = !axes.yFromFarEnd;
+        axes.swapped = !axes.swapped;
+    }
+    return OrientationOf(axes);
+}
+
 // An EXIF orientation value; anything outside 1 to 8 counts as stored upright.
 constexpr Orientation OrientationFromExif(unsigned value)
 {

@@ -88,4 +88,20 @@ ReducedGrey::Box ReducedGrey::Sum(int column0, int column1, int row0, int row1) 
     return {sum, width * height};
 }
 
+std::array<std::uint32_t, 256> ReducedGrey::GreyLevelCounts() const
+{
+    std::array<std::uint32_t, 256> counts{};
+    for (int row = 0; row < rows; ++row) {
+        const auto height = static_cast<std::uint64_t>(std::min(pictureHeight, (row + 1) * blockHeight) - row * blockHeight);
+        for (int column = 0; column < columns; ++column) {
+            const std::uint64_t sum =
+                Corner(column + 1, row + 1) - Corner(column, row + 1) - Corner(column + 1, row) + Corner(column, row);
+            const auto width =
+                static_cast<std::uint64_t>(std::min(pictureWidth, (column + 1) * blockWidth) - column * blockWidth);
+            ++counts[sum / (3 * width * height)];
+        }
+    }
+    return counts;
+}
+
 }  // namespace velior

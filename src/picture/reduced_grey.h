@@ -11,6 +11,7 @@
 // sums count pixels exactly. The table takes at most about (2 x kMinBlocks + 1)^2 x 8 bytes (5 MB),
 // whatever the picture's size; it keeps nothing of the picture itself.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,12 +36,18 @@ public:
     explicit ReducedGrey(const Raster& picture);
 
     bool Empty() const { return table.empty(); }
+    // The same blocks shown upright by another orientation, such as the picture turned by the user:
+    // only the lookups change, no pixel is read again.
+    void Orient(Orientation shown) { axes = UprightAxes::Of(shown); }
     // The upright picture's size in blocks.
     int UprightColumns() const { return axes.swapped ? rows : columns; }
     int UprightRows() const { return axes.swapped ? columns : rows; }
     // The box of upright blocks [column0, column1) x [row0, row1); both ranges must lie within the
     // upright size in blocks and be non-empty.
     Box Sum(int column0, int column1, int row0, int row1) const;
+    // How many blocks have each grey level, their mean grey rounded down (0 to 255), for choosing a
+    // threshold that suits the whole picture.
+    std::array<std::uint32_t, 256> GreyLevelCounts() const;
     // Bytes the table holds.
     std::size_t Bytes() const { return table.size() * sizeof(table[0]); }
 

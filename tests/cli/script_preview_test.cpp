@@ -193,7 +193,7 @@ TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
         {{"script", Path("readme.png")}, "не является изображением"},
         {{"script", Path("cut.png")}, "повреждено или обрезано"},
         {{"preview", picture}, "--output"},
-        {{"preview", picture, "--output", Path("logo.bmp")}, ".png или .pbm"},
+        {{"preview", picture, "--output", Path("logo.gif")}, ".png или .pbm"},
         {{"preview", picture, "--output", Path("no/folder/logo.png")}, "logo.png"},
         {{"preview", Path("cut.png"), "--output", Path("logo.png")}, "повреждено или обрезано"},
         {{"preview", picture, "--model", "A", "--output", Path("logo.png")}, "неизвестный параметр --model"},

@@ -1,5 +1,6 @@
-// Dithering: the reduced picture's box sums, the area averages and the serpentine error diffusion,
-// in every orientation; and the sizes that keep a picture's proportion.
+// Halftones: the reduced picture's box sums, the area averages, the serpentine error diffusion,
+// Atkinson's and the ordered pattern, in every orientation; the automatic threshold; and the sizes
+// that keep a picture's proportion.
 
 #include "picture/dither.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/auto_threshold.h"
 #include "picture/grey_level.h"
 #include "picture/logo_preview.h"
 #include "picture/proportions.h"
@@ -147,41 +149,147 @@ TEST(Dither, SerpentineErrorDiffusionWorkedExample)
 
 // Each dot is the mean of its box: [0, 2) and [2, 5) of five pixels, greys 0 255 | 0 255 255. The
 // first box's mean, 127.5, is white at threshold 127 and black at 128; its error then decides the
-// second dot, of mean 170.
+// second dot, of mean 170. Without a halftone each mean meets the threshold alone.
 TEST(Dither, DotsAreTheMeansOfTheirBoxes)
 {
     const ReducedGrey reduced(Raster::FromPixels({0xFF000000, kWhite, 0xFF000000, kWhite, kWhite}, 5, 1));
     EXPECT_EQ(Dots(DitherLogoArea(reduced, 2, 1, 127)), (std::vector<std::string>{".#"}));
     EXPECT_EQ(Dots(DitherLogoArea(reduced, 2, 1, 128)), (std::vector<std::string>{"#."}));
+    EXPECT_EQ(Dots(DitherLogoArea(reduced, 2, 1, 171, Halftone::NONE)), (std::vector<std::string>{"##"}));
+    EXPECT_EQ(Dots(DitherLogoArea(reduced, 2, 1, 128, Halftone::NONE)), (std::vector<std::string>{"#."}));
 }
 
-// Over a large area the share of black dots is the darkness of the grey; white stays white, black
-// black; transparency is paper; nothing falls outside the display.
+// Atkinson's on a flat grey of 128 (2048 sixteenths; the threshold 127 is 2032), every row left to
+// right. The first row by hand: 2048 is white, error -2032, -254 to each of six; 1794 black, +224
+// each; 2018 black, +252 each; 2524 white, -194 each; 2106 white, -246 each; 1608 black.
+TEST(Dither, AtkinsonWorkedExample)
+{
+    const ReducedGrey reduced(Flat(6, 4, 0xFF808080));
+    EXPECT_EQ(Dots(DitherLogoArea(reduced, 6, 4, 127, Halftone::ATKINSON)),
+              (std::vector<std::string>{".##..#", "#..##.", "#..##.", ".##..#"}));
+}
+
+// The 8 x 8 Bayer pattern on flat greys: grey g is black where 4m + 1 > g for the cell's m of 0 to
+// 63, so half the cells (a checkerboard) at 127, the cells from 48 up (odd rows, even columns) at
+// 191, all but the cells below 16 at 64. The pattern repeats every 8 dots each way.
+TEST(Dither, OrderedPatternsOnFlatGreys)
+{
+    struct Case {
+        std::string name;
+        Argb colour;
+        std::vector<std::string> tile;  // 8 x 8
+    };
+    const std::vector<std::string> checkerboard = {".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.",
+                                                   ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#."};
+    const std::vector<Case> cases = {
+        {"grey 127: half", 0xFF7F7F7F, checkerboard},
+        {"grey 191: a quarter",
+         0xFFBFBFBF,
+         {"........", "#.#.#.#.", "........", "#.#.#.#.", "........", "#.#.#.#.", "........", "#.#.#.#."}},
+        {"grey 64: three quarters",
+         0xFF404040,
+         {".#.#.#.#", "########", ".#.#.#.#", "########", ".#.#.#.#", "########", ".#.#.#.#", "########"}},
+        {"white", kWhite, std::vector<std::string>(8, "........")},
+        {"black", 0xFF000000, std::vector<std::string>(8, "########")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> dots = Dots(DitherLogoArea(ReducedGrey(Flat(20, 12, c.colour)), 20, 12, 127,
+                                                                  Halftone::ORDERED));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) ASSERT_EQ(dots[y][x], c.tile[y % 8][x % 8]) << "dot " << x << "," << y;
+    }
+}
+
+// Over a large area the share of black dots is the darkness of the grey, for Floyd-Steinberg and the
+// ordered pattern; white stays white, black black; transparency is paper; nothing falls outside the
+// display. Atkinson's drops a quarter of each error, so a light grey stays paper and a dark one
+// turns solid where the others put a sprinkle of dots.
 TEST(Dither, InkFollowsTheGreyLevel)
 {
     struct Case {
         std::string name;
         Argb colour;
-        double black;  // share of the display's dots
+        double black;          // share of the display's dots
+        double atkinsonBlack;  // where Atkinson's differs
     };
     const std::vector<Case> cases = {
-        {"white", kWhite, 0.0},
-        {"black", 0xFF000000, 1.0},
-        {"grey 64", 0xFF404040, 0.75},
-        {"grey 191", 0xFFBFBFBF, 0.25},
-        {"transparent black", 0x00000000, 0.0},
-        {"half-transparent black", 0x80000000, 0.5},
+        {"white", kWhite, 0.0, 0.0},
+        {"black", 0xFF000000, 1.0, 1.0},
+        {"grey 64", 0xFF404040, 0.75, -1},
+        {"grey 191", 0xFFBFBFBF, 0.25, -1},
+        {"grey 230", 0xFFE6E6E6, 25 / 255.0, 0.0},
+        {"grey 25", 0xFF191919, 230 / 255.0, 1.0},
+        {"transparent black", 0x00000000, 0.0, 0.0},
+        {"half-transparent black", 0x80000000, 0.5, -1},
+    };
+    for (const Case& c : cases) {
+        const ReducedGrey reduced(Flat(3000, 2000, c.colour));
+        for (Halftone method : {Halftone::FLOYD_STEINBERG, Halftone::ORDERED, Halftone::ATKINSON}) {
+            SCOPED_TRACE(c.name + ", method " + std::to_string(static_cast<int>(method)));
+            const LogoArea area = DitherLogoArea(reduced, 150, 120, 127, method);
+            int black = 0;
+            for (int y = 0; y < kLogoAreaHeight; ++y)
+                for (int x = 0; x < kLogoAreaWidth; ++x) black += area.IsBlack(x, y) ? 1 : 0;
+            const double share = black / (150.0 * 120.0);
+            if (method != Halftone::ATKINSON) {
+                // The ordered pattern has 64 steps of ink.
+                EXPECT_NEAR(share, c.black, method == Halftone::ORDERED ? 1 / 64.0 : 0.01);
+            } else if (c.atkinsonBlack >= 0) {
+                EXPECT_EQ(share, c.atkinsonBlack);
+            }
+            EXPECT_FALSE(area.IsBlack(150, 0));
+        }
+    }
+    EXPECT_EQ(DitherLogoArea(ReducedGrey(), 192, 200, 127), LogoArea(192, 200));
+}
+
+// Otsu's threshold over counts of grey levels: cut in the middle of the gap between two levels, at
+// the cut with the widest separation otherwise; nothing to cut gives 127.
+TEST(AutoThreshold, OtsuPartsDarkFromLight)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::pair<int, std::uint32_t>> levels;  // level, count
+        int threshold;
+    };
+    const std::vector<Case> cases = {
+        {"two levels: halfway between", {{50, 10}, {200, 30}}, 125},
+        {"black and white", {{0, 500}, {255, 1}}, 128},
+        {"neighbouring levels", {{99, 3}, {100, 3}}, 100},
+        {"a light cluster and a dark one", {{20, 5}, {30, 5}, {40, 5}, {180, 5}, {190, 5}, {200, 5}}, 110},
+        {"the widest gap wins over the nearer", {{0, 10}, {10, 10}, {240, 10}}, 125},
+        {"one level", {{90, 1000}}, kDefaultThreshold},
+        {"nothing", {}, kDefaultThreshold},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LogoArea area = DitherLogoArea(ReducedGrey(Flat(3000, 2000, c.colour)), 150, 120, 127);
-        int black = 0;
-        for (int y = 0; y < kLogoAreaHeight; ++y)
-            for (int x = 0; x < kLogoAreaWidth; ++x) black += area.IsBlack(x, y) ? 1 : 0;
-        EXPECT_NEAR(black / (150.0 * 120.0), c.black, 0.01);
-        EXPECT_FALSE(area.IsBlack(150, 0));
+        std::array<std::uint32_t, 256> counts{};
+        for (const auto& [level, count] : c.levels) counts[level] = count;
+        EXPECT_EQ(OtsuThreshold(counts), c.threshold);
     }
-    EXPECT_EQ(DitherLogoArea(ReducedGrey(), 192, 200, 127), LogoArea(192, 200));
+}
+
+// Over a picture: its blocks' greys laid over white, so a black logo on a transparent background
+// parts from the background as from white paper; then black is below the threshold.
+TEST(AutoThreshold, PictureOfTwoLevels)
+{
+    std::vector<Argb> pixels(60 * 40, 0x00000000);  // transparent: white
+    for (int y = 10; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) pixels[y * 60 + x] = 0xFF323232;  // grey 50
+    const Raster picture = Raster::FromPixels(pixels, 60, 40);
+    EXPECT_EQ(AutoThreshold(ReducedGrey(picture)), 153);  // between 50 and 255
+    EXPECT_EQ(AutoThreshold(ReducedGrey(Flat(30, 30, 0xFF646464))), kDefaultThreshold);
+    EXPECT_EQ(AutoThreshold(ReducedGrey()), kDefaultThreshold);
+
+    LogoPreview preview;
+    EXPECT_EQ(preview.SetAutoThreshold(), kDefaultThreshold) << "no picture: nothing changes";
+    preview.SetThreshold(40);
+    preview.LoadPicture(picture);
+    EXPECT_EQ(preview.SetAutoThreshold(), 153);
+    EXPECT_EQ(preview.Threshold(), 153);
+    EXPECT_EQ(preview.Area(), DrawLogoArea(picture, 192, 200, 153));
+    EXPECT_TRUE(preview.Area().IsBlack(0, 100));
 }
 
 // The preview's two choices: "Полутона" dithers the picture it holds (and a new picture's own grey

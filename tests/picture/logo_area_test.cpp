@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "picture/dither.h"
 #include "picture/grey_level.h"
 #include "picture/logo_preview.h"
+#include "picture/proportions.h"
 
 namespace velior {
 namespace {
@@ -26,6 +28,42 @@ std::vector<std::uint8_t> Bytes(const LogoArea& area, int y)
 {
     auto row = area.Row(y);
     return {row.begin(), row.end()};
+}
+
+// A dot as a row command sends it; false left of the area.
+bool Sent(const LogoArea& area, int x, int y)
+{
+    return x >= 0 && (area.Row(y)[x / 8] & (0x80 >> (x % 8))) != 0;
+}
+
+Raster Noise(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Argb> pixels(static_cast<std::size_t>(width) * height);
+    for (Argb& p : pixels) p = random() % 2 ? kBlack : kWhite;
+    return Raster::FromPixels(std::move(pixels), width, height);
+}
+
+// The dots of the display rectangle, row by row ('#' black).
+std::vector<std::string> Dots(const LogoArea& area)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < area.DisplayHeight(); ++y) {
+        std::string row;
+        for (int x = area.DisplayLeft(); x < area.DisplayLeft() + area.DisplayWidth(); ++x)
+            row += area.IsBlack(x, y) ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Rows of dots turned a quarter clockwise: the bottom row becomes the first column.
+std::vector<std::string> TurnedRows(const std::vector<std::string>& rows)
+{
+    std::vector<std::string> turned(rows[0].size(), std::string(rows.size(), ' '));
+    for (std::size_t y = 0; y < turned.size(); ++y)
+        for (std::size_t x = 0; x < rows.size(); ++x) turned[y][x] = rows[rows.size() - 1 - x][y];
+    return turned;
 }
 
 TEST(LogoArea, ThresholdJudgesGreyLevel)
@@ -185,6 +223,92 @@ TEST(LogoArea, DisplayWidthCutsExactlyAtItsColumn)
     }
 }
 
+// "По центру": the dots move as they are to the middle of the 192 columns; of an odd number of
+// empty columns the odd one is on the right. Centring again changes nothing.
+TEST(LogoArea, CentringSplitsTheEmptyColumns)
+{
+    struct Case {
+        int width, left;
+    };
+    const Raster picture = Noise(50, 30, 17);
+    for (const Case& c : {Case{100, 46}, Case{101, 45}, Case{191, 0}, Case{190, 1}, Case{1, 95}, Case{192, 0},
+                          Case{0, 96}, Case{7, 92}}) {
+        SCOPED_TRACE(c.width);
+        const LogoArea atLeft = DrawLogoArea(picture, c.width, 30, 127);
+        LogoArea centred = atLeft;
+        centred.Centre();
+        EXPECT_EQ(centred.DisplayLeft(), c.left);
+        for (int y = 0; y < kLogoAreaHeight; ++y)
+            for (int x = 0; x < kLogoAreaWidth; ++x)
+                ASSERT_EQ(Sent(centred, x, y), Sent(atLeft, x - c.left, y)) << "dot " << x << "," << y;
+        EXPECT_EQ(Dots(centred), Dots(atLeft));
+        LogoArea again = centred;
+        again.Centre();
+        EXPECT_EQ(again, centred);
+    }
+}
+
+// "Негатив": inside the display rectangle black and white swap, wherever the rectangle stands and
+// wherever its edges fall in a byte; every dot around it stays white.
+TEST(LogoArea, NegativeSwapsInsideTheLogoOnly)
+{
+    struct Case {
+        int width, height;
+        bool centred;
+    };
+    const Raster picture = Noise(40, 40, 23);
+    for (const Case& c : {Case{100, 50, false}, Case{101, 200, true}, Case{192, 1, false}, Case{13, 9, true},
+                          Case{0, 20, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.centred ? ", centred" : ""));
+        LogoArea plain = DrawLogoArea(picture, c.width, c.height, 127);
+        LogoArea negative = plain;
+        negative.Invert();
+        if (c.centred) {
+            plain.Centre();
+            negative.Centre();
+        }
+        const int left = plain.DisplayLeft();
+        for (int y = 0; y < kLogoAreaHeight; ++y) {
+            for (int x = 0; x < kLogoAreaWidth; ++x) {
+                const bool inside = x >= left && x < left + c.width && y < c.height;
+                ASSERT_EQ(Sent(negative, x, y), inside && !Sent(plain, x, y)) << "dot " << x << "," << y;
+            }
+        }
+    }
+}
+
+// "Повернуть" on the 3 x 2 picture "a b c / d e f" with a and b black: the four turns clockwise.
+// Over every EXIF orientation, each turn shows the upright picture turned, and a turn
+// anticlockwise is three clockwise.
+TEST(LogoArea, TurnsShowTheUprightPictureTurned)
+{
+    const Raster stored = Raster::FromPixels({kBlack, kBlack, kWhite, kWhite, kWhite, kWhite}, 3, 2);
+    auto dotsOf = [](const Raster& picture) {
+        return Dots(DrawLogoArea(picture, picture.UprightWidth(), picture.UprightHeight(), 127));
+    };
+    const std::vector<std::vector<std::string>> turns = {
+        {"##.", "..."},         // a b c / d e f
+        {".#", ".#", ".."},     // d a / e b / f c
+        {"...", ".##"},         // f e d / c b a
+        {"..", "#.", "#."},     // c f / b e / a d
+    };
+    for (int turn = 0; turn < 4; ++turn)
+        EXPECT_EQ(dotsOf(stored.Oriented(TurnedClockwise(Orientation::TOP_LEFT, turn))), turns[turn])
+            << turn << " turns";
+
+    for (unsigned exif = 1; exif <= 8; ++exif) {
+        const Orientation orientation = OrientationFromExif(exif);
+        std::vector<std::string> expected = dotsOf(stored.Oriented(orientation));
+        for (int turn = 0; turn < 4; ++turn) {
+            EXPECT_EQ(dotsOf(stored.Oriented(TurnedClockwise(orientation, turn))), expected)
+                << "EXIF " << exif << ", " << turn << " turns";
+            expected = TurnedRows(expected);
+        }
+        EXPECT_EQ(TurnedClockwise(orientation, -1), TurnedClockwise(orientation, 3));
+        EXPECT_EQ(TurnedClockwise(orientation, 4), orientation);
+    }
+}
+
 TEST(LogoArea, DotsOutsideTheDisplayAreNeverSet)
 {
     LogoArea area(10, 4);
@@ -266,6 +390,82 @@ TEST(LogoPreview, SizeChangesRedrawAndClamp)
     EXPECT_FALSE(preview.Area().IsBlack(0, 0));
     preview.SetThreshold(-3);
     EXPECT_EQ(preview.Threshold(), 0);
+}
+
+// The choices of the window at start give today's dots; turned on, they compose in one order: the
+// threshold or halftone, then the negative inside the logo, then the logo moved to the middle.
+TEST(LogoPreview, ChoicesComposeAndOffGivesTheThresholdsDots)
+{
+    const Raster picture = Noise(640, 480, 5);
+    LogoPreview preview;
+    preview.LoadPicture(picture);
+    preview.SetLogoSize(101, 77);
+    const LogoArea plain = DrawLogoArea(picture, 101, 77, 127);
+    EXPECT_EQ(preview.Area(), plain);
+
+    preview.SetHalftone(Halftone::ORDERED);
+    preview.SetNegative(true);
+    preview.SetCentred(true);
+    LogoArea expected = DitherLogoArea(ReducedGrey(picture), 101, 77, 127, Halftone::ORDERED);
+    expected.Invert();
+    expected.Centre();
+    EXPECT_EQ(preview.Area(), expected);
+    EXPECT_EQ(preview.HalftoneMethod(), Halftone::ORDERED);
+    EXPECT_TRUE(preview.Dithers());
+
+    preview.SetHalftone(Halftone::NONE);
+    preview.SetNegative(false);
+    preview.SetCentred(false);
+    EXPECT_EQ(preview.Area(), plain);
+    EXPECT_FALSE(preview.Dithers());
+
+    preview.SetDither(true);
+    EXPECT_EQ(preview.HalftoneMethod(), Halftone::FLOYD_STEINBERG) << "the check box of old";
+
+    // Without a picture the area stays white, centred or not, negative or not.
+    preview.SetNegative(true);
+    preview.SetCentred(true);
+    preview.DropPicture();
+    EXPECT_EQ(preview.Area().DisplayLeft(), 45);
+    for (int y = 0; y < kLogoAreaHeight; ++y) EXPECT_EQ(Bytes(preview.Area(), y), Bytes(LogoArea(), y));
+}
+
+// Turning works on the picture the preview holds, in threshold and halftone alike, and follows its
+// own EXIF orientation; kept proportions turn the logo with it, a size set freely stays.
+TEST(LogoPreview, TurningFollowsThroughSizeAndHalftone)
+{
+    const Raster picture = Noise(300, 100, 9);
+    LogoPreview preview;
+    preview.SetKeepProportions(true);
+    preview.LoadPicture(picture);
+    EXPECT_EQ(LogoSize(preview.DisplayWidth(), preview.DisplayHeight()), LogoSize(192, 64));
+
+    preview.TurnClockwise();
+    EXPECT_EQ(preview.QuarterTurns(), 1);
+    EXPECT_EQ(LogoSize(preview.DisplayWidth(), preview.DisplayHeight()), LogoSize(64, 192));
+    EXPECT_EQ(preview.Area(), DrawLogoArea(picture.Oriented(Orientation::RIGHT_TOP), 64, 192, 127));
+
+    preview.SetHalftone(Halftone::ATKINSON);
+    EXPECT_EQ(preview.Area(),
+              DitherLogoArea(ReducedGrey(picture.Oriented(Orientation::RIGHT_TOP)), 64, 192, 127, Halftone::ATKINSON));
+    preview.TurnClockwise();  // the reduced copy, made above, turns with the picture
+    EXPECT_EQ(LogoSize(preview.DisplayWidth(), preview.DisplayHeight()), LogoSize(192, 64));
+    EXPECT_EQ(preview.Area(), DitherLogoArea(ReducedGrey(picture.Oriented(Orientation::BOTTOM_RIGHT)), 192, 64, 127,
+                                             Halftone::ATKINSON));
+
+    // A new picture keeps the turn, after its own orientation: three turns on a picture stored a
+    // quarter anticlockwise of upright show it as stored.
+    preview.SetHalftone(Halftone::NONE);
+    preview.SetQuarterTurns(-1);
+    EXPECT_EQ(preview.QuarterTurns(), 3);
+    preview.LoadPicture(picture.Oriented(Orientation::RIGHT_TOP));
+    EXPECT_EQ(preview.Area(), DrawLogoArea(picture, preview.DisplayWidth(), preview.DisplayHeight(), 127));
+
+    preview.SetKeepProportions(false);
+    preview.SetLogoSize(150, 30);
+    preview.TurnClockwise();
+    EXPECT_EQ(LogoSize(preview.DisplayWidth(), preview.DisplayHeight()), LogoSize(150, 30));
+    EXPECT_EQ(preview.Area(), DrawLogoArea(picture.Oriented(Orientation::RIGHT_TOP), 150, 30, 127));
 }
 
 }  // namespace

@@ -269,8 +269,8 @@ TEST_F(PictureDecodersTest, DotsFilesComeBackExact)
         << error;
     EXPECT_EQ(Bytes(pbm), std::string("P4\n9 2\n\x80\x80\xFF\x80", 11));
 
-    EXPECT_FALSE(SaveDots(folder.Utf8("area.bmp"), area, &error));
-    EXPECT_NE(error.find("area.bmp"), std::string::npos);
+    EXPECT_FALSE(SaveDots(folder.Utf8("area.gif"), area, &error));
+    EXPECT_NE(error.find("area.gif"), std::string::npos);
     EXPECT_FALSE(SaveDots(folder.Utf8("нет/area.png"), area, &error));
     EXPECT_NE(error.find("нет/area.png"), std::string::npos);
 }

@@ -487,9 +487,9 @@ TEST_F(PictureFileTest, DotsFilesHoldExactlyTheAreaInBlackAndWhite)
     }
 
     std::string error;
-    EXPECT_FALSE(SaveDots(Native(Path("area.bmp")), area, &error));
-    EXPECT_NE(error.find("area.bmp"), std::string::npos);
-    EXPECT_FALSE(QFile::exists(Path("area.bmp")));
+    EXPECT_FALSE(SaveDots(Native(Path("area.gif")), area, &error));
+    EXPECT_NE(error.find("area.gif"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(Path("area.gif")));
     EXPECT_FALSE(SaveDots(Native(Path("no/such/folder/area.png")), area, &error));
     EXPECT_NE(error.find("area.png"), std::string::npos);
 }
