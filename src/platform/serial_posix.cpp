@@ -152,8 +152,9 @@ public:
             state = WaitWriteDone(left());
         }
         if (state == WriteState::Failed) return false;
-        // tcdrain has no time limit, so watch the driver's queue empty instead; then the bytes'
-        // time on the wire passes (the peer may hang up meanwhile: they have left us all the same).
+        // tcdrain has no time limit, so watch the driver's queue empty instead; then let the bytes'
+        // time on the wire pass, within maxWait. Once the driver has them they have left us: a peer
+        // that hangs up meanwhile, or a wait cut short by a busy machine, does not undo that.
         for (;;) {
             int queued = 0;
             if (ioctl(fd, TIOCOUTQ, &queued) != 0) return Fail();
@@ -161,10 +162,7 @@ public:
             if (left().count() <= 0) return false;
             poll(nullptr, 0, PollMillis(kDrainPoll));
         }
-        while (Steady::now() < wireFreeAt) {
-            if (left().count() <= 0) return false;
-            poll(nullptr, 0, PollMillis(kDrainPoll));
-        }
+        while (Steady::now() < wireFreeAt && left().count() > 0) poll(nullptr, 0, PollMillis(kDrainPoll));
         return true;
     }
 

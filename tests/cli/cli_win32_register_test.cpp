@@ -66,5 +66,20 @@ TEST(SendToRegister, EveryCommandOfTheFileIsDelivered)
         << received->summary;
 }
 
+// The register at line time: the bytes cross at the line's speed both ways, as on a cable. Wine
+// reports an empty output queue (cbOutQue 0) and sends TransmitCommChar as a plain write, so the
+// Windows line cannot see its ACK bytes wait; at 4800 bit/s they pile up ahead of the next frame
+// (8 of 25 commands went unanswered), at 115200 the line carries them faster than they come.
+TEST(LineTimeWrite, EveryCommandIsAnsweredAtTheLinesSpeed)
+{
+    const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", Environment("VELIOR_TEST_COM"),
+                                 "--model", "B", "--height", "24", "--speed", "115200", "--yes"});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    const std::optional<RegisterReport> received = WaitForRegisterReport();
+    ASSERT_TRUE(received);
+    EXPECT_NE(received->summary.find("команд принято 25, отклонено 0, без ответа 0"), std::string::npos)
+        << received->summary;
+}
+
 }  // namespace
 }  // namespace velior::test

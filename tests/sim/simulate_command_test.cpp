@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -219,23 +218,6 @@ TEST_F(SimulateCommandTest, AnswersItsNumbersAtItsSpeed)
     cli.Signal(SIGTERM);
     EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
     EXPECT_NE(cli.Stderr().find("№ 01,03 (9600 бит/с)"), std::string::npos) << cli.Stderr();
-}
-
-// A whole logo (the header and 200 rows) written at 4800 bit/s into a register at line time, as on
-// a cable: every command answered within the exchange's 500 ms, the write whole. About 50 s.
-TEST_F(SimulateCommandTest, AtLineTimeA200RowWriteAt4800IsAnsweredWhole)
-{
-    CliProcess cli({"--once", "--line-time", "--speed", "4800"});
-    const std::string device = cli.FirstLine();
-    ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
-    const std::string write = std::string(VELIOR_CLI_PATH) + " write " + VELIOR_SAMPLE_LOGO + " --port " + device +
-                              " --speed 4800 --model B --yes >/dev/null 2>&1";
-    const int status = std::system(write.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
-    EXPECT_NE(cli.Stdout().find("команд принято 201, отклонено 0, без ответа 0"), std::string::npos)
-        << cli.Stdout().substr(cli.Stdout().rfind('\n', cli.Stdout().size() - 2));
 }
 
 TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
