@@ -165,7 +165,7 @@ void WriteAtLineTime(benchmark::State& state)
         Completion completion;
         WakeUpFlag flag;
         const auto start = std::chrono::steady_clock::now();
-        CWriterThread writer({commands, '0', '1', kWakeOnce}, link, completion, Clock::Steady(), flag);
+        CWriterThread writer({commands, EcrNumber(), WakeUp::ONCE_PER_RUN}, link, completion, Clock::Steady(), flag);
         writer.Start();
         completion.Wait();
         const auto total = std::chrono::steady_clock::now() - start;
