@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through CTest; then the core tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded ones under ThreadSanitizer; then
-# the Windows leg: the core cross-built with mingw-w64 and its tests under Wine, the serial ones
-# against the Linux build's simulated register.
+# each fuzz target briefly; then the Windows leg: the core cross-built with mingw-w64 and its tests
+# under Wine, the serial ones against the Linux build's simulated register.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -22,5 +22,11 @@ threaded_tests=(writer_thread_test write_session_test simulated_register_test li
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIOR_TSAN=ON -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${threaded_tests[@]}"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
+
+# Every parser of outside input under libFuzzer (clang, ASan and UBSan): each target a fixed number
+# of runs from its seeds (ctest -L fuzz); any finding fails. scripts/fuzz.sh runs them long.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DVELIOR_FUZZ=ON -DVELIOR_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target velior_fuzz_targets
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 
 ./scripts/test-windows.sh build

@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file desktop-file-utils groff-base
   fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine64 fonts-wine zip unzip
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

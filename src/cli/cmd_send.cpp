@@ -4,20 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <istream>
 
+#include "cli/command_file.h"
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "cli/write_session.h"
 #include "platform/system_error_text.h"
 #include "platform/utf8_path.h"
 
 namespace velior::cli {
 namespace {
-
-// The longest row command is well under 200 characters; a longer line is no command at all.
-constexpr std::size_t kMaxLineBytes = 1024;
-// Far above the 201 commands of a whole logo.
-constexpr std::size_t kMaxCommands = 10000;
 
 std::string Reason(int error)
 {
@@ -31,38 +27,6 @@ std::string Reason(int error)
         default:
             return SystemErrorText({error, std::generic_category()});
     }
-}
-
-// One command per non-empty line; lines end in LF or CR LF and the end is never part of a command.
-// Read line by line with bounds, so that endless or huge input (/dev/zero, a pipe that never ends
-// a line) is refused at once instead of filling the memory.
-std::vector<std::string> ReadCommands(std::istream& in, const std::string& source)
-{
-    std::vector<std::string> commands;
-    std::string line;
-    for (std::size_t number = 1; in; ++number) {
-        const std::string where = source + ", строка " + std::to_string(number);
-        line.clear();
-        char c;
-        while (in.get(c) && c != '\n') {
-            if (line.size() == kMaxLineBytes)
-                throw UsageError(where + ": длиннее " + std::to_string(kMaxLineBytes) +
-                                 " байт, такой команды не бывает");
-            line.push_back(c);
-        }
-        if (in.bad()) throw UsageError("не удалось прочитать " + source);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) {
-            for (char ch : line) {
-                if (ch < 0x20 || ch > 0x7E)
-                    throw UsageError(where + ": команда должна состоять из печатных символов ASCII");
-            }
-            if (commands.size() == kMaxCommands)
-                throw UsageError(source + ": больше " + std::to_string(kMaxCommands) + " команд");
-            commands.push_back(line);
-        }
-    }
-    return commands;
 }
 
 std::vector<std::string> ReadCommandFile(const std::string& path)

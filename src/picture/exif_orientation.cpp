@@ -42,7 +42,8 @@ public:
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override
     {
         if (offset > bytes.size() || out.size() > bytes.size() - offset) return false;
-        std::memcpy(out.data(), bytes.data() + offset, out.size());
+        // An empty span may have no storage at all, and memcpy must never see a null pointer.
+        if (!out.empty()) std::memcpy(out.data(), bytes.data() + offset, out.size());
         return true;
     }
 
@@ -102,7 +103,7 @@ std::optional<Orientation> FromTiff(const ByteSource& source, std::uint64_t base
     if (!read(directory, countBytes)) return std::nullopt;
     const std::uint64_t entriesAt = directory + countBytes.size();
     const std::uint64_t entriesBytes = number(countBytes) * kTiffEntryBytes;
-    if (entriesAt > size || entriesBytes > size - entriesAt) return std::nullopt;
+    if (entriesBytes == 0 || entriesAt > size || entriesBytes > size - entriesAt) return std::nullopt;
     std::vector<std::uint8_t> entries(entriesBytes);
     if (!read(entriesAt, entries)) return std::nullopt;
     for (std::size_t at = 0; at < entries.size(); at += kTiffEntryBytes) {

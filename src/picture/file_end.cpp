@@ -15,7 +15,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 // The file read front to back in chunks, with skips that need not read what they pass over.
 class Cursor {
 public:
-    Cursor(const ReadFileAt& read, std::uint64_t limit) : read(read), unread(limit) {}
+    Cursor(const ReadFileAt& read, std::uint64_t limit, std::size_t chunk) : read(read), chunk(chunk), unread(limit) {}
 
     // The next byte; nullopt at the end of the file.
     std::optional<std::uint8_t> Byte()
@@ -70,7 +70,7 @@ private:
     // Past the read limit the file counts as ended.
     bool Load(std::uint64_t offset)
     {
-        const std::size_t wanted = unread < kChunk ? static_cast<std::size_t>(unread) : kChunk;
+        const std::size_t wanted = unread < chunk ? static_cast<std::size_t>(unread) : chunk;
         buffered.resize(wanted);
         buffered.resize(read(offset, buffered.data(), wanted));
         unread -= buffered.size();
@@ -80,6 +80,7 @@ private:
     }
 
     const ReadFileAt& read;
+    const std::size_t chunk;
     std::vector<std::uint8_t> buffered;
     std::size_t at = 0;
     std::uint64_t start = 0;  // the file offset of buffered[0]
@@ -105,7 +106,7 @@ std::uint32_t Be32(const std::uint8_t* p)
 bool BmpCutShort(Cursor& file)
 {
     constexpr std::size_t kFileHeader = 14;
-    constexpr std::uint32_t kCoreHeader = 12;  // the oldest header: 16-bit sizes, no compression
+    constexpr std::uint32_t kCoreHeader = 12;  // the oldest header: unsigned 16-bit sizes, no compression
     constexpr std::uint32_t kInfoHeader = 40;
     enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
@@ -121,8 +122,9 @@ bool BmpCutShort(Cursor& file)
     std::int64_t width, height;
     std::uint32_t bitsPerPixel, compression = kRgb, imageSize = 0;
     if (infoSize == kCoreHeader) {
-        width = static_cast<std::int16_t>(Le16(info + 4));
-        height = static_cast<std::int16_t>(Le16(info + 6));
+        // The old header's sides are unsigned 16-bit: rows always stand bottom up.
+        width = Le16(info + 4);
+        height = Le16(info + 6);
         bitsPerPixel = Le16(info + 10);
     } else {
         width = static_cast<std::int32_t>(Le32(info + 4));
@@ -277,7 +279,12 @@ bool XbmCutShort(Cursor& file)
 
 bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit)
 {
-    Cursor file(read, readLimit);
+    return IsCutShort(format, read, readLimit, kChunk);
+}
+
+bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit, std::size_t chunkBytes)
+{
+    Cursor file(read, readLimit, chunkBytes);
     if (format == "bmp") return BmpCutShort(file);
     if (format == "gif") return GifCutShort(file);
     if (format == "png") return PngCutShort(file);

@@ -27,4 +27,8 @@ using ReadFileAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t*
 // format: the image reader's name for the format ("bmp", "gif", "png", "jpeg", "xbm").
 bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit);
 
+// The same walk reading chunkBytes (> 0) at a time instead of 64 KB, so that tests and the fuzz
+// target can put a structure across the chunks' edges with a small file.
+bool IsCutShort(std::string_view format, const ReadFileAt& read, std::uint64_t readLimit, std::size_t chunkBytes);
+
 }  // namespace velior

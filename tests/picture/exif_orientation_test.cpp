@@ -64,6 +64,8 @@ struct Case {
 std::vector<Case> Cases()
 {
     const Bytes xmp = test::JpegSegment(0xE1, Bytes{'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.'});
+    const Bytes emptyDirectory{0x49, 0x49, 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes emptyDirectoryBigEndian{0x4D, 0x4D, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00};
     return {
         {"JPEG, little-endian EXIF", Jpeg(test::ExifApp1(test::TiffBlock(6, false))), Orientation::RIGHT_TOP},
         {"JPEG, big-endian EXIF", Jpeg(test::ExifApp1(test::TiffBlock(8, true))), Orientation::LEFT_BOTTOM},
@@ -84,6 +86,10 @@ std::vector<Case> Cases()
          Orientation::TOP_LEFT},
         {"WebP, EXIF after the image data", Webp(test::TiffBlock(4, false)), Orientation::BOTTOM_LEFT},
         {"WebP, EXIF with the JPEG's header", Webp(WithExifHeader(test::TiffBlock(8, true))), Orientation::LEFT_BOTTOM},
+        // A directory of no entries has nothing to read: no copy of zero bytes from nowhere.
+        {"TIFF with an empty first directory", emptyDirectory, Orientation::TOP_LEFT},
+        {"TIFF, big-endian, with an empty first directory", emptyDirectoryBigEndian, Orientation::TOP_LEFT},
+        {"JPEG, EXIF with an empty first directory", Jpeg(test::ExifApp1(emptyDirectory)), Orientation::TOP_LEFT},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, Orientation::TOP_LEFT},
         {"empty", Bytes{}, Orientation::TOP_LEFT},
     };

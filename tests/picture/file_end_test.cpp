@@ -113,21 +113,38 @@ Bytes Then(Bytes bytes, const Bytes& more)
     return bytes;
 }
 
+// chunkBytes 0: the walk's own 64 KB chunks.
 bool CutShort(std::string_view format, const Bytes& file, std::uint64_t readLimit = UINT64_MAX,
-              std::uint64_t* read = nullptr)
+              std::uint64_t* read = nullptr, std::size_t chunkBytes = 0)
 {
     std::uint64_t ignored = 0;
     std::uint64_t& total = read != nullptr ? *read : ignored;
-    return IsCutShort(
-        format,
-        [&file, &total](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-            if (offset >= file.size()) return std::size_t{0};
-            const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
-            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
-            total += got;
-            return got;
-        },
-        readLimit);
+    const ReadFileAt reader = [&file, &total](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        if (offset >= file.size()) return std::size_t{0};
+        const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+        total += got;
+        return got;
+    };
+    return chunkBytes == 0 ? IsCutShort(format, reader, readLimit) : IsCutShort(format, reader, readLimit, chunkBytes);
+}
+
+// The oldest BMP header (12 bytes): sides of 16 bits, unsigned, 1 bit a pixel.
+Bytes CoreBmp(std::uint16_t width, std::uint16_t height, std::size_t pixelBytes)
+{
+    Bytes out;
+    Text(out, "BM");
+    Le(out, 0, 4);
+    Le(out, 0, 4);
+    Le(out, 14 + 12 + 6, 4);
+    Le(out, 12, 4);
+    Le(out, width, 2);
+    Le(out, height, 2);
+    Le(out, 1, 2);
+    Le(out, 1, 2);
+    Append(out, {0, 0, 0, 255, 255, 255});  // the palette
+    out.resize(out.size() + pixelBytes, 0x55);
+    return out;
 }
 
 TEST(FileEnd, WholeAndCutShortFiles)
@@ -141,6 +158,8 @@ TEST(FileEnd, WholeAndCutShortFiles)
     const Bytes rowsTopDown = Bmp(10, -3, 24, 0, 0, 32 * 3);  // rows of 30 bytes padded to 32
     const Bytes gif = Gif(300);                               // past two 64 KiB chunks of the walk
     const Bytes pngWithTail = Then(Png(true), {'e', 'n', 'd'});
+    const Bytes coreWide = CoreBmp(40000, 2, 5000 * 2);  // rows of 40000 bits
+    const Bytes coreTall = CoreBmp(8, 40000, 4 * 40000);
     // clang-format off
     const std::vector<Case> cases = {
         {"BMP stored top-down", "bmp", rowsTopDown, false},
@@ -149,6 +168,9 @@ TEST(FileEnd, WholeAndCutShortFiles)
         {"BMP RLE without a compressed size: the decoder judges", "bmp", Bmp(10, 3, 8, 1, 0, 5), false},
         {"BMP of a compression the walk does not know", "bmp", Bmp(10, 3, 24, 4, 0, 5), false},
         {"BMP cut inside its header", "bmp", Cut(Bmp(10, 3, 24, 0, 0, 96), 96 + 20), true},
+        {"BMP, old header, wider than 32767", "bmp", coreWide, false},
+        {"BMP, old header, wider than 32767, cut short", "bmp", Cut(coreWide, 1), true},
+        {"BMP, old header, taller than 32767, cut short", "bmp", Cut(coreTall, 4 * 10000), true},
         {"GIF with extensions, a local palette and long data", "gif", gif, false},
         {"GIF without its trailer", "gif", Cut(gif, 1), true},
         {"GIF cut inside the second frame's data", "gif", Cut(gif, 1000), true},
@@ -164,6 +186,10 @@ TEST(FileEnd, WholeAndCutShortFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CutShort(c.format, c.file), c.cutShort);
+        // The same verdict wherever the edges of the walk's chunks fall.
+        for (const std::size_t chunk : {1, 7, 256}) {
+            EXPECT_EQ(CutShort(c.format, c.file, UINT64_MAX, nullptr, chunk), c.cutShort) << "chunks of " << chunk;
+        }
     }
 }
 
