@@ -20,6 +20,7 @@ constexpr int kDialogWidth = 182;
 constexpr int kDialogHeight = 95;
 constexpr Box kWriteButtonBox{69, 74, 50, 14};
 constexpr Box kCloseButtonBox{125, 74, 50, 14};
+constexpr Box kFindButtonBox{13, 74, 50, 14};  // in the free room left of "Записать"
 constexpr Box kProgressBox{7, 54, 168, 14};
 constexpr Box kPortLabelBox{12, 8, 50, 9};
 constexpr Box kSpeedLabelBox{7, 21, 55, 9};
@@ -58,7 +59,8 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     : QDialog(parent),
       services(services),
       offer(std::move(offer)),
-      session(services.write, [this] { velior::PostWriterProgress(*this); })
+      session(services.write, [this] { velior::PostWriterProgress(*this); }),
+      search(services.search, [this] { velior::PostWriterProgress(*this); })
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -67,6 +69,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
 
     writeButton = new QPushButton(QStringLiteral("Записать"), this);
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    findButton = new QPushButton(QStringLiteral("Найти ЭККА"), this);
     progressBar = new QProgressBar(this);
     QLabel* portLabel = MakeLabel(this, "Порт", Qt::AlignRight | Qt::AlignTop);
     QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
@@ -78,6 +81,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
 
     writeButton->setObjectName(QStringLiteral("writeButton"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
+    findButton->setObjectName(QStringLiteral("findButton"));
     progressBar->setObjectName(QStringLiteral("progressBar"));
     portList->setObjectName(QStringLiteral("portList"));
     portDevice->setObjectName(QStringLiteral("portDevice"));
@@ -86,6 +90,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
 
     Place(units, *writeButton, kWriteButtonBox);
     Place(units, *closeButton, kCloseButtonBox);
+    Place(units, *findButton, kFindButtonBox);
     Place(units, *progressBar, kProgressBox);
     Place(units, *portLabel, kPortLabelBox);
     Place(units, *speedLabel, kSpeedLabelBox);
@@ -99,6 +104,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     setTabOrder(closeButton, portList);
     setTabOrder(portList, speedList);
     setTabOrder(speedList, ecrNumberList);
+    setTabOrder(ecrNumberList, findButton);
     progressBar->setFocusPolicy(Qt::NoFocus);
 
     progressBar->setRange(0, static_cast<int>(this->offer.commands.size()));
@@ -107,6 +113,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
 
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);
+    connect(findButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnFind);
     connect(portList, &QComboBox::currentIndexChanged, this, &CSaveECRLogoDlg::OnPortChanged);
     OnPortChanged();
 
@@ -128,7 +135,11 @@ void CSaveECRLogoDlg::reject()
 void CSaveECRLogoDlg::customEvent(QEvent* event)
 {
     if (event->type() == velior::WriterProgressEventType()) {
-        OnProgress();
+        if (searching) {
+            OnSearchProgress();
+        } else {
+            OnProgress();
+        }
         return;
     }
     QDialog::customEvent(event);
@@ -147,7 +158,7 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writeStarted) return;
+    if (writeStarted || searching) return;
 
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
@@ -158,6 +169,49 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writeStarted = true;
     writeButton->setEnabled(false);
+    findButton->setEnabled(false);
+}
+
+void CSaveECRLogoDlg::OnFind()
+{
+    if (writeStarted || searching) return;
+    const velior::SearchRequest request = velior::SearchFromChoice(
+        velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex()));
+    const std::size_t total = request.ports.size() * velior::ProbeOrder(request).size();
+    progressBar->setRange(0, static_cast<int>(total));
+    progressBar->setValue(0);
+    progressBar->setToolTip(QString::fromStdString(velior::WorstCaseText(request)));
+    searching = true;
+    writeButton->setEnabled(false);
+    findButton->setEnabled(false);
+    search.Start(request);
+}
+
+void CSaveECRLogoDlg::OnSearchProgress()
+{
+    const velior::SearchNews news = search.TakeNews();
+    progressBar->setValue(static_cast<int>(news.progress.done));
+    if (!news.progress.port.empty()) progressBar->setToolTip(QString::fromStdString(velior::ProgressText(news.progress)));
+    if (!news.outcome) return;
+
+    searching = false;
+    progressBar->setRange(0, static_cast<int>(offer.commands.size()));
+    progressBar->setValue(0);
+    progressBar->setToolTip({});
+    writeButton->setEnabled(true);
+    findButton->setEnabled(true);
+    if (news.outcome->end == velior::SearchEnd::FOUND) ShowFound(news.outcome->found.front());
+    const auto severity = news.outcome->end == velior::SearchEnd::FOUND ? velior::Severity::INFORMATION
+                                                                       : velior::Severity::WARNING;
+    services.prompts->ShowMessage(this, velior::IconOf(severity), QString::fromStdString(news.outcome->text));
+}
+
+void CSaveECRLogoDlg::ShowFound(const velior::FoundRegister& found)
+{
+    const int port = portList->findText(QString::fromStdString(found.line.port));
+    if (port >= 0) portList->setCurrentIndex(port);
+    speedList->setCurrentIndex(speedList->findText(QString::number(found.line.speed)));
+    ecrNumberList->setCurrentIndex(found.line.ecr.Value());
 }
 
 void CSaveECRLogoDlg::OnProgress()
@@ -171,8 +225,9 @@ void CSaveECRLogoDlg::OnProgress()
 
 void CSaveECRLogoDlg::OnCancel()
 {
-    // Blocks for the pass under way at most; the session never waits for this thread.
+    // Blocks for the pass (or the probe) under way at most; neither waits for this thread.
     session.Stop();
+    search.Stop();
     // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
     // shown (the stop's own) is shown before it goes.
     QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());

@@ -8,10 +8,15 @@
 // Enter on a list, the time-out) stops a running write and waits for the pass under way (at most
 // two 500 ms exchanges and 300 ms of pauses), says how far a stopped write got, and then the dialog
 // goes. The session releases the port however the write ends, so the same port can be used again at once.
+//
+// "Найти ЭККА" runs the core's register search from the three lists' choices, with the progress bar
+// showing it and "Записать" disabled meanwhile; closing stops it within one probe. Found: the lists
+// are set to what was found and a message says it; otherwise a message says what was tried.
 
 #include <QDialog>
 
 #include "app/user_prompts.h"
+#include "write/register_search.h"
 #include "write/write_session.h"
 
 class QComboBox;
@@ -25,6 +30,7 @@ namespace velior {
 struct WindowServices {
     UserPrompts* prompts = &UserPrompts::Standard();
     WriteSession::Services write;
+    RegisterSearch::Services search;
 };
 
 }  // namespace velior
@@ -46,6 +52,9 @@ protected:
 
 private:
     void OnWrite();
+    void OnFind();
+    void OnSearchProgress();
+    void ShowFound(const velior::FoundRegister& found);
     void OnProgress();
     void OnCancel();
     void OnPortChanged();
@@ -56,11 +65,14 @@ private:
     // Posts its wake-ups to this dialog until its write has ended.
     velior::WriteSession session;
     bool writeStarted = false;
+    velior::RegisterSearch search;  // posts its wake-ups as the session does
+    bool searching = false;
 
     QComboBox* portList;
     QLabel* portDevice;
     QComboBox* speedList;
     QComboBox* ecrNumberList;
     QPushButton* writeButton;
+    QPushButton* findButton;
     QProgressBar* progressBar;
 };

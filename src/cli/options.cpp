@@ -90,6 +90,12 @@ void Options::AddFlag(const std::string& name, const std::string& help)
     app->add_flag("--" + name, help)->disable_flag_override();
 }
 
+void Options::AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help)
+{
+    AddValue(name, valueName, help);
+    repeatable.push_back("--" + name);
+}
+
 void Options::SetPositional(std::vector<std::string> names)
 {
     positionalNames = std::move(names);
@@ -125,6 +131,7 @@ bool Options::Parse(const std::vector<std::string>& args)
     }
     for (const CLI::Option* option : app->get_options()) {
         if (option->get_positional() || IsFlag(*option)) continue;
+        if (std::find(repeatable.begin(), repeatable.end(), LongName(*option)) != repeatable.end()) continue;
         if (option->count() > 1) throw UsageError("параметр " + LongName(*option) + " указан дважды");
     }
     for (std::size_t i = 0; i < positional.size(); ++i) {
@@ -160,6 +167,14 @@ std::optional<std::string> Options::Value(const std::string& name) const
     if (option == nullptr || option->results().empty()) return std::nullopt;
     return option->results().front();
 }
+
+std::vector<std::string> Options::Values(const std::string& name) const
+{
+    const CLI::Option* option = app->get_option_no_throw("--" + name);
+    if (option == nullptr) return {};
+    return option->results();
+}
+
 std::string Options::Required(const std::string& name) const
 {
     auto value = Value(name);

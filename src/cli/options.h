@@ -35,6 +35,8 @@ public:
     // valueName: what the value is, in the help ("PORT", "0-255").
     void AddValue(const std::string& name, const std::string& valueName, const std::string& help);
     void AddFlag(const std::string& name, const std::string& help);
+    // A value option that may be given several times (find's --port, --speed, --ecr).
+    void AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help);
     // positional: how many positional arguments the command takes, and their names for messages.
     // Once, before Parse.
     void SetPositional(std::vector<std::string> names);
@@ -46,6 +48,8 @@ public:
     const std::string& Positional(std::size_t index) const { return positional.at(index); }
     bool Flag(const std::string& name) const;
     std::optional<std::string> Value(const std::string& name) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> Values(const std::string& name) const;
     std::string Required(const std::string& name) const;
     // An integer option within [min, max]; fallback when absent.
     int Int(const std::string& name, int min, int max, int fallback) const;
@@ -61,6 +65,7 @@ private:
     std::string summary;
     std::vector<std::string> positionalNames;
     std::vector<std::string> positional;  // CLI11 writes into these
+    std::vector<std::string> repeatable;  // names of the options that may be given several times
     std::unique_ptr<CLI::App> app;
 };
 

@@ -136,7 +136,7 @@ TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
         options.faults = c.faults;
         StartRegister(options);
         prompts.messages.clear();
-        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480B));
+        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
 
         Child<QPushButton>(*dialog, "writeButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
@@ -239,6 +239,81 @@ TEST_F(WriteDialogTest, PortThatCannotBeOpenedIsNamedAndAnotherCanBeTried)
     write->click();
     ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
     EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+}
+
+// "Найти ЭККА" from the dialog's choices: at the choice in one probe, or after the other speeds of 01;
+// the lists then show what was found, and "Записать" is disabled while the search runs.
+TEST_F(WriteDialogTest, FindSetsTheListsToTheRegisterFound)
+{
+    struct Case {
+        const char* name;
+        const char* numbers;
+        std::uint32_t speed;
+        const char* chosenSpeed;
+        const char* chosenNumber;
+        std::chrono::milliseconds limit;
+    };
+    const std::vector<Case> cases = {
+        {"at the choice", "03", 9600, "9600", "03", 600ms},
+        {"01 at another speed", "01", 38400, "4800", "01", 5 * 500ms + 300ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        sim::SimulatorOptions options;
+        options.ecrNumber = c.numbers;
+        options.speed = c.speed;
+        StartRegister(options);
+        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
+        auto* write = Child<QPushButton>(*dialog, "writeButton");
+        auto* find = Child<QPushButton>(*dialog, "findButton");
+        auto* speeds = Child<QComboBox>(*dialog, "speedList");
+        auto* numbers = Child<QComboBox>(*dialog, "ecrNumberList");
+        speeds->setCurrentText(QString::fromLatin1(c.chosenSpeed));
+        numbers->setCurrentText(QString::fromLatin1(c.chosenNumber));
+
+        const auto pressed = std::chrono::steady_clock::now();
+        find->click();
+        EXPECT_FALSE(write->isEnabled());
+        EXPECT_FALSE(find->isEnabled());
+        ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+        EXPECT_LT(std::chrono::steady_clock::now() - pressed, c.limit);
+
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
+        EXPECT_EQ(prompts.messages[0].text,
+                  QString::fromUtf8("ЭККА № %1 найден: COM1, %2 бит/с.").arg(QString::fromLatin1(c.numbers)).arg(c.speed));
+        EXPECT_EQ(Child<QComboBox>(*dialog, "portList")->currentText(), QStringLiteral("COM1"));
+        EXPECT_EQ(speeds->currentText(), QString::number(c.speed));
+        EXPECT_EQ(numbers->currentText(), QString::fromLatin1(c.numbers));
+        EXPECT_TRUE(write->isEnabled());
+        EXPECT_EQ(simulated->Snapshot().frames, 0);
+
+        // The write that follows goes to the register found.
+        write->click();
+        ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
+        EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+    }
+}
+
+TEST_F(WriteDialogTest, ClosingStopsTheSearchWithinOneProbeAndFreesThePort)
+{
+    sim::SimulatorOptions options;
+    options.faults.silent = true;
+    StartRegister(options);
+    auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
+    auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+    Child<QPushButton>(*dialog, "findButton")->click();
+    EXPECT_GE(bar->maximum(), 800);
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
+    EXPECT_THAT(bar->toolTip().toStdString(), HasSubstr("осталось не более"));
+
+    const auto pressed = std::chrono::steady_clock::now();
+    dialog->reject();
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 600ms);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(PortReusable());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace velior::test {
 namespace {
 
-const QStringList kCommands{"script", "preview", "send", "write", "simulate", "ports"};
+const QStringList kCommands{"script", "preview", "send", "write", "find", "simulate", "ports"};
 const QString kPortsHint = QStringLiteral("Список портов: velior-cli ports");
 const QString kFirstCommandHint = QStringLiteral("Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
 

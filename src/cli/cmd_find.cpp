@@ -1,0 +1,153 @@
+// velior-cli find: which port, speed and number a register answers at, found by the core's register
+// search without writing anything into it; each register found as a line of options to paste.
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "cli/cli_texts.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
+#include "platform/console.h"
+#include "platform/port_names.h"
+#include "platform/stop_requests.h"
+#include "write/register_search.h"
+
+namespace velior::cli {
+namespace {
+
+// How often the wait for the search looks for Ctrl+C.
+constexpr std::chrono::milliseconds kStopPoll{20};
+
+SearchRequest ReadSearchRequest(const Options& options)
+{
+    SearchRequest request;
+    request.ports = options.Values("port");
+    for (const std::string& port : request.ports)
+        if (port.empty()) throw UsageError("пустое значение --port");
+    if (request.ports.empty()) request.ports = PortsPresent();
+
+    const std::vector<std::string> speeds = options.Values("speed");
+    if (!speeds.empty()) request.speeds.clear();
+    for (const std::string& text : speeds) {
+        const std::optional<long> speed = ParseNumber(text);
+        if (!speed || std::find(kLineSpeeds.begin(), kLineSpeeds.end(), *speed) == kLineSpeeds.end())
+            throw UsageError("значение --speed должно быть одним из: 4800, 9600, 14400, 19200, 38400, 57600, "
+                             "115200, 128000, а не «" + text + "»");
+        request.speeds.push_back(static_cast<std::uint32_t>(*speed));
+    }
+
+    for (const std::string& text : options.Values("ecr")) {
+        const std::optional<EcrNumber> ecr = EcrNumber::Parse(text);
+        if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + text + "»");
+        request.numbers.push_back(*ecr);
+    }
+    if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
+    request.all = options.Flag("all");
+    return request;
+}
+
+// Progress on stderr: one line redrawn on a terminal; otherwise a line each time the port or the
+// speed changes, so that a log keeps the search's course without a line for every probe.
+class SearchProgressView {
+public:
+    explicit SearchProgressView(bool terminal) : terminal(terminal) {}
+
+    void Show(const SearchProgress& progress)
+    {
+        if (terminal) {
+            std::cerr << "\r" << ProgressText(progress) << "\x1b[K" << std::flush;
+            drawn = true;
+        } else if (progress.port != port || progress.speed != speed) {
+            std::cerr << ProgressText(progress) << "\n";
+        }
+        port = progress.port;
+        speed = progress.speed;
+    }
+    // Ends the redrawn line so that a message stands on its own.
+    void Break()
+    {
+        if (drawn) std::cerr << "\r\x1b[K";
+        drawn = false;
+    }
+
+private:
+    bool terminal;
+    bool drawn = false;
+    std::string port;
+    std::uint32_t speed = 0;
+};
+
+int RunFind(const Args& args)
+{
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all]",
+                    "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
+                    "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
+                    "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
+                    "первом найденном ЭККА, если не указан --all.");
+    options.AddRepeatable("port", "PORT", "порт: COM1..COM99 или путь к устройству; можно несколько раз "
+                                          "(по умолчанию все порты)");
+    options.AddRepeatable("speed", "BAUD", "скорость: 4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000; "
+                                           "можно несколько раз (по умолчанию все)");
+    options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
+                                       "начиная с 01 и 00)");
+    options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
+    if (!options.Parse(args)) return kExitOk;
+
+    const SearchRequest request = ReadSearchRequest(options);
+    if (request.ports.empty()) {
+        std::cerr << "Последовательные порты не найдены.\n" << texts::kPortsHint << "\n";
+        return kExitPort;
+    }
+
+    // Ctrl+C ends the search after the probe under way, the port closed. Taken before the search's
+    // thread starts, so that it leaves the request to us.
+    StopRequests stop;
+    RegisterSearch search;
+    std::cerr << WorstCaseText(request) << "\n";
+    search.Start(request);
+
+    SearchProgressView view(IsTerminal(stderr));
+    std::size_t doneSeen = 0;
+    std::size_t foundShown = 0;
+    std::size_t skippedShown = 0;
+    std::optional<SearchOutcome> ended;
+    while (!ended) {
+        search.WaitForNews(doneSeen, kStopPoll);
+        const SearchNews news = search.TakeNews();
+        ended = news.outcome;
+        doneSeen = news.progress.done;
+        for (; skippedShown < news.skipped.size(); ++skippedShown) {
+            view.Break();
+            std::cerr << news.skipped[skippedShown].text << "\n";
+        }
+        for (; foundShown < news.found.size(); ++foundShown) {
+            const FoundRegister& found = news.found[foundShown];
+            view.Break();
+            std::cerr << FoundText(found) << " Устройство: " << found.device << "\n";
+            std::cout << "--port " << found.line.port << " --speed " << found.line.speed << " --ecr "
+                      << found.line.ecr.Text() << std::endl;
+        }
+        if (!ended && !news.progress.port.empty()) view.Show(news.progress);
+        if (!ended && stop.Arrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
+    }
+    view.Break();
+    switch (ended->end) {
+        case SearchEnd::FOUND:
+            break;  // each register was told as it was found
+        case SearchEnd::NO_PORT:
+            std::cerr << "Ни один порт не удалось открыть.\n" << texts::kPortsHint << "\n";
+            break;
+        case SearchEnd::NOT_FOUND:
+        case SearchEnd::STOPPED:
+            std::cerr << ended->text << "\n";
+            break;
+    }
+    return ExitCodeOf(ended->end);
+}
+
+const CommandRegistration kFind({"find", "найти ЭККА: порт, скорость и номер", RunFind, 45});
+
+}  // namespace
+}  // namespace velior::cli

@@ -1,0 +1,312 @@
+#include "write/register_search.h"
+
+#include <algorithm>
+
+#include "link/open_failure_text.h"
+#include "platform/port_names.h"
+
+namespace velior {
+namespace {
+
+// A probe nobody answers takes the exchange's whole deadline; opening the port is a few
+// milliseconds, once a speed.
+constexpr Clock::Duration kProbeTime = kExchangeDeadline;
+// The numbers tried at every speed before the others are taken speed by speed.
+constexpr std::size_t kNumbersAtEverySpeed = 2;
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+std::string NumbersText(const std::vector<EcrNumber>& numbers)
+{
+    if (numbers.size() == EcrNumber::kCount) return "00–99";
+    std::vector<std::string> texts;
+    for (const EcrNumber& number : numbers) texts.push_back(number.Text());
+    return Joined(texts, ", ");
+}
+
+std::string SpeedsText(const std::vector<std::uint32_t>& speeds)
+{
+    std::vector<std::string> texts;
+    for (const std::uint32_t speed : speeds) texts.push_back(std::to_string(speed));
+    return Joined(texts, ", ") + " бит/с";
+}
+
+std::string NotFoundText(const SearchRequest& request, const std::vector<std::string>& opened)
+{
+    return "ЭККА не найден. Опрошены порт" + std::string(opened.size() > 1 ? "ы " : " ") + Joined(opened, ", ") +
+           "; скорости " + SpeedsText(request.speeds) + "; номера " + NumbersText(request.numbers) +
+           ".\nПроверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к "
+           "связи с компьютером.";
+}
+
+}  // namespace
+
+std::vector<EcrNumber> MostLikelyNumbers()
+{
+    std::vector<EcrNumber> numbers{EcrNumber(), *EcrNumber::OfValue(0)};
+    for (int value = 2; value < EcrNumber::kCount; ++value) numbers.push_back(*EcrNumber::OfValue(value));
+    return numbers;
+}
+
+std::vector<Probe> ProbeOrder(const SearchRequest& request)
+{
+    std::vector<Probe> order;
+    const auto add = [&](const Probe& probe) {
+        if (std::find(order.begin(), order.end(), probe) == order.end()) order.push_back(probe);
+    };
+    if (request.first) add(*request.first);
+    const std::size_t leading = std::min(kNumbersAtEverySpeed, request.numbers.size());
+    for (std::size_t i = 0; i < leading; ++i)
+        for (const std::uint32_t speed : request.speeds) add({speed, request.numbers[i]});
+    for (const std::uint32_t speed : request.speeds)
+        for (std::size_t i = leading; i < request.numbers.size(); ++i) add({speed, request.numbers[i]});
+    return order;
+}
+
+Clock::Duration WorstCaseTime(const SearchRequest& request)
+{
+    return kProbeTime * static_cast<Clock::Duration::rep>(request.ports.size() * ProbeOrder(request).size());
+}
+
+std::vector<std::string> PortsPresent()
+{
+    const std::vector<std::string> listed = ListSerialDevices();
+    std::vector<std::string> ports;
+    std::vector<std::string> devices;
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        const std::string name = "COM" + std::to_string(n);
+        const std::optional<std::string> device = ResolvePortName(name);
+        if (!device || std::find(devices.begin(), devices.end(), *device) != devices.end()) continue;
+        const bool isListed = std::find(listed.begin(), listed.end(), *device) != listed.end();
+        if (!isListed && *device == name) continue;  // Windows: a name the system does not list
+        ports.push_back(name);
+        devices.push_back(*device);
+    }
+    return ports;
+}
+
+SearchRequest SearchFromChoice(const LineSettings& chosen)
+{
+    SearchRequest request;
+    request.ports.push_back(chosen.port);
+    const std::optional<std::string> chosenDevice = ResolvePortName(chosen.port);
+    for (const std::string& port : PortsPresent()) {
+        if (port == chosen.port || (chosenDevice && ResolvePortName(port) == chosenDevice)) continue;
+        request.ports.push_back(port);
+    }
+    request.numbers = MostLikelyNumbers();
+    request.first = Probe{chosen.speed, chosen.ecr};
+    return request;
+}
+
+std::string FoundText(const FoundRegister& found)
+{
+    return "ЭККА № " + found.line.ecr.Text() + " найден: " + found.line.port + ", " + std::to_string(found.line.speed) +
+           " бит/с.";
+}
+
+std::string DurationText(Clock::Duration duration)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(duration).count();
+    if (seconds < 60) return std::to_string(seconds) + " с";
+    const std::string minutes = std::to_string(seconds / 60) + " мин";
+    return seconds % 60 == 0 ? minutes : minutes + " " + std::to_string(seconds % 60) + " с";
+}
+
+std::string WorstCaseText(const SearchRequest& request)
+{
+    const std::size_t probes = request.ports.size() * ProbeOrder(request).size();
+    return "Поиск ЭККА: " + std::to_string(probes) + " запросов (порты " + Joined(request.ports, ", ") +
+           "), не дольше " + DurationText(WorstCaseTime(request)) + ".";
+}
+
+std::string ProgressText(const SearchProgress& progress)
+{
+    return "Поиск: " + std::to_string(progress.done) + " из " + std::to_string(progress.total) + ", " + progress.port +
+           ", " + std::to_string(progress.speed) + " бит/с, № " + progress.ecr.Text() + ", осталось не более " +
+           DurationText(progress.left);
+}
+
+int ExitCodeOf(SearchEnd end)
+{
+    switch (end) {
+        case SearchEnd::FOUND:
+            return kExitOk;
+        case SearchEnd::NOT_FOUND:
+            return kExitIncomplete;
+        case SearchEnd::NO_PORT:
+            return kExitPort;
+        case SearchEnd::STOPPED:
+            return kExitInterrupted;
+    }
+    return kExitIncomplete;
+}
+
+RegisterSearch::RegisterSearch(Services services, std::function<void()> onChanged)
+    : services(std::move(services)), onChanged(std::move(onChanged))
+{
+}
+
+RegisterSearch::RegisterSearch() : RegisterSearch(Services{}) {}
+
+RegisterSearch::~RegisterSearch()
+{
+    Stop();
+}
+
+void RegisterSearch::Start(SearchRequest searched)
+{
+    Stop();  // a search that has ended leaves its thread to be joined
+    request = std::move(searched);
+    {
+        std::lock_guard lock(mutex);
+        stopRequested = false;
+        news = {};
+        news.progress.total = request.ports.size() * ProbeOrder(request).size();
+        news.progress.left = WorstCaseTime(request);
+        outcomeTaken = false;
+    }
+    thread = std::thread([this] { Run(); });
+}
+
+void RegisterSearch::Stop()
+{
+    {
+        std::lock_guard lock(mutex);
+        stopRequested = true;
+    }
+    if (thread.joinable()) thread.join();
+}
+
+SearchNews RegisterSearch::TakeNews()
+{
+    std::lock_guard lock(mutex);
+    SearchNews taken = news;
+    if (news.outcome && !outcomeTaken) {
+        outcomeTaken = true;
+    } else {
+        taken.outcome.reset();
+    }
+    return taken;
+}
+
+void RegisterSearch::WaitForNews(std::size_t doneSeen, std::chrono::milliseconds atMost)
+{
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, atMost,
+                     [&] { return news.progress.done != doneSeen || (news.outcome && !outcomeTaken); });
+}
+
+void RegisterSearch::Run()
+{
+    CCashRegister link;
+    link.timer = std::make_unique<Deadline>(*services.clock);
+    const std::vector<Probe> order = ProbeOrder(request);
+    std::vector<std::string> opened;
+    for (const std::string& port : request.ports) {
+        bool openedHere = false;
+        const bool goOn = SearchPort(port, order, link, openedHere);
+        if (openedHere) opened.push_back(port);
+        link.port.Close();
+        if (!goOn) break;
+    }
+
+    std::vector<FoundRegister> found;
+    bool stopped = false;
+    std::vector<std::string> skipped;
+    {
+        std::lock_guard lock(mutex);
+        found = news.found;
+        stopped = stopRequested;
+        for (const SkippedPort& port : news.skipped) skipped.push_back(port.text);
+    }
+    std::vector<std::string> foundTexts;
+    for (const FoundRegister& register_ : found) foundTexts.push_back(FoundText(register_));
+    if (stopped) {
+        foundTexts.insert(foundTexts.begin(), "Поиск ЭККА остановлен.");
+        Finish(SearchEnd::STOPPED, Joined(foundTexts, "\n"));
+    } else if (!found.empty()) {
+        Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
+    } else if (opened.empty()) {
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? "Последовательные порты не найдены." : Joined(skipped, "\n"));
+    } else {
+        Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened));
+    }
+}
+
+bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe>& order, CCashRegister& link,
+                                bool& openedOnce)
+{
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Probe& probe = order[i];
+        if (StopAsked()) return false;
+        {
+            std::lock_guard lock(mutex);
+            news.progress.port = port;
+            news.progress.speed = probe.speed;
+            news.progress.ecr = probe.ecr;
+        }
+        // The port stays open while the speed stays; it is opened afresh at each new speed.
+        if (!link.port.IsOpen() || link.port.baudRate != probe.speed) {
+            const int result = services.openPort(link.port, port, probe.speed);
+            if (result != PORT_OPENED) {
+                std::string text = DescribeOpenFailure(port, result, link.port.LastError());
+                std::lock_guard lock(mutex);
+                news.skipped.push_back({port, std::move(text)});
+                news.progress.done += order.size() - i;
+                news.progress.left -= kProbeTime * static_cast<Clock::Duration::rep>(order.size() - i);
+                // A port that opened at one speed and not at another is still named in the outcome.
+                if (openedOnce) news.skipped.back().text += " Поиск на этом порту прерван.";
+                break;
+            }
+            openedOnce = true;
+        }
+
+        Bytes reply;
+        link.WakeUp(probe.ecr.First(), probe.ecr.Second(), reply);
+        const bool answered = IsAnswer(reply);
+        // Left as a finished write leaves it, whatever the probe woke in it.
+        if (answered) link.SendEndSequence();
+        {
+            std::lock_guard lock(mutex);
+            ++news.progress.done;
+            news.progress.left -= kProbeTime;
+            if (answered) {
+                const std::optional<std::string> device = ResolvePortName(port);
+                news.found.push_back({{port, probe.speed, probe.ecr}, device.value_or(port)});
+            }
+        }
+        Changed();
+        if (answered && !request.all) return false;
+    }
+    Changed();
+    return true;
+}
+
+bool RegisterSearch::StopAsked()
+{
+    std::lock_guard lock(mutex);
+    return stopRequested;
+}
+
+void RegisterSearch::Finish(SearchEnd end, std::string text)
+{
+    {
+        std::lock_guard lock(mutex);
+        news.outcome = SearchOutcome{end, news.found, std::move(text)};
+    }
+    Changed();
+}
+
+void RegisterSearch::Changed()
+{
+    changed.notify_all();
+    if (onChanged) onChanged();
+}
+
+}  // namespace velior
