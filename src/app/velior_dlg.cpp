@@ -48,7 +48,7 @@ constexpr Box kPlacementGroupBox{7, 221, 137, 54};
 constexpr Box kModelABox{167, 239, 43, 11};
 constexpr Box kModelBBox{167, 251, 43, 11};
 constexpr Box kModelGroupBox{149, 220, 77, 55};
-constexpr Box kCentredBox{232, 9, 58, 12};
+constexpr Box kCentredBox{232, 8, 58, 12};
 constexpr Box kNegativeBox{232, 24, 58, 12};
 constexpr Box kTurnButtonBox{232, 40, 58, 14};
 constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row

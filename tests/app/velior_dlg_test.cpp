@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
     };
     for (const Case& c :
          {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 181, 72, 20), "sizeBox", "thresholdSlider"},
-          Case{"centredBox", "По центру", units.Rect(232, 9, 58, 12), "autoThresholdButton", "negativeBox"},
+          Case{"centredBox", "По центру", units.Rect(232, 8, 58, 12), "autoThresholdButton", "negativeBox"},
           Case{"negativeBox", "Негатив", units.Rect(232, 24, 58, 12), "centredBox", "turnButton"}}) {
         SCOPED_TRACE(c.name);
         auto* check = Child<QCheckBox>(c.name);

@@ -90,13 +90,17 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
-TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorAndAboutEntry)
+TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorSaveLogoAndAboutEntries)
 {
     const HMENU menu = GetSystemMenu(window, FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 3), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), static_cast<UINT>(IDM_SAVE_LOGO));
+    wchar_t save[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(count - 2), save, 64, MF_BYPOSITION);
+    EXPECT_EQ(velior::Utf8FromWide(save), "Сохранить логотип...");
     EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
     wchar_t text[64] = {};
     GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
@@ -160,7 +164,7 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
          {154, 181, 226, 201},
          IDC_SIZE_BOX,
          IDC_THRESHOLD_SLIDER},
-        {"centred", IDC_CENTRED, "По центру", {232, 9, 290, 21}, IDC_AUTO_THRESHOLD, IDC_NEGATIVE},
+        {"centred", IDC_CENTRED, "По центру", {232, 8, 290, 20}, IDC_AUTO_THRESHOLD, IDC_NEGATIVE},
         {"negative", IDC_NEGATIVE, "Негатив", {232, 24, 290, 36}, IDC_CENTRED, IDC_TURN},
     };
     for (const Box& box : boxes) {
@@ -246,7 +250,8 @@ TEST_F(VeliorDlgTest, LogoToolsReachThePreview)
     std::vector<Step> steps;
     for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i) {
         const velior::HalftoneName& name = velior::kHalftoneNames[i];
-        steps.push_back({name.option.data(), [=] { SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(i)); },
+        steps.push_back({name.option.data(),
+                         [this, i] { SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(i)); },
                          [&expected, &name] { expected.SetHalftone(name.method); }});
     }
     steps.push_back({"По центру", [&] { Click(window, IDC_CENTRED); }, [&] { expected.SetCentred(true); }});
