@@ -13,9 +13,12 @@
 #define IDS_NO_PICTURE 103
 #define IDS_WRITE_TIMED_OUT 104
 #define IDS_Z_REPORT_QUESTION 105
+#define IDS_SAVE_LOGO 120
 
 /* The system menu's About entry. */
 #define IDM_ABOUTBOX 0x0010
+/* The system menu's "Сохранить логотип..." entry. */
+#define IDM_SAVE_LOGO 0x0030
 
 /* The main window. */
 #define IDC_LOGO_VIEW 1000
@@ -32,7 +35,12 @@
 #define IDC_MODEL_B 1013
 #define IDC_MODEL_A 1014
 #define IDC_KEEP_PROPORTIONS 1015
-#define IDC_DITHER 1016
+/* The logo's tools. */
+#define IDC_HALFTONE_LIST 1030
+#define IDC_CENTRED 1031
+#define IDC_NEGATIVE 1032
+#define IDC_TURN 1033
+#define IDC_AUTO_THRESHOLD 1034
 
 /* The write dialog. */
 #define IDC_WRITE 1007

@@ -84,6 +84,37 @@ void CLogoView::SetDither(bool dither)
     update();
 }
 
+void CLogoView::SetHalftone(velior::Halftone method)
+{
+    preview.SetHalftone(method);
+    update();
+}
+
+void CLogoView::SetCentred(bool centred)
+{
+    preview.SetCentred(centred);
+    update();
+}
+
+void CLogoView::SetNegative(bool negative)
+{
+    preview.SetNegative(negative);
+    update();
+}
+
+int CLogoView::SetAutoThreshold()
+{
+    const int level = preview.SetAutoThreshold();
+    update();
+    return level;
+}
+
+void CLogoView::TurnClockwise()
+{
+    preview.TurnClockwise();
+    update();
+}
+
 void CLogoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -29,6 +29,11 @@ public:
     void SetKeepProportions(bool keep);  // "Сохранять пропорции"
     void SetThreshold(int threshold);    // 0 to 255
     void SetDither(bool dither);         // "Полутона"
+    void SetHalftone(velior::Halftone method);
+    void SetCentred(bool centred);    // "По центру"
+    void SetNegative(bool negative);  // "Негатив"
+    int SetAutoThreshold();           // "Авто": the level it set
+    void TurnClockwise();             // "Повернуть"
 
     const velior::LogoPreview& Preview() const { return preview; }
 

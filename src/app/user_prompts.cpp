@@ -75,6 +75,28 @@ public:
         const QStringList files = dialog->selectedFiles();
         return files.isEmpty() ? QString() : files.front();
     }
+
+    QString ChooseFileToSave(QWidget* parent, const std::vector<FileFilter>& filters) override
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList labels;
+        for (const FileFilter& filter : filters) labels << filter.label;
+        dialog.setNameFilters(labels);
+        const auto suffixOf = [&](const QString& label) {
+            for (const FileFilter& filter : filters) {
+                if (filter.label == label && !filter.patterns.isEmpty())
+                    return filter.patterns.front().section(QLatin1Char('.'), -1);
+            }
+            return QString();
+        };
+        if (!labels.isEmpty()) dialog.setDefaultSuffix(suffixOf(labels.front()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected,
+                         [&](const QString& label) { dialog.setDefaultSuffix(suffixOf(label)); });
+        if (dialog.exec() != QDialog::Accepted) return {};
+        const QStringList files = dialog.selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ public:
     // Lets the user pick an existing file, the first filter in force; its full path, or an empty
     // string when the dialog was cancelled.
     virtual QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters) = 0;
+    // Lets the user name a file to write, the first filter in force; a name typed without an
+    // extension gets the chosen filter's (its first pattern's). Empty when cancelled.
+    virtual QString ChooseFileToSave(QWidget* parent, const std::vector<FileFilter>& filters) = 0;
 
     // The real boxes and dialog; lives for the whole run.
     static UserPrompts& Standard();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -18,13 +19,15 @@
 #include "app/about_dlg.h"
 #include "app/dialog_units.h"
 #include "app/logo_view.h"
+#include "picture/dots_file.h"
+#include "picture/halftone_names.h"
 #include "res/strings.h"
 
 namespace {
 
 // The layout, in dialog units.
 using Box = velior::DialogBox;
-constexpr int kDialogWidth = 233;
+constexpr int kDialogWidth = 295;  // a column for the logo's tools right of the height slider
 constexpr int kDialogHeight = 306;
 constexpr Box kChooseButtonBox{7, 285, 71, 14};
 constexpr Box kCloseButtonBox{176, 285, 50, 14};
@@ -36,7 +39,7 @@ constexpr Box kSizeLabelBox{53, 185, 25, 13};
 constexpr Box kSizeBox{81, 184, 69, 13};
 constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of its caption
 constexpr Box kThresholdSliderBox{77, 205, 73, 12};
-constexpr Box kDitherBox{154, 205, 72, 12};
+constexpr Box kHalftoneListBox{154, 204, 72, 14};  // where the "Полутона" check box was
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
 constexpr Box kAfterHeaderBox{26, 247, 84, 8};
@@ -45,6 +48,10 @@ constexpr Box kPlacementGroupBox{7, 221, 137, 54};
 constexpr Box kModelABox{167, 239, 43, 11};
 constexpr Box kModelBBox{167, 251, 43, 11};
 constexpr Box kModelGroupBox{149, 220, 77, 55};
+constexpr Box kCentredBox{232, 8, 58, 12};
+constexpr Box kNegativeBox{232, 24, 58, 12};
+constexpr Box kTurnButtonBox{232, 40, 58, 14};
+constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row
 
 constexpr int kThresholdMax = 255;
 
@@ -155,7 +162,15 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
     thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
                                  velior::kDefaultThreshold);
-    ditherBox = MakeCheckBox(this, units, kDitherBox, "ditherBox", "Полутона");
+    halftoneList = Make<QComboBox>(this, units, kHalftoneListBox, "halftoneList");
+    for (const velior::HalftoneName& name : velior::kHalftoneNames)
+        halftoneList->addItem(QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
+    centredBox = MakeCheckBox(this, units, kCentredBox, "centredBox", "По центру");
+    negativeBox = MakeCheckBox(this, units, kNegativeBox, "negativeBox", "Негатив");
+    auto* turnButton = Make<QPushButton>(this, units, kTurnButtonBox, "turnButton");
+    turnButton->setText(QStringLiteral("Повернуть"));
+    auto* autoThresholdButton = Make<QPushButton>(this, units, kAutoThresholdButtonBox, "autoThresholdButton");
+    autoThresholdButton->setText(QStringLiteral("Авто"));
     MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
 
     placementButtons = new QButtonGroup(this);
@@ -184,8 +199,15 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     setTabOrder(heightSlider, sizeBox);
     setTabOrder(sizeBox, keepProportionsBox);
     setTabOrder(keepProportionsBox, thresholdSlider);
-    setTabOrder(thresholdSlider, ditherBox);
+    setTabOrder(thresholdSlider, halftoneList);
+    setTabOrder(halftoneList, autoThresholdButton);
+    setTabOrder(autoThresholdButton, centredBox);
+    setTabOrder(centredBox, negativeBox);
+    setTabOrder(negativeBox, turnButton);
 
+    auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
+    saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
+    addAction(saveLogo);
     auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -201,7 +223,12 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(heightSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnHeightChanged);
     connect(keepProportionsBox, &QCheckBox::toggled, this, &CVeliorDlg::OnKeepProportions);
     connect(thresholdSlider, &QSlider::valueChanged, this, &CVeliorDlg::OnThresholdChanged);
-    connect(ditherBox, &QCheckBox::toggled, this, &CVeliorDlg::OnDither);
+    connect(halftoneList, &QComboBox::currentIndexChanged, this, &CVeliorDlg::OnHalftone);
+    connect(centredBox, &QCheckBox::toggled, this, &CVeliorDlg::OnCentred);
+    connect(negativeBox, &QCheckBox::toggled, this, &CVeliorDlg::OnNegative);
+    connect(autoThresholdButton, &QPushButton::clicked, this, &CVeliorDlg::OnAutoThreshold);
+    connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
+    connect(saveLogo, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
     connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
 
     setAcceptDrops(true);
@@ -288,9 +315,43 @@ void CVeliorDlg::OnThresholdChanged()
     preview->SetThreshold(thresholdSlider->value());
 }
 
-void CVeliorDlg::OnDither(bool dither)
+void CVeliorDlg::OnHalftone(int index)
 {
-    preview->SetDither(dither);
+    if (index < 0 || index >= static_cast<int>(velior::kHalftoneNames.size())) return;
+    preview->SetHalftone(velior::kHalftoneNames[static_cast<std::size_t>(index)].method);
+}
+
+void CVeliorDlg::OnCentred(bool centred)
+{
+    preview->SetCentred(centred);
+}
+
+void CVeliorDlg::OnNegative(bool negative)
+{
+    preview->SetNegative(negative);
+}
+
+void CVeliorDlg::OnAutoThreshold()
+{
+    // The slider's own notification then redraws at the same level, as a drag to it would.
+    thresholdSlider->setValue(preview->SetAutoThreshold());
+}
+
+void CVeliorDlg::OnTurn()
+{
+    preview->TurnClockwise();
+    ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
+}
+
+void CVeliorDlg::OnSaveLogo()
+{
+    const std::vector<velior::FileFilter> filters{{QStringLiteral("PNG (*.png)"), {QStringLiteral("*.png")}},
+                                                  {QStringLiteral("BMP (*.bmp)"), {QStringLiteral("*.bmp")}}};
+    const QString path = services.prompts->ChooseFileToSave(this, filters);
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!velior::SaveDots(path.toStdString(), preview->Preview().Area(), &error))
+        services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(error));
 }
 
 void CVeliorDlg::ShowLogoSize()

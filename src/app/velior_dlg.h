@@ -4,10 +4,13 @@
 // the placement and the register's model, and starts a write: the command list is built from the
 // preview, and after the Z-report question the write dialog runs with it. Every slider movement
 // reaches the preview at once; the size box follows the two size sliders. "Сохранять пропорции"
-// makes either size slider move the other by the picture's proportion; "Полутона" dithers the
-// picture (the threshold slider then divides black from white). Both are off at start. A picture file dropped on
-// the window loads as if chosen in the open-file dialog. Closing the window ends the program. The
-// About box is in its context menu. Nothing is stored between runs.
+// makes either size slider move the other by the picture's proportion; the "Полутона" list picks a
+// halftone method (the threshold slider then divides black from white); "По центру" and "Негатив"
+// centre and invert the logo; "Авто" sets the threshold slider by the picture; "Повернуть" turns
+// the picture a quarter clockwise (the size sliders follow). All are off at start. A picture file
+// dropped on the window loads as if chosen in the open-file dialog. Closing the window ends the
+// program. The context menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and
+// the About box. Nothing is stored between runs.
 
 #include <QDialog>
 
@@ -18,6 +21,7 @@
 class CLogoView;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSlider;
 
@@ -47,7 +51,12 @@ private:
     void OnHeightChanged();
     void OnKeepProportions(bool keep);
     void OnThresholdChanged();
-    void OnDither(bool dither);
+    void OnHalftone(int index);
+    void OnCentred(bool centred);
+    void OnNegative(bool negative);
+    void OnAutoThreshold();
+    void OnTurn();
+    void OnSaveLogo();
     void OnAbout();
     void UpdateSizeText();
     // The size the preview settled on (either side may have followed the other) to the sliders
@@ -66,7 +75,9 @@ private:
     QLineEdit* sizeBox;
     QCheckBox* keepProportionsBox;
     QSlider* thresholdSlider;
-    QCheckBox* ditherBox;
+    QComboBox* halftoneList;
+    QCheckBox* centredBox;
+    QCheckBox* negativeBox;
     QButtonGroup* placementButtons;
     QButtonGroup* modelButtons;
 };

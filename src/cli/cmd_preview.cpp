@@ -1,4 +1,4 @@
-// velior-cli preview: the 192 x 200 logo area of a picture as a black-and-white PNG or PBM, exactly
+// velior-cli preview: the 192 x 200 logo area of a picture as a black-and-white PNG, BMP or PBM, exactly
 // the dots that a write with the same options sends.
 
 #include "cli/commands.h"
@@ -12,20 +12,21 @@ namespace {
 int RunPreview(const Args& args)
 {
     Options options(
-        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255] [--fit] [--dither] "
+        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither "
+        "[METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
         "--output FILE",
-        "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG или PBM. "
+        "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
         "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});
     AddSizeOptions(options);
-    options.AddValue("output", "FILE", "файл для логотипа: .png или .pbm (обязательный)");
+    options.AddValue("output", "FILE", "файл для логотипа: .png, .bmp или .pbm (обязательный)");
     if (!options.Parse(args)) return kExitOk;
 
     const LogoSettings settings = ReadLogoChoice(options).settings;
     const std::string output = options.Required("output");
     // Checked before the picture is decoded, so that a large photo is not read for nothing.
     if (!HasDotsFileExtension(output))
-        throw UsageError("имя файла --output должно оканчиваться на .png или .pbm, а не «" + output + "»");
+        throw UsageError("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «" + output + "»");
 
     const LogoArea area = LoadLogo(options.Positional(0), settings);
     std::string error;

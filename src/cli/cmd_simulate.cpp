@@ -135,7 +135,7 @@ int Run(const Args& args)
     options.AddFlag("line-time", "передавать байты со скоростью линии в обе стороны (10 бит на байт), "
                                  "как по кабелю");
     options.AddValue("link", "PATH", "создать символическую ссылку на устройство (удаляется при выходе)");
-    options.AddValue("save", "FILE", "сохранять принятый логотип в файл .png или .pbm");
+    options.AddValue("save", "FILE", "сохранять принятый логотип в файл .png, .bmp или .pbm");
     options.AddFlag("once", "завершиться после первой законченной записи");
     options.AddFlag("silent", "не отвечать ни на что");
     options.AddValue("nak-on", "K", "ответить NAK на команду с этим номером");
@@ -163,7 +163,7 @@ int Run(const Args& args)
 
     const std::optional<std::string> savePath = options.Value("save");
     if (savePath && !HasDotsFileExtension(*savePath))
-        throw UsageError("файл --save должен оканчиваться на .png или .pbm, а не «" + *savePath + "»");
+        throw UsageError("файл --save должен оканчиваться на .png, .bmp или .pbm, а не «" + *savePath + "»");
 
     // The serving thread only queues what ended; all the rest happens on this thread.
     std::mutex endedMutex;

@@ -1,8 +1,11 @@
 #include "cli/logo_options.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli_texts.h"
+#include "picture/halftone_names.h"
 #include "platform/system_error_text.h"
 #include "platform/temporary_file.h"
 
@@ -10,6 +13,56 @@ namespace velior::cli {
 namespace {
 
 constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr char kAutoThreshold[] = "auto";
+constexpr int kDegreesPerTurn = 90;
+
+// "none|fs|atkinson|ordered", or with another separator.
+std::string HalftoneOptions(const std::string& separator)
+{
+    std::string list;
+    for (const HalftoneName& name : kHalftoneNames) list += (list.empty() ? "" : separator) + std::string(name.option);
+    return list;
+}
+
+// "none - без полутонов, fs - флойд–стейнберг, ..." for the help.
+std::string HalftoneHelp()
+{
+    std::string help;
+    for (const HalftoneName& name : kHalftoneNames)
+        help += (help.empty() ? "" : ", ") + std::string(name.option) + " - " + std::string(name.label);
+    return help;
+}
+
+int ReadThreshold(const Options& options, bool* automatic)
+{
+    const auto text = options.Value("threshold");
+    *automatic = text == kAutoThreshold;
+    if (!text || *automatic) return kDefaultThreshold;
+    const auto number = ParseNumber(*text);
+    if (!number || *number < kMinThreshold || *number > kMaxThreshold)
+        throw UsageError("значение --threshold должно быть целым числом от " + std::to_string(kMinThreshold) + " до " +
+                         std::to_string(kMaxThreshold) + " или auto, а не «" + *text + "»");
+    return static_cast<int>(*number);
+}
+
+Halftone ReadHalftone(const Options& options)
+{
+    const auto text = options.Value("dither");
+    if (!text) return Halftone::NONE;
+    const auto method = HalftoneFromOption(*text);
+    if (!method)
+        throw UsageError("значение --dither должно быть одним из: " + HalftoneOptions(", ") + ", а не «" + *text + "»");
+    return *method;
+}
+
+// The logo's area, or the reason the picture cannot be used; the level "auto" chose goes to stderr,
+// so that the logo can be made again with a fixed threshold.
+LogoArea Checked(const PictureLogo& logo, const std::string& name, const LogoSettings& settings)
+{
+    if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, name, logo.extent));
+    if (settings.autoThreshold) std::cerr << "Порог яркости (auto): " << logo.threshold << "\n";
+    return logo.area;
+}
 
 }  // namespace
 
@@ -17,13 +70,21 @@ void AddSizeOptions(Options& options)
 {
     options.AddValue("width", "0-192", "ширина логотипа в точках, от 0 до 192; по умолчанию 192");
     options.AddValue("height", "0-200", "высота логотипа в точках, от 0 до 200; по умолчанию 200");
-    options.AddValue("threshold", "0-255",
+    options.AddValue("threshold", "0-255|auto",
                      "порог яркости, от 0 до 255: точка темнее порога чёрная (с --dither — уровень, делящий "
-                     "чёрное и белое); по умолчанию 127");
+                     "чёрное и белое); auto - порог по изображению (методом Оцу), выбранный порог выводится в "
+                     "stderr; по умолчанию 127");
     options.AddFlag("fit",
                     "сохранять пропорции: высота по ширине и пропорциям изображения, не больше 200 (тогда ширина "
                     "по высоте)");
-    options.AddFlag("dither", "полутона: усреднение и рассеивание ошибки (Флойд — Стейнберг) вместо порога, для фото");
+    std::vector<std::string> methods;
+    for (const HalftoneName& name : kHalftoneNames) methods.emplace_back(name.option);
+    options.AddOptionalValue(
+        "dither", "[METHOD]", methods, "fs",
+        "полутона вместо порога, для фото: " + HalftoneHelp() + "; --dither без значения - fs; по умолчанию none");
+    options.AddFlag("center", "по центру: логотип посередине ширины 192 точки, а не у левого края");
+    options.AddFlag("invert", "негатив: чёрное и белое меняются местами в пределах логотипа");
+    options.AddValue("rotate", "0|90|180|270", "повернуть изображение по часовой стрелке на 90, 180 или 270 градусов");
 }
 
 void AddCommandListOptions(Options& options)
@@ -47,9 +108,12 @@ LogoChoice ReadLogoChoice(const Options& options)
         options.Int("placement", 0, kMaxPlacement, static_cast<int>(LogoPlacement::BETWEEN_RECEIPTS)));
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
-    choice.settings.threshold = options.Int("threshold", kMinThreshold, kMaxThreshold, kDefaultThreshold);
+    choice.settings.threshold = ReadThreshold(options, &choice.settings.autoThreshold);
     choice.settings.fit = options.Flag("fit");
-    choice.settings.dither = options.Flag("dither");
+    choice.settings.halftone = ReadHalftone(options);
+    choice.settings.centred = options.Flag("center");
+    choice.settings.negative = options.Flag("invert");
+    choice.settings.quarterTurns = static_cast<int>(options.OneOf("rotate", {0, 90, 180, 270}, 0)) / kDegreesPerTurn;
     if (choice.settings.fit && options.Value("height"))
         throw UsageError("--fit и --height несовместимы: с --fit высота следует из пропорций изображения");
     return choice;
@@ -57,11 +121,7 @@ LogoChoice ReadLogoChoice(const Options& options)
 
 LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
 {
-    if (path != texts::kStandardInput) {
-        PictureLogo logo = MakePictureLogo(path, settings);
-        if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, path, logo.extent));
-        return logo.area;
-    }
+    if (path != texts::kStandardInput) return Checked(MakePictureLogo(path, settings), path, settings);
     // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
     // private temporary file first, no more of it than a picture file may hold.
     TemporaryFile copy;
@@ -80,10 +140,7 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
     if (!copy.Finish())
         throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
                          SystemErrorText(copy.Error()));
-    PictureLogo logo = MakePictureLogo(copy.Path(), settings);
-    if (logo.result != PICTURE_DECODED)
-        throw UsageError(DescribeDecodeResult(logo.result, texts::kStandardInputName, logo.extent));
-    return logo.area;
+    return Checked(MakePictureLogo(copy.Path(), settings), texts::kStandardInputName, settings);
 }
 
 }  // namespace velior::cli

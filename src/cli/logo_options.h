@@ -1,7 +1,7 @@
 #pragma once
-// The picture options shared by script, preview and write: the logo's size, threshold, --fit and
-// --dither, and for the commands that build a list, the model and the placement. Defaults follow
-// the window at start.
+// The picture options shared by script, preview and write: the logo's size, threshold (a number or
+// auto), --fit, --dither [METHOD], --center, --invert and --rotate, and for the commands that build a list, the model
+// and the placement. Defaults follow the window at start.
 
 #include "cli/options.h"
 #include "picture/picture_logo.h"
@@ -14,11 +14,13 @@ struct LogoChoice {
     LogoPlacement placement = LogoPlacement::BETWEEN_RECEIPTS;
 };
 
-void AddSizeOptions(Options& options);              // --width --height --threshold --fit --dither
+// --width --height --threshold --fit --dither --center --invert --rotate
+void AddSizeOptions(Options& options);
 void AddCommandListOptions(Options& options);       // --model --placement
 LogoChoice ReadLogoChoice(const Options& options);  // throws UsageError
 
-// Decodes the picture and draws its logo area; a picture that cannot be used is a UsageError.
+// Decodes the picture and draws its logo area; a picture that cannot be used is a UsageError. The
+// level --threshold auto chose is printed on stderr.
 LogoArea LoadLogo(const std::string& path, const LogoSettings& settings);
 
 }  // namespace velior::cli

@@ -96,6 +96,13 @@ void Options::AddRepeatable(const std::string& name, const std::string& valueNam
     repeatable.push_back("--" + name);
 }
 
+void Options::AddOptionalValue(const std::string& name, const std::string& valueName, std::vector<std::string> words,
+                               std::string alone, const std::string& help)
+{
+    AddValue(name, valueName, help);
+    optionalValues.push_back({"--" + name, std::move(words), std::move(alone)});
+}
+
 void Options::SetPositional(std::vector<std::string> names)
 {
     positionalNames = std::move(names);
@@ -103,9 +110,10 @@ void Options::SetPositional(std::vector<std::string> names)
     for (std::size_t i = 0; i < positional.size(); ++i) app->add_option("argument" + std::to_string(i), positional[i]);
 }
 
-bool Options::Parse(const std::vector<std::string>& args)
+bool Options::Parse(const std::vector<std::string>& given)
 {
-    RefuseMisgivenValues(args);
+    RefuseMisgivenValues(given);
+    const std::vector<std::string> args = CompleteOptionalValues(given);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         app->parse(reversed);
@@ -139,6 +147,20 @@ bool Options::Parse(const std::vector<std::string>& args)
             throw UsageError("не указан " + positionalNames[i]);
     }
     return true;
+}
+
+std::vector<std::string> Options::CompleteOptionalValues(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> completed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto option = std::find_if(optionalValues.begin(), optionalValues.end(),
+                                         [&](const OptionalValue& o) { return o.name == args[i]; });
+        const bool valueFollows =
+            option != optionalValues.end() && i + 1 < args.size() &&
+            std::find(option->words.begin(), option->words.end(), args[i + 1]) != option->words.end();
+        completed.push_back(option == optionalValues.end() || valueFollows ? args[i] : args[i] + "=" + option->alone);
+    }
+    return completed;
 }
 
 void Options::RefuseMisgivenValues(const std::vector<std::string>& args) const

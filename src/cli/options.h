@@ -37,6 +37,11 @@ public:
     void AddFlag(const std::string& name, const std::string& help);
     // A value option that may be given several times (find's --port, --speed, --ecr).
     void AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help);
+    // An option that may stand alone: "--name WORD" when WORD is one of words, otherwise "--name"
+    // alone means "--name=alone" and the next argument stays what it is. "--name=value" is read as
+    // any value option is (and checked when read).
+    void AddOptionalValue(const std::string& name, const std::string& valueName, std::vector<std::string> words,
+                          std::string alone, const std::string& help);
     // positional: how many positional arguments the command takes, and their names for messages.
     // Once, before Parse.
     void SetPositional(std::vector<std::string> names);
@@ -60,12 +65,21 @@ public:
 
 private:
     void RefuseMisgivenValues(const std::vector<std::string>& args) const;
+    // The arguments with each optional-value option given alone made "--name=alone".
+    std::vector<std::string> CompleteOptionalValues(const std::vector<std::string>& args) const;
+
+    struct OptionalValue {
+        std::string name;  // "--dither"
+        std::vector<std::string> words;
+        std::string alone;
+    };
 
     std::string usage;
     std::string summary;
     std::vector<std::string> positionalNames;
     std::vector<std::string> positional;  // CLI11 writes into these
     std::vector<std::string> repeatable;  // names of the options that may be given several times
+    std::vector<OptionalValue> optionalValues;
     std::unique_ptr<CLI::App> app;
 };
 

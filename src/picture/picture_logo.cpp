@@ -6,14 +6,18 @@ PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& setting
 {
     DecodedPicture decoded = DecodePicture(path);
     LogoPreview preview;
-    // Everything but the picture first, so that the area is drawn once, at the load (where the
-    // height follows the width when the proportion is kept).
+    // Everything but the picture first, so that the area is drawn once, at the load, where the
+    // turn is applied before the height follows the width of the turned picture.
     preview.SetLogoSize(settings.width, settings.height);
     preview.SetThreshold(settings.threshold);
-    preview.SetDither(settings.dither);
+    preview.SetHalftone(settings.halftone);
+    preview.SetCentred(settings.centred);
+    preview.SetNegative(settings.negative);
+    preview.SetQuarterTurns(settings.quarterTurns);
     preview.SetKeepProportions(settings.fit);
     preview.LoadPicture(std::move(decoded.raster));
-    return {decoded.result, preview.Area(), decoded.extent};
+    if (settings.autoThreshold) preview.SetAutoThreshold();
+    return {decoded.result, preview.Area(), decoded.extent, preview.Threshold()};
 }
 
 }  // namespace velior

@@ -15,14 +15,19 @@ struct LogoSettings {
     int width = kLogoAreaWidth;    // display width, 0 to 192 dots
     int height = kLogoAreaHeight;  // display height, 0 to 200 dots; with fit, from the proportion
     int threshold = kDefaultThreshold;
-    bool fit = false;     // the height follows the width by the upright picture's proportion
-    bool dither = false;  // dithering instead of the threshold alone
+    bool autoThreshold = false;  // the threshold by Otsu's method instead of the one above
+    bool fit = false;            // the height follows the width by the turned picture's proportion
+    Halftone halftone = Halftone::NONE;
+    bool centred = false;   // the logo in the middle of the area's width
+    bool negative = false;  // black and white swapped inside the logo
+    int quarterTurns = 0;   // clockwise, after the picture's own orientation
 };
 
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
-    LogoArea area;         // all white unless PICTURE_DECODED
-    PictureExtent extent;  // what was too large, for the message
+    LogoArea area;                      // all white unless PICTURE_DECODED
+    PictureExtent extent;               // what was too large, for the message
+    int threshold = kDefaultThreshold;  // the one used: with autoThreshold, the computed level
 };
 
 // path: UTF-8.

@@ -94,9 +94,34 @@ void CLogoView::SetThreshold(int threshold)
     Repaint();
 }
 
-void CLogoView::SetDither(bool dither)
+void CLogoView::SetHalftone(Halftone method)
 {
-    preview.SetDither(dither);
+    preview.SetHalftone(method);
+    Repaint();
+}
+
+void CLogoView::SetCentred(bool centred)
+{
+    preview.SetCentred(centred);
+    Repaint();
+}
+
+void CLogoView::SetNegative(bool negative)
+{
+    preview.SetNegative(negative);
+    Repaint();
+}
+
+int CLogoView::SetAutoThreshold()
+{
+    const int level = preview.SetAutoThreshold();
+    Repaint();
+    return level;
+}
+
+void CLogoView::TurnClockwise()
+{
+    preview.TurnClockwise();
     Repaint();
 }
 

@@ -36,7 +36,11 @@ public:
     void SetLogoHeight(int height);
     void SetKeepProportions(bool keep);  // "Сохранять пропорции"
     void SetThreshold(int threshold);    // 0 to 255
-    void SetDither(bool dither);         // "Полутона"
+    void SetHalftone(Halftone method);   // "Полутона"
+    void SetCentred(bool centred);       // "По центру"
+    void SetNegative(bool negative);     // "Негатив"
+    int SetAutoThreshold();              // "Авто": the level it set
+    void TurnClockwise();                // "Повернуть"
 
     const LogoPreview& Preview() const { return preview; }
     HWND Control() const { return control; }

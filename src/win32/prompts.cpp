@@ -11,6 +11,15 @@
 namespace velior::win32 {
 namespace {
 
+// The dialogs take their filter as pairs ended by '\0', the whole list by one more.
+std::wstring FilterPairs(const std::wstring& filter)
+{
+    std::wstring pairs = filter;
+    std::replace(pairs.begin(), pairs.end(), L'|', L'\0');
+    pairs.push_back(L'\0');
+    return pairs;
+}
+
 class StandardPrompts final : public Prompts {
 public:
     int ShowMessage(HWND owner, const std::wstring& text, UINT type) override
@@ -20,10 +29,7 @@ public:
 
     std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override
     {
-        // The dialog takes its filter as pairs ended by '\0', the whole list by one more.
-        std::wstring pairs = filter;
-        std::replace(pairs.begin(), pairs.end(), L'|', L'\0');
-        pairs.push_back(L'\0');
+        const std::wstring pairs = FilterPairs(filter);
         std::vector<wchar_t> path(32768, L'\0');
         OPENFILENAMEW dialog{};
         dialog.lStructSize = sizeof dialog;
@@ -34,6 +40,24 @@ public:
         dialog.nMaxFile = static_cast<DWORD>(path.size());
         dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
         if (!GetOpenFileNameW(&dialog)) return {};
+        return path.data();
+    }
+
+    std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) override
+    {
+        const std::wstring pairs = FilterPairs(filter);
+        std::vector<wchar_t> path(32768, L'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = owner;
+        dialog.lpstrFilter = pairs.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = path.data();
+        dialog.nMaxFile = static_cast<DWORD>(path.size());
+        // Any text here makes the dialog add the chosen filter's extension to a bare name.
+        dialog.lpstrDefExt = L"png";
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
+        if (!GetSaveFileNameW(&dialog)) return {};
         return path.data();
     }
 };

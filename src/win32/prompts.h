@@ -19,6 +19,9 @@ public:
     // The open-file dialog with a filter of '|'-separated pairs; the full path of the chosen file,
     // empty when the dialog ended in any way but OK.
     virtual std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) = 0;
+    // The save-file dialog, the same filter form, the first pair in force; a name typed without an
+    // extension gets the chosen pair's. The full path, empty when the dialog ended in any way but OK.
+    virtual std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) = 0;
 
     // The string table entry number `id` as a message box.
     int ShowMessage(HWND owner, UINT id, UINT type) { return ShowMessage(owner, LoadText(id), type); }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "picture/dots_file.h"
+#include "picture/halftone_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "win32/about_dlg.h"
@@ -13,6 +15,7 @@ namespace velior::win32 {
 namespace {
 
 constexpr WPARAM kSystemCommandMask = 0xFFF0;
+constexpr wchar_t kLogoFileFilter[] = L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp";
 
 void SetRange(HWND trackbar, int maximum)
 {
@@ -43,8 +46,10 @@ BOOL CVeliorDlg::OnInitDialog()
 
     if (const HMENU menu = GetSystemMenu(Window(), FALSE)) {
         const std::wstring about = Prompts::LoadText(IDS_ABOUTBOX);
-        if (!about.empty()) {
+        const std::wstring saveLogo = Prompts::LoadText(IDS_SAVE_LOGO);
+        if (!about.empty() && !saveLogo.empty()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_SAVE_LOGO, saveLogo.c_str());
             AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
@@ -54,6 +59,11 @@ BOOL CVeliorDlg::OnInitDialog()
     heightSlider = Item(IDC_HEIGHT_SLIDER);
     thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
     sizeBox = Item(IDC_SIZE_BOX);
+    halftoneList = Item(IDC_HALFTONE_LIST);
+    for (const HalftoneName& name : kHalftoneNames)
+        SendMessageW(halftoneList, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideFromUtf8(std::string(name.label)).c_str()));
+    SendMessageW(halftoneList, CB_SETCURSEL, 0, 0);
     SetRange(widthSlider, kLogoAreaWidth);
     SetRange(heightSlider, kLogoAreaHeight);
     SetRange(thresholdSlider, kMaxThreshold);
@@ -72,6 +82,10 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 {
     switch (message) {
         case WM_SYSCOMMAND:
+            if ((wParam & kSystemCommandMask) == IDM_SAVE_LOGO) {
+                OnSaveLogo();
+                return true;
+            }
             if ((wParam & kSystemCommandMask) != IDM_ABOUTBOX) return false;  // the system's own
             OnSysCommand(wParam, lParam);
             return true;
@@ -89,6 +103,10 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             OnVScroll();
             return true;
         case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_HALFTONE_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
+                OnHalftone();
+                return true;
+            }
             if (HIWORD(wParam) != BN_CLICKED) return false;
             if (LOWORD(wParam) == IDC_CHOOSE_PICTURE) {
                 OnChoosePicture();
@@ -102,8 +120,20 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 OnKeepProportions();
                 return true;
             }
-            if (LOWORD(wParam) == IDC_DITHER) {
-                OnDither();
+            if (LOWORD(wParam) == IDC_CENTRED) {
+                OnCentred();
+                return true;
+            }
+            if (LOWORD(wParam) == IDC_NEGATIVE) {
+                OnNegative();
+                return true;
+            }
+            if (LOWORD(wParam) == IDC_AUTO_THRESHOLD) {
+                OnAutoThreshold();
+                return true;
+            }
+            if (LOWORD(wParam) == IDC_TURN) {
+                OnTurn();
                 return true;
             }
             return false;
@@ -155,9 +185,42 @@ void CVeliorDlg::OnKeepProportions()
     ShowLogoSize();
 }
 
-void CVeliorDlg::OnDither()
+void CVeliorDlg::OnHalftone()
 {
-    preview.SetDither(IsChecked(Window(), IDC_DITHER));
+    const auto index = static_cast<std::size_t>(SendMessageW(halftoneList, CB_GETCURSEL, 0, 0));
+    if (index >= kHalftoneNames.size()) return;  // CB_ERR: nothing chosen
+    preview.SetHalftone(kHalftoneNames[index].method);
+}
+
+void CVeliorDlg::OnCentred()
+{
+    preview.SetCentred(IsChecked(Window(), IDC_CENTRED));
+}
+
+void CVeliorDlg::OnNegative()
+{
+    preview.SetNegative(IsChecked(Window(), IDC_NEGATIVE));
+}
+
+void CVeliorDlg::OnAutoThreshold()
+{
+    // A position set by message notifies no one: the preview already has the level.
+    SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, preview.SetAutoThreshold());
+}
+
+void CVeliorDlg::OnTurn()
+{
+    preview.TurnClockwise();
+    ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
+}
+
+void CVeliorDlg::OnSaveLogo()
+{
+    const std::wstring chosen = services.prompts->ChooseFileToSave(Window(), kLogoFileFilter);
+    if (chosen.empty()) return;
+    std::string error;
+    if (!SaveDots(Utf8FromWide(chosen), preview.Preview().Area(), &error))
+        services.prompts->ShowMessage(Window(), WideFromUtf8(error), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnChoosePicture()

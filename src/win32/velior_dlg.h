@@ -1,12 +1,15 @@
 #pragma once
 // CVeliorDlg: the main window (template 102). The user picks a picture, sets the logo's width
 // (0 to 192 dots), height (0 to 200 dots) and threshold (0 to 255) with three trackbars, keeps the
-// picture's proportions or not ("Сохранять пропорции") and chooses dithering ("Полутона"), watches
+// picture's proportions or not ("Сохранять пропорции"), picks a halftone method from the list,
+// centres ("По центру") or inverts ("Негатив") the logo, sets the threshold by the picture ("Авто")
+// and turns the picture a quarter clockwise ("Повернуть"; the size trackbars follow), watches
 // the preview, chooses the placement and the register's model, and starts a write: the command list
 // is built from the preview, and after the Z-report question the write dialog runs with it. Every
 // trackbar notification, thumb tracking included, reaches the preview at once; the size trackbars
 // and the size box show the preview's size, which follows the other side while proportions are
-// kept. The About box is in the system menu. Closing the window ends the program.
+// kept. The system menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and the
+// About box. Closing the window ends the program.
 
 #include "win32/dialog.h"
 #include "win32/logo_view.h"
@@ -30,7 +33,12 @@ private:
     void OnHScroll(HWND trackbar);
     void OnVScroll();
     void OnKeepProportions();
-    void OnDither();
+    void OnHalftone();
+    void OnCentred();
+    void OnNegative();
+    void OnAutoThreshold();
+    void OnTurn();
+    void OnSaveLogo();
     void OnChoosePicture();
     void OnWriteToECR();
     // The size trackbars and the size box to the preview's size, changing only what differs: each
@@ -48,6 +56,7 @@ private:
     HWND heightSlider = nullptr;
     HWND thresholdSlider = nullptr;
     HWND sizeBox = nullptr;
+    HWND halftoneList = nullptr;
 };
 
 }  // namespace velior::win32

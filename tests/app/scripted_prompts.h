@@ -1,5 +1,5 @@
 #pragma once
-// Answers the windows' message boxes and open-file dialog without a modal loop: records every box,
+// Answers the windows' message boxes and file dialogs without a modal loop: records every box,
 // answers questions with a set button, and returns a set file. A hook runs while a box "is shown",
 // so a test can look at the window at that moment.
 
@@ -26,6 +26,8 @@ public:
 
     QString fileToChoose;  // empty: the dialog is cancelled
     std::vector<FileFilter> filtersOffered;
+    QString fileToSave;  // empty: the save dialog is cancelled
+    std::vector<FileFilter> saveFiltersOffered;
 
     QMessageBox::StandardButton ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons) override
@@ -40,6 +42,12 @@ public:
     {
         filtersOffered = filters;
         return fileToChoose;
+    }
+
+    QString ChooseFileToSave(QWidget*, const std::vector<FileFilter>& filters) override
+    {
+        saveFiltersOffered = filters;
+        return fileToSave;
     }
 };
 

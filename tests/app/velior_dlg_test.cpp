@@ -1,4 +1,5 @@
-// The main window: start state, sliders and size box, the proportions and dithering check boxes,
+// The main window: start state, sliders and size box, the proportions check box, the logo's tools
+// (halftone list, centring, negative, automatic threshold, turning, saving the logo),
 // radio groups, the write command up to the write dialog, a whole write through the window to the
 // simulated register, closing, the About box.
 
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "app/logo_view.h"
 #include "app/qt_test_support.h"
 #include "app/scripted_prompts.h"
+#include "picture/halftone_names.h"
 #include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
 #include "res/strings.h"
@@ -46,6 +49,15 @@ sim::ReceivedWrite ReceivedWrite(const sim::SimulatedRegister& simulated)
 {
     const sim::SimulatorSnapshot snapshot = simulated.Snapshot();
     return snapshot.last ? *snapshot.last : sim::ReceivedWrite{};
+}
+
+// The same 192 x 200 dots, whatever display size each area was drawn at.
+bool SameDots(const LogoArea& a, const LogoArea& b)
+{
+    for (int y = 0; y < kLogoAreaHeight; ++y) {
+        if (!std::ranges::equal(a.Row(y), b.Row(y))) return false;
+    }
+    return true;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -68,6 +80,25 @@ protected:
 
     QString SizeText() const { return Child<QLineEdit>("sizeBox")->text(); }
     const LogoPreview& Preview() const { return Child<CLogoView>("preview")->Preview(); }
+
+    // A 300 x 200 picture of every grey, for the halftones.
+    static QImage Photo()
+    {
+        QImage photo(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 300, y, (x + y) % 256));
+        return photo;
+    }
+
+    std::string Native(const QString& name) const { return QFile::encodeName(pictures.filePath(name)).toStdString(); }
+
+    // What velior-cli makes of a file in the pictures' folder.
+    LogoArea LogoFromFile(const QString& name, const LogoSettings& settings) const
+    {
+        const PictureLogo logo = MakePictureLogo(Native(name), settings);
+        EXPECT_EQ(logo.result, PICTURE_DECODED);
+        return logo.area;
+    }
 
     // Loads a picture file through "Выбрать рисунок".
     void ChoosePicture(const QImage& image, const QString& name)
@@ -179,9 +210,10 @@ TEST_F(MainWindowTest, SizeSlidersDriveSizeBoxAndPreviewThresholdOnlyThePreview)
     }
 }
 
-// "Сохранять пропорции" right of the size box and "Полутона" right of the threshold slider, their
-// captions whole, off at start, each the tab stop after its neighbour.
-TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
+// "Сохранять пропорции" right of the size box, "По центру" and "Негатив" in the tools' column, their
+// captions whole, off at start, each the tab stop after its neighbour; the halftone list in the old
+// "Полутона" check box's place, at "Без полутонов".
+TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
 {
     const DialogUnits units(window->font());
     struct Case {
@@ -193,7 +225,8 @@ TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
     };
     for (const Case& c :
          {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 181, 72, 20), "sizeBox", "thresholdSlider"},
-          Case{"ditherBox", "Полутона", units.Rect(154, 205, 72, 12), "thresholdSlider", nullptr}}) {
+          Case{"centredBox", "По центру", units.Rect(232, 8, 58, 12), "autoThresholdButton", "negativeBox"},
+          Case{"negativeBox", "Негатив", units.Rect(232, 24, 58, 12), "centredBox", "turnButton"}}) {
         SCOPED_TRACE(c.name);
         auto* check = Child<QCheckBox>(c.name);
         // A caption too wide for its box takes two lines; either way it fits.
@@ -203,12 +236,19 @@ TEST_F(MainWindowTest, ProportionsAndDitheringCheckBoxesStartOffInPlace)
         EXPECT_FALSE(check->isChecked());
         EXPECT_EQ(check->geometry(), c.place);
         EXPECT_EQ(NextTabStop(Child<QWidget>(c.after)), check);
-        if (c.before != nullptr) {
-            EXPECT_EQ(NextTabStop(check), Child<QWidget>(c.before));
-        }
+        EXPECT_EQ(NextTabStop(check), Child<QWidget>(c.before));
     }
+    auto* list = Child<QComboBox>("halftoneList");
+    EXPECT_EQ(list->geometry(), units.Rect(154, 204, 72, 14));
+    EXPECT_EQ(NextTabStop(Child<QWidget>("thresholdSlider")), list);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Без полутонов"));
     EXPECT_FALSE(Preview().KeepsProportions());
     EXPECT_FALSE(Preview().Dithers());
+    EXPECT_FALSE(Preview().Centred());
+    EXPECT_FALSE(Preview().Negative());
+    EXPECT_EQ(Preview().QuarterTurns(), 0);
 }
 
 // A 400 x 100 picture: with proportions kept, either slider moves the other and the size box shows
@@ -246,29 +286,111 @@ TEST_F(MainWindowTest, KeptProportionsMoveTheOtherSlider)
     }
 }
 
-// With "Полутона" the preview shows the dithered dots velior-cli makes of the same file, at every
-// threshold; unchecked, the thresholded ones come back.
-TEST_F(MainWindowTest, DitheringShowsTheDitheredLogo)
+// Each method of the halftone list shows the dots velior-cli makes of the same file with that
+// method, at every threshold; "Без полутонов" brings the thresholded ones back.
+TEST_F(MainWindowTest, HalftoneListShowsEachMethodsLogo)
 {
-    QImage photo(300, 200, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 300, y, (x + y) % 256));
-    ChoosePicture(photo, QStringLiteral("photo.png"));
-    const QString path = pictures.filePath(QStringLiteral("photo.png"));
+    ChoosePicture(Photo(), QStringLiteral("photo.png"));
     const LogoArea thresholded = Preview().Area();
-
-    Child<QCheckBox>("ditherBox")->click();
-    EXPECT_TRUE(Preview().Dithers());
-    EXPECT_NE(Preview().Area(), thresholded);
-    for (int threshold : {127, 60}) {
-        Child<QSlider>("thresholdSlider")->setValue(threshold);
-        EXPECT_EQ(Preview().Area(),
-                  MakePictureLogo(QFile::encodeName(path).toStdString(), {192, 200, threshold, false, true}).area)
-            << threshold;
+    auto* list = Child<QComboBox>("halftoneList");
+    for (int index = 0; index < list->count(); ++index) {
+        const HalftoneName& name = kHalftoneNames[static_cast<std::size_t>(index)];
+        SCOPED_TRACE(std::string(name.option));
+        list->setCurrentIndex(index);
+        EXPECT_EQ(list->currentText(), QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
+        EXPECT_EQ(Preview().HalftoneMethod(), name.method);
+        for (int threshold : {127, 60}) {
+            Child<QSlider>("thresholdSlider")->setValue(threshold);
+            LogoSettings settings;
+            settings.threshold = threshold;
+            settings.halftone = name.method;
+            EXPECT_EQ(Preview().Area(), LogoFromFile(QStringLiteral("photo.png"), settings)) << threshold;
+        }
     }
     Child<QSlider>("thresholdSlider")->setValue(127);
-    Child<QCheckBox>("ditherBox")->click();
+    list->setCurrentIndex(0);
     EXPECT_EQ(Preview().Area(), thresholded);
+}
+
+// Each tool, used in turn on top of the ones before, gives the dots velior-cli makes with the
+// matching options; "Авто" moves the threshold slider to the level, and a turn with proportions
+// kept swaps the size sliders.
+TEST_F(MainWindowTest, LogoToolsReachThePreview)
+{
+    ChoosePicture(Photo(), QStringLiteral("photo.png"));
+    Child<QSlider>("widthSlider")->setValue(101);  // odd, so that centring leaves an odd margin
+    LogoSettings settings;
+    settings.width = 101;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> expect;
+    };
+    const std::vector<Step> steps = {
+        {"Аткинсон", [&] { Child<QComboBox>("halftoneList")->setCurrentIndex(2); },
+         [&] { settings.halftone = Halftone::ATKINSON; }},
+        {"По центру", [&] { Child<QCheckBox>("centredBox")->click(); }, [&] { settings.centred = true; }},
+        {"Негатив", [&] { Child<QCheckBox>("negativeBox")->click(); }, [&] { settings.negative = true; }},
+        {"Авто", [&] { Child<QPushButton>("autoThresholdButton")->click(); }, [&] { settings.autoThreshold = true; }},
+        {"Повернуть", [&] { Child<QPushButton>("turnButton")->click(); }, [&] { settings.quarterTurns = 1; }},
+        {"Сохранять пропорции, then Повернуть",
+         [&] {
+             Child<QCheckBox>("keepProportionsBox")->click();
+             Child<QPushButton>("turnButton")->click();
+         },
+         [&] {
+             // Kept, the height follows the width (101 x 152 of the upright 200 x 300); the turn
+             // then makes the old height the width.
+             settings.fit = true;
+             settings.width = 152;
+             settings.quarterTurns = 2;
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        step.expect();
+        const PictureLogo expected = MakePictureLogo(Native(QStringLiteral("photo.png")), settings);
+        EXPECT_EQ(Preview().Area(), expected.area);
+        EXPECT_EQ(Child<QSlider>("thresholdSlider")->value(), expected.threshold);
+        EXPECT_EQ(QStringLiteral("%1:%2")
+                      .arg(Child<QSlider>("widthSlider")->value())
+                      .arg(Child<QSlider>("heightSlider")->value()),
+                  SizeText());
+        // The level "Авто" chose stays as the slider's from now on.
+        settings.threshold = expected.threshold;
+        settings.autoThreshold = false;
+    }
+    EXPECT_EQ(SizeText(), QStringLiteral("152:101"));
+    Child<QPushButton>("turnButton")->click();
+    EXPECT_EQ(SizeText(), QStringLiteral("101:152"));
+}
+
+// "Сохранить логотип..." in the context menu writes the logo area as a PNG or a BMP, as chosen; the
+// file loads back to the same dots at full size and any threshold from 1 to 255. Cancelling writes
+// nothing.
+TEST_F(MainWindowTest, SavedLogoLoadsBackToTheSameDots)
+{
+    ChoosePicture(Photo(), QStringLiteral("photo.png"));
+    Child<QComboBox>("halftoneList")->setCurrentIndex(3);
+    Child<QCheckBox>("negativeBox")->click();
+    Child<QSlider>("widthSlider")->setValue(150);
+    QAction* save = Child<QAction>("saveLogoAction");
+    ASSERT_TRUE(window->actions().contains(save));
+    for (const char* name : {"logo.png", "logo.bmp"}) {
+        SCOPED_TRACE(name);
+        prompts.fileToSave = pictures.filePath(QString::fromLatin1(name));
+        save->trigger();
+        ASSERT_EQ(prompts.saveFiltersOffered.size(), 2u);
+        for (int threshold : {1, 128, 255}) {
+            EXPECT_TRUE(SameDots(LogoFromFile(QString::fromLatin1(name), {192, 200, threshold}), Preview().Area()))
+                << threshold;
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    prompts.fileToSave.clear();
+    save->trigger();
+    EXPECT_FALSE(QFile::exists(pictures.filePath(QStringLiteral("cancelled.png"))));
 }
 
 TEST_F(MainWindowTest, RadioGroupsAreIndependent)
@@ -315,31 +437,30 @@ TEST_F(MainWindowTest, YesOpensTheWriteDialogWithItsListsAndRange)
     LoadPicture();
     Child<QSlider>("heightSlider")->setValue(3);
 
-    const bool opened =
-        RunModal<CSaveECRLogoDlg>([&] { Child<QPushButton>("writeButton")->click(); },
-                                  [](CSaveECRLogoDlg& dialog) {
-                                      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
-                                      for (const auto& [name, choices] :
-                                           {std::pair{"portList", &PortChoices()}, std::pair{"speedList", &SpeedChoices()},
-                                            std::pair{"ecrNumberList", &EcrNumberChoices()}}) {
-                                          SCOPED_TRACE(name);
-                                          auto* list = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
-                                          QStringList texts;
-                                          for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
-                                          QStringList expected;
-                                          for (const std::string& text : choices->texts)
-                                              expected << QString::fromStdString(text);
-                                          EXPECT_EQ(texts, expected);
-                                          EXPECT_EQ(list->currentIndex(), static_cast<int>(choices->initial));
-                                      }
-                                      auto* bar = dialog.findChild<QProgressBar*>("progressBar");
-                                      EXPECT_EQ(bar->minimum(), 0);
-                                      EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
-                                      EXPECT_EQ(bar->value(), 0);
-                                      auto* write = dialog.findChild<QPushButton*>("writeButton");
-                                      EXPECT_TRUE(write->isEnabled());
-                                      EXPECT_EQ(dialog.focusWidget(), write);  // the focus when the dialog is active
-                                  });
+    const bool opened = RunModal<CSaveECRLogoDlg>(
+        [&] { Child<QPushButton>("writeButton")->click(); },
+        [](CSaveECRLogoDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Запись логотипа"));
+            for (const auto& [name, choices] :
+                 {std::pair{"portList", &PortChoices()}, std::pair{"speedList", &SpeedChoices()},
+                  std::pair{"ecrNumberList", &EcrNumberChoices()}}) {
+                SCOPED_TRACE(name);
+                auto* list = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+                QStringList texts;
+                for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+                QStringList expected;
+                for (const std::string& text : choices->texts) expected << QString::fromStdString(text);
+                EXPECT_EQ(texts, expected);
+                EXPECT_EQ(list->currentIndex(), static_cast<int>(choices->initial));
+            }
+            auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+            EXPECT_EQ(bar->minimum(), 0);
+            EXPECT_EQ(bar->maximum(), 4);  // the header and three rows
+            EXPECT_EQ(bar->value(), 0);
+            auto* write = dialog.findChild<QPushButton*>("writeButton");
+            EXPECT_TRUE(write->isEnabled());
+            EXPECT_EQ(dialog.focusWidget(), write);  // the focus when the dialog is active
+        });
 
     EXPECT_TRUE(opened);
 }
@@ -476,10 +597,13 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
     }
 }
 
+// The context menu: "Сохранить логотип...", then the About box.
 TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)
 {
-    const QList<QAction*> actions = window->actions();
-    ASSERT_EQ(actions.size(), 1);
+    const QList<QAction*> all = window->actions();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0]->text(), QStringLiteral("Сохранить логотип..."));
+    const QList<QAction*> actions = all.mid(1);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8(strings::kAboutEntry));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
 

@@ -1,7 +1,6 @@
 // velior-cli script and preview, run as processes: what they print and write, and how they refuse.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -99,7 +98,10 @@ TEST_F(ScriptPreviewTest, PreviewHoldsExactlyTheDotsTheScriptSends)
     for (const QStringList& options :
          {QStringList{}, QStringList{"--width", "100", "--height", "150", "--threshold", "90"},
           QStringList{"--width", "37", "--threshold", "255"}, QStringList{"--dither"},
-          QStringList{"--dither", "--fit", "--width", "150", "--threshold", "100"}}) {
+          QStringList{"--dither", "--fit", "--width", "150", "--threshold", "100"},
+          QStringList{"--dither", "atkinson", "--width", "101", "--center", "--invert"},
+          QStringList{"--dither=ordered", "--rotate", "90", "--fit", "--width", "80"},
+          QStringList{"--rotate", "270", "--center", "--width", "60", "--height", "120"}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         const CliRun script = RunCli(QStringList{"script", picture} + options);
         ASSERT_EQ(script.exitCode, 0) << script.err.toStdString();
@@ -125,6 +127,30 @@ TEST_F(ScriptPreviewTest, PreviewHoldsExactlyTheDotsTheScriptSends)
         }
         EXPECT_GT(blackDots, 0);
     }
+}
+
+// --dither alone is Floyd-Steinberg, wherever it stands (before the picture too), and the picture
+// after it stays the picture; --threshold auto prints the level it chose, and that level as a number
+// gives the same commands.
+TEST_F(ScriptPreviewTest, DitherAloneAndAutomaticThreshold)
+{
+    const QString picture = PhotoPicture();
+    const CliRun named = RunCli({"script", picture, "--dither", "fs"});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    for (const QStringList& alone :
+         {QStringList{"script", "--dither", picture}, QStringList{"script", picture, "--dither"}}) {
+        const CliRun run = RunCli(alone);
+        EXPECT_EQ(run.out, named.out) << alone.join(' ').toStdString();
+    }
+    EXPECT_NE(RunCli({"script", picture, "--dither", "atkinson"}).out, named.out);
+
+    const CliRun automatic = RunCli({"script", picture, "--threshold", "auto"});
+    ASSERT_EQ(automatic.exitCode, 0) << automatic.err.toStdString();
+    const QRegularExpressionMatch level =
+        QRegularExpression(QStringLiteral("^Порог яркости \\(auto\\): (\\d+)\n$")).match(automatic.err);
+    ASSERT_TRUE(level.hasMatch()) << automatic.err.toStdString();
+    EXPECT_NE(level.captured(1), QStringLiteral("127"));
+    EXPECT_EQ(RunCli({"script", picture, "--threshold", level.captured(1)}).out, automatic.out);
 }
 
 // --fit takes the height from the picture's proportion (300 x 170), or, for a tall picture, stops
@@ -193,12 +219,16 @@ TEST_F(ScriptPreviewTest, BadUsageAndBadPicturesExitWithTwoAndSayWhy)
         {{"script", Path("readme.png")}, "не является изображением"},
         {{"script", Path("cut.png")}, "повреждено или обрезано"},
         {{"preview", picture}, "--output"},
-        {{"preview", picture, "--output", Path("logo.gif")}, ".png или .pbm"},
+        {{"preview", picture, "--output", Path("logo.gif")}, ".png, .bmp или .pbm"},
         {{"preview", picture, "--output", Path("no/folder/logo.png")}, "logo.png"},
         {{"preview", Path("cut.png"), "--output", Path("logo.png")}, "повреждено или обрезано"},
         {{"preview", picture, "--model", "A", "--output", Path("logo.png")}, "неизвестный параметр --model"},
         {{"script", picture, "--fit", "--height", "50"}, "--fit и --height несовместимы"},
-        {{"script", picture, "--dither=1"}, "--dither не принимает значения"},
+        {{"script", picture, "--dither=1"}, "--dither должно быть одним из: none, fs, atkinson, ordered"},
+        {{"script", picture, "--dither=floyd"}, "--dither должно быть одним из"},
+        {{"script", picture, "--center=1"}, "--center не принимает значения"},
+        {{"script", picture, "--rotate", "45"}, "--rotate должно быть одним из: 0, 90, 180, 270"},
+        {{"script", picture, "--threshold", "automatic"}, "--threshold должно быть целым числом от 0 до 255 или auto"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -268,8 +298,9 @@ TEST_F(ScriptPreviewTest, SvgWithTextGivesItsLogoWithoutAWindow)
 {
     QFile svg(Path("shop.svg"));
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
-              "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
+    svg.write(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+        "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
     svg.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");  // as a user's terminal has it

@@ -1,7 +1,6 @@
 // velior-cli write against the simulated register: the logo the register assembles is the preview.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QImage>
@@ -15,7 +14,8 @@
 namespace velior::test {
 namespace {
 
-void ExpectRegisterReceivesThePreview(const QStringList& logoOptions)
+// height: of the logo the register receives.
+void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height)
 {
     QTemporaryDir dir;
     // Diagonal bands and a transparent corner: the threshold and the sampling both matter.
@@ -44,8 +44,7 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions)
     EXPECT_EQ(received->logo.layout, sim::HeaderLayout::ModelB);
     EXPECT_EQ(received->logo.placement, 3);
     EXPECT_EQ(received->logo.rowTable, sim::kRowTableB);
-    EXPECT_EQ(received->wakeUps, 1);                             // model B wakes the register once
-    const int height = logoOptions.contains("--fit") ? 19 : 12;  // 60 x 97 / 301, rounded
+    EXPECT_EQ(received->wakeUps, 1);  // model B wakes the register once
     ASSERT_EQ(received->logo.Height(), height);
 
     const QImage shown(previewPath);
@@ -62,14 +61,24 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions)
     EXPECT_GT(black, 100);  // the comparison is not between two white pictures
 }
 
-// Thresholded and dithered (with the height from the picture's proportion), the register receives
-// what the preview shows.
+// With every picture option, the register receives what the preview shows.
 TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
 {
-    for (const QStringList& logoOptions : {QStringList{"--width", "150", "--height", "12", "--threshold", "140"},
-                                           QStringList{"--width", "60", "--fit", "--dither", "--threshold", "140"}}) {
-        SCOPED_TRACE(logoOptions.join(' ').toStdString());
-        ExpectRegisterReceivesThePreview(logoOptions);
+    struct Case {
+        QStringList logoOptions;
+        int height;
+    };
+    const Case cases[] = {
+        {{"--width", "150", "--height", "12", "--threshold", "140"}, 12},
+        {{"--width", "60", "--fit", "--dither", "--threshold", "140"}, 19},  // 60 x 97 / 301, rounded
+        {{"--width", "60", "--fit", "--dither", "atkinson", "--center", "--threshold", "auto"}, 19},
+        {{"--width", "151", "--height", "12", "--dither", "ordered", "--invert"}, 12},
+        {{"--width", "90", "--height", "40", "--dither", "none", "--rotate", "90", "--threshold", "auto"}, 40},
+        {{"--width", "30", "--fit", "--rotate", "270", "--center", "--dither", "fs"}, 93},  // 30 x 301 / 97
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logoOptions.join(' ').toStdString());
+        ExpectRegisterReceivesThePreview(c.logoOptions, c.height);
     }
 }
 
@@ -91,8 +100,8 @@ TEST(WriteTest, InterruptEarlyInTheWriteStopsItWithTheCount)
         QProcess process;
         process.setStandardInputFile(QProcess::nullDevice());
         process.setReadChannel(QProcess::StandardError);
-        process.start(QStringLiteral(VELIOR_CLI_PATH), {"write", picturePath, "--port",
-                                                        QString::fromStdString(simulator.DevicePath()), "--yes"});
+        process.start(QStringLiteral(VELIOR_CLI_PATH),
+                      {"write", picturePath, "--port", QString::fromStdString(simulator.DevicePath()), "--yes"});
         QByteArray err;
         while (!err.contains("Записано команд: 1 из") && process.waitForReadyRead(20000))
             err += process.readAllStandardError();

@@ -1,21 +1,27 @@
 // The Win32 main window driven in-process, as a user's clicks and drags reach it: messages to its
 // controls, with the message boxes and the file dialog answered by the test.
 
+#include "win32/velior_dlg.h"
+
+#include <commctrl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "picture/command_list.h"
 #include "picture/dither.h"
+#include "picture/halftone_names.h"
+#include "picture/picture_logo.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/version.h"
 #include "support/temp_folder.h"
-#include "win32/velior_dlg.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -66,9 +72,9 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
               std::make_tuple(0, 192, 192));
     EXPECT_EQ(std::make_tuple(RangeMin(IDC_HEIGHT_SLIDER), RangeMax(IDC_HEIGHT_SLIDER), Position(IDC_HEIGHT_SLIDER)),
               std::make_tuple(0, 200, 200));
-    EXPECT_EQ(std::make_tuple(RangeMin(IDC_THRESHOLD_SLIDER), RangeMax(IDC_THRESHOLD_SLIDER),
-                              Position(IDC_THRESHOLD_SLIDER)),
-              std::make_tuple(0, 255, 127));
+    EXPECT_EQ(
+        std::make_tuple(RangeMin(IDC_THRESHOLD_SLIDER), RangeMax(IDC_THRESHOLD_SLIDER), Position(IDC_THRESHOLD_SLIDER)),
+        std::make_tuple(0, 255, 127));
     EXPECT_TRUE(IsChecked(window, IDC_BETWEEN_RECEIPTS));
     EXPECT_FALSE(IsChecked(window, IDC_AFTER_HEADER));
     EXPECT_FALSE(IsChecked(window, IDC_AFTER_ADVERTISING));
@@ -84,13 +90,17 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
-TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorAndAboutEntry)
+TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorSaveLogoAndAboutEntries)
 {
     const HMENU menu = GetSystemMenu(window, FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 3), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), static_cast<UINT>(IDM_SAVE_LOGO));
+    wchar_t save[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(count - 2), save, 64, MF_BYPOSITION);
+    EXPECT_EQ(velior::Utf8FromWide(save), "Сохранить логотип...");
     EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
     wchar_t text[64] = {};
     GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
@@ -102,7 +112,8 @@ TEST_F(VeliorDlgTest, CommonControlsAreVersion6FromTheManifest)
     // Wine reports 5.81 for both; the side-by-side folder tells version 6 apart.
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), path, MAX_PATH);
-    EXPECT_THAT(velior::Utf8FromWide(path), ::testing::HasSubstr("6.0")) << "comctl32 from " << velior::Utf8FromWide(path);
+    EXPECT_THAT(velior::Utf8FromWide(path), ::testing::HasSubstr("6.0"))
+        << "comctl32 from " << velior::Utf8FromWide(path);
 }
 
 TEST_F(VeliorDlgTest, EachTrackbarMoveReachesPreviewAndSizeBox)
@@ -143,13 +154,18 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
         const char* name;
         int id;
         const char* text;
-        RECT units;  // left, top, right, bottom in dialog units
+        RECT units;         // left, top, right, bottom in dialog units
         int after, before;  // before: 0 for the last tab stop of the window's own
     };
     const Box boxes[] = {
-        {"keep proportions", IDC_KEEP_PROPORTIONS, "Сохранять пропорции", {154, 181, 226, 201}, IDC_SIZE_BOX,
+        {"keep proportions",
+         IDC_KEEP_PROPORTIONS,
+         "Сохранять пропорции",
+         {154, 181, 226, 201},
+         IDC_SIZE_BOX,
          IDC_THRESHOLD_SLIDER},
-        {"dithering", IDC_DITHER, "Полутона", {154, 205, 226, 217}, IDC_THRESHOLD_SLIDER, 0},
+        {"centred", IDC_CENTRED, "По центру", {232, 8, 290, 20}, IDC_AUTO_THRESHOLD, IDC_NEGATIVE},
+        {"negative", IDC_NEGATIVE, "Негатив", {232, 24, 290, 36}, IDC_CENTRED, IDC_TURN},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.name);
@@ -171,6 +187,8 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
     }
     EXPECT_FALSE(dialog->Preview().Preview().KeepsProportions());
     EXPECT_FALSE(dialog->Preview().Preview().Dithers());
+    EXPECT_FALSE(dialog->Preview().Preview().Centred());
+    EXPECT_FALSE(dialog->Preview().Preview().Negative());
 }
 
 // A 400 x 100 picture: with proportions kept, either trackbar moves the other and the size box shows
@@ -211,26 +229,84 @@ TEST_F(VeliorDlgTest, KeptProportionsMoveTheOtherTrackbar)
     }
 }
 
-// With "Полутона" the preview shows the dithered dots of the picture at every threshold; unchecked,
-// the thresholded ones come back.
-TEST_F(VeliorDlgTest, DitheringShowsTheDitheredLogo)
+// Each control of the logo's tools, used in turn on top of the ones before, reaches the preview: its
+// dots are those of the core's preview given the same choices. "Авто" moves the threshold trackbar
+// to the level; a turn with proportions kept swaps the size trackbars.
+TEST_F(VeliorDlgTest, LogoToolsReachThePreview)
 {
     LoadPicture();
-    const velior::Raster picture = BandedPicture(kPictureWidth, kPictureHeight);
-    const velior::LogoArea thresholded = dialog->Preview().Preview().Area();
-
-    Click(window, IDC_DITHER);
-    EXPECT_TRUE(dialog->Preview().Preview().Dithers());
-    EXPECT_NE(dialog->Preview().Preview().Area(), thresholded);
-    const velior::ReducedGrey reduced(picture);
-    for (int threshold : {127, 60}) {
-        DragTrackbar(window, IDC_THRESHOLD_SLIDER, threshold);
-        EXPECT_EQ(dialog->Preview().Preview().Area(), velior::DitherLogoArea(reduced, 192, 200, threshold)) << threshold;
+    const HWND list = GetDlgItem(window, IDC_HALFTONE_LIST);
+    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(velior::kHalftoneNames.size()));
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+    velior::LogoPreview expected;
+    expected.LoadPicture(BandedPicture(kPictureWidth, kPictureHeight));
+    DragTrackbar(window, IDC_WIDTH_SLIDER, 101);
+    expected.SetLogoWidth(101);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> expect;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i) {
+        const velior::HalftoneName& name = velior::kHalftoneNames[i];
+        steps.push_back({name.option.data(),
+                         [this, i] { SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(i)); },
+                         [&expected, &name] { expected.SetHalftone(name.method); }});
     }
-    DragTrackbar(window, IDC_THRESHOLD_SLIDER, velior::kDefaultThreshold);
-    Click(window, IDC_DITHER);
-    EXPECT_FALSE(dialog->Preview().Preview().Dithers());
-    EXPECT_EQ(dialog->Preview().Preview().Area(), thresholded);
+    steps.push_back({"По центру", [&] { Click(window, IDC_CENTRED); }, [&] { expected.SetCentred(true); }});
+    steps.push_back({"Негатив", [&] { Click(window, IDC_NEGATIVE); }, [&] { expected.SetNegative(true); }});
+    steps.push_back({"Авто", [&] { Click(window, IDC_AUTO_THRESHOLD); }, [&] { expected.SetAutoThreshold(); }});
+    steps.push_back({"Повернуть", [&] { Click(window, IDC_TURN); }, [&] { expected.TurnClockwise(); }});
+    steps.push_back({"Сохранять пропорции, then Повернуть",
+                     [&] {
+                         Click(window, IDC_KEEP_PROPORTIONS);
+                         Click(window, IDC_TURN);
+                     },
+                     [&] {
+                         expected.SetKeepProportions(true);
+                         expected.TurnClockwise();
+                     }});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        step.expect();
+        const auto& preview = dialog->Preview().Preview();
+        EXPECT_EQ(preview.Area(), expected.Area());
+        EXPECT_EQ(Position(IDC_THRESHOLD_SLIDER), expected.Threshold());
+        EXPECT_EQ(SizeText(),
+                  std::to_wstring(expected.DisplayWidth()) + L":" + std::to_wstring(expected.DisplayHeight()));
+        EXPECT_EQ(std::to_wstring(Position(IDC_WIDTH_SLIDER)) + L":" + std::to_wstring(Position(IDC_HEIGHT_SLIDER)),
+                  SizeText());
+    }
+    EXPECT_NE(expected.Threshold(), velior::kDefaultThreshold);  // "Авто" did move the trackbar
+}
+
+// "Сохранить логотип..." in the system menu writes the logo area as the PNG or BMP chosen; the file
+// loads back to the same dots at full size and any threshold from 1 to 255.
+TEST_F(VeliorDlgTest, SavedLogoLoadsBackToTheSameDots)
+{
+    LoadPicture();
+    SelectListItem(window, IDC_HALFTONE_LIST, 2);
+    Click(window, IDC_NEGATIVE);
+    DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
+    const TempFolder folder("логотип");
+    for (const char* name : {"logo.png", "logo.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Utf8(name);
+        prompts.paths.push_back(velior::WideFromUtf8(path));
+        SendMessageW(window, WM_SYSCOMMAND, IDM_SAVE_LOGO, 0);
+        EXPECT_EQ(prompts.filters.back(), L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp");
+        for (int threshold : {1, 128, 255}) {
+            const velior::PictureLogo logo = velior::MakePictureLogo(path, {192, 200, threshold});
+            ASSERT_EQ(logo.result, velior::PICTURE_DECODED);
+            for (int y = 0; y < velior::kLogoAreaHeight; ++y) {
+                ASSERT_TRUE(std::ranges::equal(logo.area.Row(y), dialog->Preview().Preview().Area().Row(y)))
+                    << "row " << y << " at threshold " << threshold;
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaOneDotPerPixelOnWhite)
@@ -367,9 +443,9 @@ TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
         std::wstring first, selectedText;
     };
     std::vector<List> lists;
-    for (const auto& [id, choices] : {std::pair{IDC_PORT_LIST, &velior::PortChoices()},
-                                      std::pair{IDC_SPEED_LIST, &velior::SpeedChoices()},
-                                      std::pair{IDC_ECR_NUMBER_LIST, &velior::EcrNumberChoices()}}) {
+    for (const auto& [id, choices] :
+         {std::pair{IDC_PORT_LIST, &velior::PortChoices()}, std::pair{IDC_SPEED_LIST, &velior::SpeedChoices()},
+          std::pair{IDC_ECR_NUMBER_LIST, &velior::EcrNumberChoices()}}) {
         lists.push_back({id, static_cast<LRESULT>(choices->texts.size()), static_cast<LRESULT>(choices->initial),
                          velior::WideFromUtf8(choices->texts.front()),
                          velior::WideFromUtf8(choices->texts[choices->initial])});

@@ -30,6 +30,11 @@ std::wstring ScriptedPrompts::ChooseFileToOpen(HWND, const std::wstring& filter)
     return path;
 }
 
+std::wstring ScriptedPrompts::ChooseFileToSave(HWND owner, const std::wstring& filter)
+{
+    return ChooseFileToOpen(owner, filter);
+}
+
 void PictureShelf::Put(const std::wstring& path, Raster picture)
 {
     pictures[Utf8FromWide(path)] = std::move(picture);
@@ -98,6 +103,13 @@ void DragTrackbar(HWND dialog, int id, int position)
 void Click(HWND dialog, int id)
 {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void SelectListItem(HWND dialog, int id, int index)
+{
+    const HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
 namespace {

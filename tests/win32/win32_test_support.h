@@ -30,9 +30,10 @@ public:
 
     int ShowMessage(HWND owner, const std::wstring& text, UINT type) override;
     std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override;
+    std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) override;
 
-    std::deque<int> answers;       // for message boxes; IDOK once empty
-    std::deque<std::wstring> paths;  // for the file dialog
+    std::deque<int> answers;         // for message boxes; IDOK once empty
+    std::deque<std::wstring> paths;  // for the file dialogs, open and save
     // Run after a message box is recorded, with the box's owner: a test closes a dialog from here.
     std::function<void(HWND owner, const Message&)> afterMessage;
 
@@ -64,10 +65,12 @@ using win32::WindowText;
 // Moves a trackbar as a user's drag does: the position, then the parent's notification.
 void DragTrackbar(HWND dialog, int id, int position);
 void Click(HWND dialog, int id);
+// Chooses an item of a drop-down list as a user does: the selection, then the parent's notification.
+void SelectListItem(HWND dialog, int id, int index);
 
 // Calls `open`, which runs a dialog's modal loop; from within that loop, calls `act` with the first
-// enabled dialog window of this thread captioned `caption`. `act` ends the dialog, or starts what ends it. False when no
-// such dialog opened within a few seconds (the dialogs then found are closed, so the test goes on).
+// enabled dialog window of this thread captioned `caption`. `act` ends the dialog, or starts what ends it. False when
+// no such dialog opened within a few seconds (the dialogs then found are closed, so the test goes on).
 bool WithModalDialog(const std::wstring& caption, const std::function<void(HWND)>& act,
                      const std::function<void()>& open);
 

@@ -1,0 +1,30 @@
+#pragma once
+// The halftone methods as the user sees them: the label in the windows' drop-down list and the name
+// velior-cli takes after --dither. One list, in the order the windows show it, so that both windows
+// and velior-cli's help name the methods alike.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "picture/dither.h"
+
+namespace velior {
+
+struct HalftoneName {
+    Halftone method;
+    std::string_view option;  // velior-cli: --dither OPTION
+    std::string_view label;   // the windows' list, UTF-8
+};
+
+inline constexpr std::array<HalftoneName, 4> kHalftoneNames{{
+    {Halftone::NONE, "none", "Без полутонов"},
+    {Halftone::FLOYD_STEINBERG, "fs", "Флойд–Стейнберг"},
+    {Halftone::ATKINSON, "atkinson", "Аткинсон"},
+    {Halftone::ORDERED, "ordered", "Упорядоченный"},
+}};
+
+// The method velior-cli names so; nullopt for any other word.
+std::optional<Halftone> HalftoneFromOption(std::string_view option);
+
+}  // namespace velior
