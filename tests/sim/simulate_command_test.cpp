@@ -240,7 +240,7 @@ TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
         {{"--nak-on", "0"}, "--nak-on"},
         {{"--delay", "-5"}, "--delay"},
         {{"--hang-up-after", "x"}, "--hang-up-after"},
-        {{"--save", (dir / "logo.jpg").string()}, ".png или .pbm"},
+        {{"--save", (dir / "logo.jpg").string()}, ".png, .bmp или .pbm"},
         {{"--link", regular.string()}, "не заменяю"},
         {{"--link", userLink.string()}, "не заменяю"},
         {{"--link", (dir / "none" / "ecr").string()}, "не удалось создать ссылку"},
