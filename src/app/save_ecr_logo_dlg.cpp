@@ -11,6 +11,7 @@
 #include "app/dialog_units.h"
 #include "app/writer_events.h"
 #include "platform/port_names.h"
+#include "res/strings.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writeStarted) return;
+    if (writing) return;
 
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
@@ -156,7 +157,7 @@ void CSaveECRLogoDlg::OnWrite()
         ShowOutcome(*failed);
         return;
     }
-    writeStarted = true;
+    writing = true;
     writeButton->setEnabled(false);
 }
 
@@ -165,12 +166,20 @@ void CSaveECRLogoDlg::OnProgress()
     const velior::SessionNews news = session.TakeNews();
     progressBar->setValue(static_cast<int>(news.answered));
     if (!news.outcome) return;
+    writing = false;
     ShowOutcome(*news.outcome);
-    if (velior::ShownAs(news.outcome->outcome).closesDialog) OnCancel();
+    const velior::OutcomeShown shown = velior::ShownAs(news.outcome->outcome);
+    if (shown.offersRetry) writeButton->setEnabled(true);
+    if (shown.closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
+    // A write under way is not given up without the user's word; the write goes on while asking.
+    if (writing && services.prompts->ShowMessage(this, QMessageBox::Question,
+                                                 QString::fromUtf8(velior::strings::kStopWriteQuestion),
+                                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     // Blocks for the pass under way at most; the session never waits for this thread.
     session.Stop();
     // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
@@ -183,7 +192,7 @@ void CSaveECRLogoDlg::OnCancel()
 void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
 {
     services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
-                                  QString::fromStdString(ended.text));
+                                  QString::fromStdString(velior::DialogMessage(ended)));
 }
 
 void CSaveECRLogoDlg::OnPortChanged()

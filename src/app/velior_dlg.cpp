@@ -1,8 +1,10 @@
 #include "app/velior_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,7 +36,9 @@ constexpr Box kHeightSliderBox{214, 7, 12, 169};
 constexpr Box kSizeLabelBox{53, 185, 25, 13};
 constexpr Box kSizeBox{81, 184, 69, 13};
 constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of its caption
-constexpr Box kThresholdSliderBox{77, 205, 73, 12};
+// The threshold's value stands between its slider and "Полутона".
+constexpr Box kThresholdSliderBox{77, 205, 56, 12};
+constexpr Box kThresholdValueBox{134, 206, 16, 10};
 constexpr Box kDitherBox{154, 205, 72, 12};
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
@@ -154,6 +158,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
     thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
                                  velior::kDefaultThreshold);
+    thresholdValue = Make<QLabel>(this, units, kThresholdValueBox, "thresholdValue");
+    thresholdValue->setTextFormat(Qt::PlainText);
+    thresholdValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ditherBox = MakeCheckBox(this, units, kDitherBox, "ditherBox", "Полутона");
     MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
 
@@ -191,7 +198,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
 
     UpdateSizeText();
     preview->SetLogoSize(logoWidth, logoHeight);
-    preview->SetThreshold(thresholdSlider->value());
+    OnThresholdChanged();
 
     connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
     connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
@@ -233,15 +240,28 @@ void CVeliorDlg::dropEvent(QDropEvent* event)
 {
     const QString path = DraggedFile(event->mimeData());
     if (path.isEmpty()) return;
-    OpenPicture(path);
     event->acceptProposedAction();
+    LoadChosenPicture(path);
 }
 
 void CVeliorDlg::OnChoosePicture()
 {
     const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters());
     if (path.isEmpty()) return;  // cancelled: the current picture stays
-    OpenPicture(path);
+    LoadChosenPicture(path);
+}
+
+void CVeliorDlg::LoadChosenPicture(const QString& path)
+{
+    // A large photo takes seconds to decode: the window first repaints where the file dialog was,
+    // and the wait cursor shows that it works.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const velior::DecodeResult result = OpenPicture(path);
+    QApplication::restoreOverrideCursor();
+    if (result == velior::PICTURE_DECODED) return;
+    const std::string reason = velior::DescribeDecodeResult(result, QFile::encodeName(path).toStdString());
+    services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 
 void CVeliorDlg::OnWriteToECR()
@@ -280,6 +300,8 @@ void CVeliorDlg::OnKeepProportions(bool keep)
 void CVeliorDlg::OnThresholdChanged()
 {
     preview->SetThreshold(thresholdSlider->value());
+    // The number to give velior-cli's --threshold for the same logo.
+    thresholdValue->setText(QString::number(thresholdSlider->value()));
 }
 
 void CVeliorDlg::OnDither(bool dither)

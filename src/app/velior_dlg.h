@@ -18,6 +18,7 @@
 class CLogoView;
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QSlider;
 
@@ -41,6 +42,9 @@ protected:
 
 private:
     void OnChoosePicture();
+    // A picture the user chose or dropped: loaded under the wait cursor; one that does not decode
+    // is named with the reason.
+    void LoadChosenPicture(const QString& path);
     void OnWriteToECR();
     void OnWidthChanged();
     void OnHeightChanged();
@@ -65,6 +69,7 @@ private:
     QLineEdit* sizeBox;
     QCheckBox* keepProportionsBox;
     QSlider* thresholdSlider;
+    QLabel* thresholdValue;
     QCheckBox* ditherBox;
     QButtonGroup* placementButtons;
     QButtonGroup* modelButtons;
