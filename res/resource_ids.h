@@ -33,6 +33,7 @@
 #define IDC_MODEL_A 1014
 #define IDC_KEEP_PROPORTIONS 1015
 #define IDC_DITHER 1016
+#define IDC_THRESHOLD_VALUE 1017
 
 /* The write dialog. */
 #define IDC_WRITE 1007

@@ -6,8 +6,13 @@
 # Wine maps COM names through the registry key HKLM\Software\Wine\Ports. A link made in dosdevices
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
 # on these machines; so the ports are set in the registry and checked once Wine has applied them.
+# Wine also gives every serial device it finds (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) the first
+# COM name left free: every other name Wine has is therefore set to nothing (an empty value takes
+# the name and maps no device), and the check refuses any COM name that leads elsewhere.
 
 VELIOR_WINE_DIR=/usr/lib/wine
+# The COM names Wine hands out (its MAX_PORTS).
+VELIOR_WINE_MAX_COM=256
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
@@ -23,6 +28,7 @@ velior_wine_start() {
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
     for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
+    for n in $(seq $((ports + 1)) "$VELIOR_WINE_MAX_COM"); do printf '"COM%d"=""\n' "$n"; done
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="null"\n'
   } >"$VELIOR_WINE_LINKS/ports.reg"
   "$VELIOR_WINE64" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
@@ -33,10 +39,25 @@ velior_wine_start() {
   # server lists all its objects when it is stopped: that goes to a log of its own.
   "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
   "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  velior_wine_check_ports "$ports" || { velior_wine_stop; return 1; }
+}
+
+# velior_wine_check_ports PORTS: COM1 to COM<PORTS> lead to the harness's links, and no other COM
+# name of the prefix leads anywhere (a device of the machine, such as the kernel console).
+velior_wine_check_ports() {
+  local ports=$1 n link target
   for n in $(seq 1 "$ports"); do
     if [ "$(readlink "$WINEPREFIX/dosdevices/com$n")" != "$VELIOR_WINE_LINKS/com$n" ]; then
       echo "Wine maps COM$n to '$(readlink "$WINEPREFIX/dosdevices/com$n")', not to $VELIOR_WINE_LINKS/com$n" >&2
-      velior_wine_stop
+      return 1
+    fi
+  done
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    [ -e "$link" ] || [ -L "$link" ] || continue
+    n=${link##*/com}
+    target=$(readlink "$link")
+    if [ "$n" -gt "$ports" ] 2>/dev/null || [ "$target" != "$VELIOR_WINE_LINKS/com$n" ]; then
+      echo "Wine maps COM$n to '$target', a device outside the test harness" >&2
       return 1
     fi
   done
