@@ -174,7 +174,7 @@ void CVeliorDlg::OnChoosePicture()
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
-    const HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const DecodeResult result = preview.LoadPicture(path, services.decode);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
