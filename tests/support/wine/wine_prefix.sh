@@ -7,12 +7,15 @@
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
 # on these machines; so the ports are set in the registry and checked once Wine has applied them.
 # Wine also gives every serial device it finds (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) the first
-# COM name left free: every other name Wine has is therefore set to nothing (an empty value takes
-# the name and maps no device), and the check refuses any COM name that leads elsewhere.
+# COM name left free: every other name the registry can hold (up to COM255) is therefore set to
+# nothing (an empty value takes the name and maps no device). Wine's last name, COM256, cannot be
+# taken so and gets /dev/ttyS0: its link is removed once Wine has made it (Wine makes its COM links
+# once per server, and the server stays up for the run). The check then refuses any COM name that
+# leads anywhere but the harness's links.
 
 VELIOR_WINE_DIR=/usr/lib/wine
-# The COM names Wine hands out (its MAX_PORTS).
-VELIOR_WINE_MAX_COM=256
+# The last COM name the registry key can take for Wine; Wine hands out one more.
+VELIOR_WINE_MAX_COM=255
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
@@ -39,6 +42,10 @@ velior_wine_start() {
   # server lists all its objects when it is stopped: that goes to a log of its own.
   "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
   "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  local link
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    case "$(readlink "$link")" in "$VELIOR_WINE_LINKS"/com*) ;; *) rm -f "$link" ;; esac
+  done
   velior_wine_check_ports "$ports" || { velior_wine_stop; return 1; }
 }
 
