@@ -7,15 +7,12 @@
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
 # on these machines; so the ports are set in the registry and checked once Wine has applied them.
 # Wine also gives every serial device it finds (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) the first
-# COM name left free: every other name the registry can hold (up to COM255) is therefore set to
-# nothing (an empty value takes the name and maps no device). Wine's last name, COM256, cannot be
-# taken so and gets /dev/ttyS0: its link is removed once Wine has made it (Wine makes its COM links
-# once per server, and the server stays up for the run). The check then refuses any COM name that
-# leads anywhere but the harness's links.
+# COM name left free (COM17 for /dev/ttyS0 here). Wine makes its COM links and lists its ports
+# (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM) once per server, and the server stays up for the run: once
+# it has, every COM link that is not the harness's is removed with its entry in the list, so that
+# the name leads to nothing. The check then refuses any COM name that leads anywhere else.
 
 VELIOR_WINE_DIR=/usr/lib/wine
-# The last COM name the registry key can take for Wine; Wine hands out one more.
-VELIOR_WINE_MAX_COM=255
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
@@ -31,7 +28,6 @@ velior_wine_start() {
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
     for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
-    for n in $(seq $((ports + 1)) "$VELIOR_WINE_MAX_COM"); do printf '"COM%d"=""\n' "$n"; done
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="null"\n'
   } >"$VELIOR_WINE_LINKS/ports.reg"
   "$VELIOR_WINE64" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
@@ -42,11 +38,23 @@ velior_wine_start() {
   # server lists all its objects when it is stopped: that goes to a log of its own.
   "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
   "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
-  local link
-  for link in "$WINEPREFIX"/dosdevices/com*; do
-    case "$(readlink "$link")" in "$VELIOR_WINE_LINKS"/com*) ;; *) rm -f "$link" ;; esac
-  done
+  velior_wine_unmap_strays
   velior_wine_check_ports "$ports" || { velior_wine_stop; return 1; }
+}
+
+# Removes every COM link Wine made to a device of the machine, and the port's entry in Windows'
+# list of serial ports.
+velior_wine_unmap_strays() {
+  local link name device
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    case "$(readlink "$link")" in "$VELIOR_WINE_LINKS"/com*) continue ;; esac
+    rm -f "$link"
+    name=COM${link##*/com}
+    device=$("$VELIOR_WINE64" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null 2>/dev/null |
+      tr -d '\r' | awk -v name="$name" '$2 == "REG_SZ" && $3 == name { print $1 }')
+    [ -z "$device" ] ||
+      "$VELIOR_WINE64" reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$device" /f </dev/null >/dev/null 2>&1
+  done
 }
 
 # velior_wine_check_ports PORTS: COM1 to COM<PORTS> lead to the harness's links, and no other COM
