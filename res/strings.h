@@ -17,5 +17,14 @@ inline constexpr char kWriteIncomplete[] = "Логотип записан не �
 inline constexpr char kWriteLinkLost[] = "Логотип записан не полностью: связь с ЭККА прервана до конца записи.";
 // A write the user stopped: %1 commands answered, %2 in all.
 inline constexpr char kWriteInterrupted[] = "Запись прервана: записано %1 из %2 команд.";
+// Asked before a write under way is stopped by closing its dialog.
+inline constexpr char kStopWriteQuestion[] = "Прервать запись логотипа?";
+// The Z-report question answered "no": nothing was sent.
+inline constexpr char kWriteDeclined[] = "Запись отменена.";
+// What to check after a write that the register did not answer at all, as the write dialog names
+// the settings and as velior-cli names them; and after one it stopped answering part of the way.
+inline constexpr char kCheckSettingsInDialog[] = "Проверьте номер ЭККА, скорость и кабель.";
+inline constexpr char kCheckSettingsOptions[] = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
+inline constexpr char kCheckCable[] = "Проверьте кабель и повторите запись.";
 
 }  // namespace velior::strings

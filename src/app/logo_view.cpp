@@ -3,12 +3,17 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
+
+#include "picture/preview_fit.h"
 
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
+// Around the logo area: the printable area's bounds, and no dot.
+constexpr QRgb kOutside = 0xFFD0D0D0;
 
 // The logo area as a one-bit image. Its rows are packed as the image format packs them (the most
 // significant bit is the leftmost dot), so each row is copied as it stands.
@@ -115,14 +120,31 @@ void CLogoView::TurnClockwise()
     update();
 }
 
+velior::PreviewFit CLogoView::Fit() const
+{
+    const QRect inside = contentsRect();
+    const qreal ratio = devicePixelRatioF();
+    return velior::FitPreview(static_cast<int>(std::floor(inside.width() * ratio)),
+                              static_cast<int>(std::floor(inside.height() * ratio)));
+}
+
 void CLogoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect inside = contentsRect();
-    painter.fillRect(inside, QColor::fromRgb(kWhite));
+    painter.fillRect(inside, QColor::fromRgb(kOutside));
     painter.setClipRect(inside);
-    // Unscaled and without smoothing: one dot, one pixel.
-    painter.drawImage(inside.topLeft(), ToImage(preview.Area()));
+    // Each dot a square of whole device pixels, enlarged without smoothing; the image's pixel ratio
+    // is the screen's, so the painter puts its pixels on the device's one for one.
+    const velior::PreviewFit fit = Fit();
+    const qreal ratio = devicePixelRatioF();
+    QImage dots = ToImage(preview.Area());
+    if (fit.scale > 1)
+        dots = dots.scaled(dots.width() * fit.scale, dots.height() * fit.scale, Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+    dots.setDevicePixelRatio(ratio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPointF(inside.x() + fit.x / ratio, inside.y() + fit.y / ratio), dots);
     painter.setClipping(false);
     drawFrame(&painter);
 }

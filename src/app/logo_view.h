@@ -1,14 +1,16 @@
 #pragma once
 // CLogoView: the main window's preview. It owns the picture the user chose and the preview state
-// built on it (display size, threshold, the black-and-white logo area), and paints the logo area
-// at one dot per pixel, unscaled and without smoothing, at the top-left corner of its frame, white
-// everywhere else: what it shows is exactly what a write sends. Without a picture it is all white.
-// Every change repaints it. User-interface thread only.
+// built on it (display size, threshold, the black-and-white logo area), and paints the 192 x 200
+// logo area at a whole number of device pixels per dot, without smoothing, centred on a light grey
+// that bounds it (preview_fit.h, following Qt's device pixel ratio): what it shows is exactly what
+// a write sends. Without a picture the area is all white. Every change repaints it.
+// User-interface thread only.
 
 #include <QFrame>
 #include <QString>
 
 #include "picture/logo_preview.h"
+#include "picture/preview_fit.h"
 #include "picture/picture_file.h"
 
 class CLogoView : public QFrame {
@@ -36,6 +38,8 @@ public:
     void TurnClockwise();             // "Повернуть"
 
     const velior::LogoPreview& Preview() const { return preview; }
+    // Where the logo area stands inside the frame, in device pixels, at the present size and ratio.
+    velior::PreviewFit Fit() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include "app/dialog_units.h"
 #include "app/writer_events.h"
 #include "platform/port_names.h"
+#include "res/strings.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writeStarted || searching) return;
+    if (writing || searching) return;
 
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
@@ -167,14 +168,14 @@ void CSaveECRLogoDlg::OnWrite()
         ShowOutcome(*failed);
         return;
     }
-    writeStarted = true;
+    writing = true;
     writeButton->setEnabled(false);
     findButton->setEnabled(false);
 }
 
 void CSaveECRLogoDlg::OnFind()
 {
-    if (writeStarted || searching) return;
+    if (writing || searching) return;
     const velior::SearchRequest request = velior::SearchFromChoice(
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex()));
     const std::size_t total = request.ports.size() * velior::ProbeOrder(request).size();
@@ -219,12 +220,23 @@ void CSaveECRLogoDlg::OnProgress()
     const velior::SessionNews news = session.TakeNews();
     progressBar->setValue(static_cast<int>(news.answered));
     if (!news.outcome) return;
+    writing = false;
     ShowOutcome(*news.outcome);
-    if (velior::ShownAs(news.outcome->outcome).closesDialog) OnCancel();
+    const velior::OutcomeShown shown = velior::ShownAs(news.outcome->outcome);
+    if (shown.offersRetry) {
+        writeButton->setEnabled(true);
+        findButton->setEnabled(true);
+    }
+    if (shown.closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
+    // A write under way is not given up without the user's word; the write goes on while asking.
+    if (writing && services.prompts->ShowMessage(this, QMessageBox::Question,
+                                                 QString::fromUtf8(velior::strings::kStopWriteQuestion),
+                                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     // Blocks for the pass (or the probe) under way at most; neither waits for this thread.
     session.Stop();
     search.Stop();
@@ -238,7 +250,7 @@ void CSaveECRLogoDlg::OnCancel()
 void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
 {
     services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
-                                  QString::fromStdString(ended.text));
+                                  QString::fromStdString(velior::DialogMessage(ended)));
 }
 
 void CSaveECRLogoDlg::OnPortChanged()

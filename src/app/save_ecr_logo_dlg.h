@@ -2,12 +2,14 @@
 // CSaveECRLogoDlg: the write dialog. The user picks the port (COM1 to COM99, the device each stands
 // for shown beside the list), the line speed and the register's number, and presses "Записать";
 // the dialog hands the write to a write session, whose news moves the progress bar and whose
-// outcome is shown in a message box, closing the dialog where the outcome says so (ShownAs).
+// outcome is shown in a message box with what to check (DialogMessage). A write that failed or
+// ended incomplete leaves the dialog open with "Записать" enabled again, for another try (ShownAs).
 //
-// At most one write per dialog. Every way of closing (the close button, Escape, the close box,
-// Enter on a list, the time-out) stops a running write and waits for the pass under way (at most
-// two 500 ms exchanges and 300 ms of pauses), says how far a stopped write got, and then the dialog
-// goes. The session releases the port however the write ends, so the same port can be used again at once.
+// One write at a time. Every way of closing (the close button, Escape, the close box, Enter on a
+// list) while a write runs asks first whether to stop it; "No" lets it go on. Stopping waits for the
+// pass under way (at most two 500 ms exchanges and 300 ms of pauses), says how far the write got,
+// and then the dialog goes. The session releases the port however the write ends, so the same port
+// can be used again at once.
 //
 // "Найти ЭККА" runs the core's register search from the three lists' choices, with the progress bar
 // showing it and "Записать" disabled meanwhile; closing stops it within one probe. Found: the lists
@@ -64,7 +66,7 @@ private:
     velior::WriteOffer offer;
     // Posts its wake-ups to this dialog until its write has ended.
     velior::WriteSession session;
-    bool writeStarted = false;
+    bool writing = false;  // started, its outcome not yet shown
     velior::RegisterSearch search;  // posts its wake-ups as the session does
     bool searching = false;
 

@@ -1,6 +1,7 @@
 #include "app/velior_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,9 @@ constexpr Box kHeightSliderBox{214, 7, 12, 169};
 constexpr Box kSizeLabelBox{53, 185, 25, 13};
 constexpr Box kSizeBox{81, 184, 69, 13};
 constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of its caption
-constexpr Box kThresholdSliderBox{77, 205, 73, 12};
+// The threshold's value stands between its slider and the halftone list.
+constexpr Box kThresholdSliderBox{77, 205, 56, 12};
+constexpr Box kThresholdValueBox{134, 206, 16, 10};
 constexpr Box kHalftoneListBox{154, 204, 72, 14};  // where the "Полутона" check box was
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
@@ -162,6 +165,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
     thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
                                  velior::kDefaultThreshold);
+    thresholdValue = Make<QLabel>(this, units, kThresholdValueBox, "thresholdValue");
+    thresholdValue->setTextFormat(Qt::PlainText);
+    thresholdValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     halftoneList = Make<QComboBox>(this, units, kHalftoneListBox, "halftoneList");
     for (const velior::HalftoneName& name : velior::kHalftoneNames)
         halftoneList->addItem(QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
@@ -214,7 +220,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
 
     UpdateSizeText();
     preview->SetLogoSize(logoWidth, logoHeight);
-    preview->SetThreshold(thresholdSlider->value());
+    OnThresholdChanged();
 
     connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
     connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
@@ -266,15 +272,28 @@ void CVeliorDlg::dropEvent(QDropEvent* event)
 {
     const QString path = DraggedFile(event->mimeData());
     if (path.isEmpty()) return;
-    OpenPicture(path);
     event->acceptProposedAction();
+    LoadChosenPicture(path);
 }
 
 void CVeliorDlg::OnChoosePicture()
 {
     const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters());
     if (path.isEmpty()) return;  // cancelled: the current picture stays
-    OpenPicture(path);
+    LoadChosenPicture(path);
+}
+
+void CVeliorDlg::LoadChosenPicture(const QString& path)
+{
+    // A large photo takes seconds to decode: the window first repaints where the file dialog was,
+    // and the wait cursor shows that it works.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const velior::DecodeResult result = OpenPicture(path);
+    QApplication::restoreOverrideCursor();
+    if (result == velior::PICTURE_DECODED) return;
+    const std::string reason = velior::DescribeDecodeResult(result, QFile::encodeName(path).toStdString());
+    services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 
 void CVeliorDlg::OnWriteToECR()
@@ -313,6 +332,8 @@ void CVeliorDlg::OnKeepProportions(bool keep)
 void CVeliorDlg::OnThresholdChanged()
 {
     preview->SetThreshold(thresholdSlider->value());
+    // The number to give velior-cli's --threshold for the same logo.
+    thresholdValue->setText(QString::number(thresholdSlider->value()));
 }
 
 void CVeliorDlg::OnHalftone(int index)

@@ -22,6 +22,7 @@ class CLogoView;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSlider;
 
@@ -46,6 +47,9 @@ protected:
 
 private:
     void OnChoosePicture();
+    // A picture the user chose or dropped: loaded under the wait cursor; one that does not decode
+    // is named with the reason.
+    void LoadChosenPicture(const QString& path);
     void OnWriteToECR();
     void OnWidthChanged();
     void OnHeightChanged();
@@ -78,6 +82,7 @@ private:
     QComboBox* halftoneList;
     QCheckBox* centredBox;
     QCheckBox* negativeBox;
+    QLabel* thresholdValue;
     QButtonGroup* placementButtons;
     QButtonGroup* modelButtons;
 };

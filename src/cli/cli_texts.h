@@ -10,8 +10,6 @@ inline constexpr char kHelpOption[] = "показать эту справку";
 inline constexpr char kVersionOption[] = "показать версию программы";
 // Added under a failure to open a port that names no device.
 inline constexpr char kPortsHint[] = "Список портов: velior-cli ports";
-// Added under the time-out text when not even the first command was answered.
-inline constexpr char kFirstCommandHint[] = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
 // A file argument "-" stands for standard input; messages name it so.
 inline constexpr char kStandardInput[] = "-";
 inline constexpr char kStandardInputName[] = "стандартный ввод";

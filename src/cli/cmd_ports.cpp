@@ -1,4 +1,4 @@
-// velior-cli ports: the COM names with the device each stands for, then the serial devices found.
+// velior-cli ports: the COM names that lead to a device present, with the device each stands for.
 
 #include <iostream>
 #include <string>
@@ -14,22 +14,18 @@ namespace {
 int RunPorts(const Args& args)
 {
     Options options("velior-cli ports",
-                    "Показывает, какому устройству соответствует каждое имя порта от COM1 до COM99 "
-                    "(переменная окружения VELIOR_COMn задаёт его явно), и найденные последовательные "
-                    "устройства. Системные консоли не предлагаются.");
+                    "Показывает имена портов от COM1 до COM99, за которыми есть устройство, и само "
+                    "устройство. " + PortNamesHelp());
     if (!options.Parse(args)) return kExitOk;
 
     std::string text;
-    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
-        std::string name = "COM" + std::to_string(number);
-        const std::optional<std::string> device = ResolvePortName(name);
+    const std::vector<PresentPort> ports = PresentPorts();
+    if (ports.empty()) text += "Последовательных портов нет.\n";
+    for (const PresentPort& port : ports) {
+        std::string name = port.name;
         name.resize(6, ' ');
-        text += name + device.value_or("нет") + "\n";
+        text += name + port.device + "\n";
     }
-    text += "\nНайденные последовательные устройства:\n";
-    const std::vector<std::string> devices = ListSerialDevices();
-    if (devices.empty()) text += "  нет\n";
-    for (const std::string& device : devices) text += "  " + device + "\n";
     if (const std::string note = LeftOutDevicesNote(); !note.empty()) text += "\n" + note + "\n";
     if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
         std::cerr << "velior-cli ports: не удалось вывести список портов\n";

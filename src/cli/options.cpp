@@ -72,6 +72,9 @@ Options::Options(std::string usage, std::string summary)
     // Unknown options and extra arguments are collected rather than refused, so that they are
     // named in Russian after the parse.
     app->allow_extras();
+    // Options are written with - and -- everywhere. On Windows CLI11 would also read "/name" as an
+    // option, and a drive-rooted path such as /logos/a.png would be refused as an extra argument.
+    app->allow_windows_style_options(false);
     app->set_help_flag("-h,--help", texts::kHelpOption);
     app->set_version_flag("--version", std::string(kVersionLine), texts::kVersionOption);
     app->formatter_fn([this](const CLI::App*, std::string, CLI::AppFormatMode) { return Help(); });

@@ -1,7 +1,8 @@
 #pragma once
 // The options of one velior-cli subcommand, parsed by CLI11, with the messages and the help in
 // Russian. Options are "--name value" or "--name=value"; flags are "--name". Everything else is
-// positional ("-" too: it stands for standard input). Every command has -h/--help and --version.
+// positional ("-" too: it stands for standard input; and on Windows a word beginning with "/",
+// which is a drive-rooted path there, never an option). Every command has -h/--help and --version.
 // The help names each option's value (PORT, BAUD, NN, FILE, ...) and keeps its lines under 80
 // columns. Values are kept as given and checked when read, so that each message names the option
 // and the value. Every problem is thrown as UsageError, which main turns into its message and exit

@@ -19,20 +19,24 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-// The Z-report question; false when refused. Without a terminal and without --yes it cannot be asked.
-bool ConfirmZReport(bool yes)
+enum class Answer { YES, NO, CANNOT_ASK };
+
+// The Z-report question. Without a terminal and without --yes it cannot be asked; the end of the
+// input counts as "no".
+Answer ConfirmZReport(bool yes)
 {
-    if (yes) return true;
+    if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
         std::cerr << strings::kZReportWarning << "\n"
                   << "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.\n";
-        return false;
+        return Answer::CANNOT_ASK;
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
     std::string answer;
-    if (!ReadInputLine(answer)) return false;
-    return answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" || answer == "Y" ||
-           answer == "yes";
+    if (!ReadInputLine(answer)) return Answer::NO;
+    const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" ||
+                        answer == "Y" || answer == "yes";
+    return agreed ? Answer::YES : Answer::NO;
 }
 
 }  // namespace
@@ -65,7 +69,16 @@ LineOptions ReadLineOptions(const Options& options)
 
 int RunWriteSession(WriteOffer offer, const LineOptions& options)
 {
-    if (!ConfirmZReport(options.yes)) return kExitUsage;
+    switch (ConfirmZReport(options.yes)) {
+        case Answer::YES:
+            break;
+        case Answer::NO:
+            // The user's choice, not a mistake in the command: nothing was written.
+            std::cerr << strings::kWriteDeclined << "\n";
+            return kExitIncomplete;
+        case Answer::CANNOT_ASK:
+            return kExitUsage;
+    }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
     // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
@@ -94,7 +107,8 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options)
     }
     bar.Finish();
     std::cerr << ended->text << "\n";
-    if (ended->outcome == WriteOutcome::TIMED_OUT && ended->answered == 0) std::cerr << texts::kFirstCommandHint << "\n";
+    if (const std::string check = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS); !check.empty())
+        std::cerr << check << "\n";
     return ShownAs(ended->outcome).exitCode;
 }
 

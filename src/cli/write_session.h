@@ -16,8 +16,8 @@ struct LineOptions {
 void AddLineOptions(Options& options);
 LineOptions ReadLineOptions(const Options& options);  // throws UsageError
 
-// Runs the write and returns the exit code (ShownAs), or 2 when the question was refused or could
-// not be asked. Ctrl+C or SIGTERM stops the write after the pass under way, without the end sequence.
+// Runs the write and returns the exit code (ShownAs); 1 when the question was answered "no"
+// ("Запись отменена.", nothing sent), 2 when it could not be asked. Ctrl+C or SIGTERM stops the write after the pass under way, without the end sequence.
 int RunWriteSession(WriteOffer offer, const LineOptions& options);
 
 }  // namespace velior::cli

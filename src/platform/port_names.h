@@ -27,4 +27,18 @@ std::string LeftOutDevicesNote();
 // The device a port name stands for, as OpenSerialLine takes it; nullopt when there is none.
 std::optional<std::string> ResolvePortName(const std::string& name);
 
+// A COM name that leads to a device present, and that device.
+struct PresentPort {
+    std::string name;    // COMn
+    std::string device;  // Linux: its path; Windows: the driver's device name
+
+    bool operator==(const PresentPort&) const = default;
+};
+
+// The COM names that lead to a device present, in numeric order.
+std::vector<PresentPort> PresentPorts();
+
+// How the COM names find their devices on this platform, in Russian, for velior-cli's help.
+std::string PortNamesHelp();
+
 }  // namespace velior

@@ -114,6 +114,29 @@ std::optional<std::string> ResolvePortName(const std::string& name, const Device
     return devices[static_cast<std::size_t>(*number) - 1];
 }
 
+std::vector<PresentPort> PresentPorts(const DeviceTree& tree, const EnvironmentLookup& environment)
+{
+    std::vector<PresentPort> present;
+    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
+        const std::string name = "COM" + std::to_string(number);
+        std::optional<std::string> device = ResolvePortName(name, tree, environment);
+        std::error_code error;
+        if (device && fs::exists(*device, error)) present.push_back({name, std::move(*device)});
+    }
+    return present;
+}
+
+std::vector<PresentPort> PresentPorts()
+{
+    return PresentPorts(DeviceTree{}, ProcessEnvironment);
+}
+
+std::string PortNamesHelp()
+{
+    return "COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
+           "последовательное устройство (ttyUSB*, ttyACM*, затем ttyS*); системные консоли не предлагаются.";
+}
+
 std::vector<std::string> ListSerialDevices()
 {
     return ListSerialDevices(DeviceTree{});

@@ -20,11 +20,10 @@ bool IsDevicePath(const std::string& name)
     return name.rfind("\\\\.\\", 0) == 0 || name.rfind("\\\\?\\", 0) == 0;
 }
 
-}  // namespace
-
-std::vector<std::string> ListSerialDevices()
+// The ports the serial drivers list: the driver's device name and the COM name of each.
+std::vector<PresentPort> ListedPorts()
 {
-    std::vector<std::string> ports;
+    std::vector<PresentPort> ports;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSerialComm, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return ports;
     for (DWORD index = 0;; ++index) {
@@ -37,15 +36,37 @@ std::vector<std::string> ListSerialDevices()
                                           reinterpret_cast<BYTE*>(data), &dataSize);
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS || type != REG_SZ) continue;
-        ports.push_back(Utf8FromWide(data));  // data ends with its NUL, or within the zeroed buffer
+        // data ends with its NUL, or within the zeroed buffer
+        ports.push_back({Utf8FromWide(data), Utf8FromWide(std::wstring(valueName, valueNameLength))});
     }
     RegCloseKey(key);
     // COM names in numeric order, then any other names the drivers gave.
-    const auto order = [](const std::string& name) {
-        return std::make_pair(ComPortNumber(name).value_or(kLastComPort + 1), name);
+    const auto order = [](const PresentPort& port) {
+        return std::make_pair(ComPortNumber(port.name).value_or(kLastComPort + 1), port.name);
     };
     std::sort(ports.begin(), ports.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
     return ports;
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialDevices()
+{
+    std::vector<std::string> names;
+    for (PresentPort& port : ListedPorts()) names.push_back(std::move(port.name));
+    return names;
+}
+
+std::vector<PresentPort> PresentPorts()
+{
+    std::vector<PresentPort> present = ListedPorts();
+    std::erase_if(present, [](const PresentPort& port) { return !ComPortNumber(port.name); });
+    return present;
+}
+
+std::string PortNamesHelp()
+{
+    return "COMn — порт Windows с этим именем; порты, которые есть в системе, показывает velior-cli ports.";
 }
 
 std::string LeftOutDevicesNote()

@@ -1,5 +1,7 @@
 #include "win32/dialog.h"
 
+#include <algorithm>
+
 #include "res/resource_ids.h"
 
 namespace velior::win32 {
@@ -42,6 +44,7 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
         auto* dialog = reinterpret_cast<CDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
+        CentreWindow(window, GetWindow(window, GW_OWNER));
         return dialog->OnInitDialog();
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
@@ -67,6 +70,26 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
         default:
             return FALSE;
     }
+}
+
+void CentreWindow(HWND window, HWND on)
+{
+    RECT own;
+    if (!GetWindowRect(window, &own)) return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(on != nullptr ? on : window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    RECT around = work;
+    if (on != nullptr && !IsIconic(on)) GetWindowRect(on, &around);
+    const LONG width = own.right - own.left;
+    const LONG height = own.bottom - own.top;
+    LONG x = around.left + (around.right - around.left - width) / 2;
+    LONG y = around.top + (around.bottom - around.top - height) / 2;
+    // Whole on the screen, its title bar first.
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HICON ApplicationIcon()

@@ -2,7 +2,8 @@
 // CDialog: a dialog built from a template of the program's resources, run modally (DoModal) as the
 // program does, or created modeless (Create) so that a test can drive it message by message. The
 // derived dialogs handle their messages in OnMessage; the close button, Escape and the close box
-// reach OnCancel, Enter without a default button OnOK, and both end the dialog by default.
+// reach OnCancel, Enter without a default button OnOK, and both end the dialog by default. Every
+// dialog opens centred on its owner, or on its screen when it has none (CentreWindow).
 
 #include <windows.h>
 
@@ -41,6 +42,10 @@ private:
     HWND window = nullptr;
     bool modal = false;
 };
+
+// Moves the window to the middle of `on` (its owner), or of the work area of its screen when `on`
+// is nullptr, keeping it within that work area.
+void CentreWindow(HWND window, HWND on);
 
 std::wstring WindowText(HWND window);
 // A check box or radio button of the dialog is checked.

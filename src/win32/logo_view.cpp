@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "picture/preview_fit.h"
+
 namespace velior::win32 {
 namespace {
 
@@ -29,6 +31,9 @@ MonochromeBitmap LogoBitmapInfo()
     info.colours[1] = {0, 0, 0, 0};
     return info;
 }
+
+// Around the logo area: the printable area's bounds, and no dot.
+constexpr COLORREF kOutside = RGB(0xD0, 0xD0, 0xD0);
 
 }  // namespace
 
@@ -147,11 +152,17 @@ void CLogoView::Paint(HDC dc)
     std::array<std::uint8_t, kLogoRowBytes * kLogoAreaHeight> bits;
     for (int y = 0; y < kLogoAreaHeight; ++y)
         std::memcpy(bits.data() + y * kLogoRowBytes, preview.Area().Row(y).data(), kLogoRowBytes);
-    SetDIBitsToDevice(dc, 0, 0, kLogoAreaWidth, kLogoAreaHeight, 0, 0, 0, kLogoAreaHeight, bits.data(),
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    // The rest of the control white, without painting over the dots just drawn.
-    ExcludeClipRect(dc, 0, 0, kLogoAreaWidth, kLogoAreaHeight);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const PreviewFit fit = FitPreview(client.right, client.bottom);
+    const int width = kLogoAreaWidth * fit.scale;
+    const int height = kLogoAreaHeight * fit.scale;
+    // Each dot a square of whole pixels: enlarging by a whole factor repeats pixels, never blends.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, fit.x, fit.y, width, height, 0, 0, kLogoAreaWidth, kLogoAreaHeight, bits.data(),
+                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    // The rest of the control grey, without painting over the dots just drawn.
+    ExcludeClipRect(dc, fit.x, fit.y, fit.x + width, fit.y + height);
+    SetDCBrushColor(dc, kOutside);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     SelectClipRgn(dc, nullptr);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // CLogoView: the main window's preview, the template's static control 1000 painted by this class.
 // It owns the picture and the preview state built on it (display size, threshold, the
-// black-and-white logo area) and paints the logo area one dot per pixel, unscaled, at the top-left
-// corner of its client area, white everywhere else: what it shows is what a write sends. Without a
-// picture it is all white. Every change repaints it. User-interface thread only.
+// black-and-white logo area) and paints the 192 x 200 logo area at a whole number of pixels per dot
+// that fits its client area at the screen's DPI, centred on a light grey that bounds it
+// (preview_fit.h): what it shows is what a write sends. Without a picture the area is all white.
+// Every change repaints it. User-interface thread only.
 
 #include <windows.h>
 

@@ -7,6 +7,7 @@
 
 #include "picture/picture_filters.h"
 #include "platform/text_win32.h"
+#include "win32/dialog.h"
 
 namespace velior::win32 {
 namespace {
@@ -20,11 +21,36 @@ std::wstring FilterPairs(const std::wstring& filter)
     return pairs;
 }
 
+// MessageBoxW centres its box on the screen. A hook on this thread sees the box activated before
+// it shows and moves it over its owner, then removes itself.
+thread_local HHOOK centringHook = nullptr;
+thread_local HWND boxOwner = nullptr;
+
+LRESULT CALLBACK CentreBoxOnOwner(int code, WPARAM wParam, LPARAM lParam)
+{
+    const HHOOK hook = centringHook;
+    if (code == HCBT_ACTIVATE) {
+        CentreWindow(reinterpret_cast<HWND>(wParam), boxOwner);
+        UnhookWindowsHookEx(hook);
+        centringHook = nullptr;
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
 class StandardPrompts final : public Prompts {
 public:
     int ShowMessage(HWND owner, const std::wstring& text, UINT type) override
     {
-        return MessageBoxW(owner, text.c_str(), ApplicationName().c_str(), type);
+        if (owner != nullptr && centringHook == nullptr) {
+            boxOwner = owner;
+            centringHook = SetWindowsHookExW(WH_CBT, CentreBoxOnOwner, nullptr, GetCurrentThreadId());
+        }
+        const int answer = MessageBoxW(owner, text.c_str(), ApplicationName().c_str(), type);
+        if (centringHook != nullptr) {  // the box never came up
+            UnhookWindowsHookEx(centringHook);
+            centringHook = nullptr;
+        }
+        return answer;
     }
 
     std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override

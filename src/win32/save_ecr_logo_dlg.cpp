@@ -7,6 +7,7 @@
 
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
+#include "res/strings.h"
 
 namespace velior::win32 {
 namespace {
@@ -70,12 +71,18 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_
         OnWrite();
         return true;
     }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
+        // The whole program goes to the taskbar, this dialog with its window; the write goes on.
+        ShowWindow(GetWindow(Window(), GW_OWNER), SW_MINIMIZE);
+        result = 0;
+        return true;
+    }
     return false;
 }
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writeStarted) return;
+    if (writing) return;
     const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
                                          Selected(Item(IDC_ECR_NUMBER_LIST)));
     if (const std::optional<SessionOutcome> failed = session.Start({offer, line})) {
@@ -83,7 +90,7 @@ void CSaveECRLogoDlg::OnWrite()
         ShowOutcome(*failed);
         return;
     }
-    writeStarted = true;
+    writing = true;
     EnableWindow(Item(IDC_WRITE), FALSE);
 }
 
@@ -92,12 +99,19 @@ void CSaveECRLogoDlg::OnProgress()
     const SessionNews news = session.TakeNews();
     SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(news.answered), 0);
     if (!news.outcome) return;
+    writing = false;
     ShowOutcome(*news.outcome);
-    if (ShownAs(news.outcome->outcome).closesDialog) OnCancel();
+    const OutcomeShown shown = ShownAs(news.outcome->outcome);
+    if (shown.offersRetry) EnableWindow(Item(IDC_WRITE), TRUE);
+    if (shown.closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
+    // A write under way is not given up without the user's word; the write goes on while asking.
+    if (writing && services.prompts->ShowMessage(Window(), WideFromUtf8(strings::kStopWriteQuestion),
+                                                 MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
     // Blocks for the pass under way at most; the session never waits for this thread.
     session.Stop();
     // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
@@ -111,7 +125,8 @@ void CSaveECRLogoDlg::OnCancel()
 
 void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
 {
-    services.prompts->ShowMessage(Window(), WideFromUtf8(ended.text), IconOf(ShownAs(ended.outcome).severity) | MB_OK);
+    services.prompts->ShowMessage(Window(), WideFromUtf8(DialogMessage(ended)),
+                                  IconOf(ShownAs(ended.outcome).severity) | MB_OK);
 }
 
 }  // namespace velior::win32

@@ -1,15 +1,15 @@
 #pragma once
 // CSaveECRLogoDlg: the write dialog (template 132). The user picks the port (COM1 to COM99), the
 // line speed and the register's number, and presses "Записать"; the dialog hands the write to a
-// write session, whose news moves the progress bar and whose outcome is shown in a message box,
-// closing the dialog where the outcome says so (ShownAs). A port that cannot be opened is named
-// with the reason, and the button stays enabled so that another port can be chosen.
+// write session, whose news moves the progress bar and whose outcome is shown in a message box with
+// what to check (DialogMessage). A port that cannot be opened is named with the reason; after it,
+// a time-out or an incomplete write the button is enabled again for another try (ShownAs).
 //
 // The session wakes the dialog from its own threads with the registered progress message, posted
-// (never sent); the dialog then reads the session's news. At most one write per dialog. Every way
-// of closing stops a running write and waits for the pass under way (at most two 500 ms exchanges
-// and 300 ms of pauses) and says how far a stopped write got; the session releases the port however
-// the write ends.
+// (never sent); the dialog then reads the session's news. One write at a time. Every way of closing
+// while a write runs asks first whether to stop it ("No" lets it go on); stopping waits for the pass
+// under way (at most two 500 ms exchanges and 300 ms of pauses) and says how far the write got; the
+// session releases the port however the write ends. Minimising the dialog minimises the program.
 
 #include "win32/dialog.h"
 #include "win32/window_services.h"
@@ -38,7 +38,7 @@ private:
 
     WindowServices services;
     WriteOffer offer;
-    bool writeStarted = false;
+    bool writing = false;  // started, its outcome not yet shown
     HWND progressTarget = nullptr;  // the dialog's window, set before any write starts
     WriteSession session;           // after progressTarget, which it posts to
 };

@@ -58,6 +58,7 @@ BOOL CVeliorDlg::OnInitDialog()
     widthSlider = Item(IDC_WIDTH_SLIDER);
     heightSlider = Item(IDC_HEIGHT_SLIDER);
     thresholdSlider = Item(IDC_THRESHOLD_SLIDER);
+    thresholdValue = Item(IDC_THRESHOLD_VALUE);
     sizeBox = Item(IDC_SIZE_BOX);
     halftoneList = Item(IDC_HALFTONE_LIST);
     for (const HalftoneName& name : kHalftoneNames)
@@ -71,6 +72,7 @@ BOOL CVeliorDlg::OnInitDialog()
 
     preview.SetLogoSize(kLogoAreaWidth, kLogoAreaHeight);
     preview.SetThreshold(kDefaultThreshold);
+    ShowThreshold();
     ShowLogoSize();
 
     CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING, IDC_BETWEEN_RECEIPTS);
@@ -95,6 +97,9 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             return true;
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<INT_PTR>(icon);
+            return true;
+        case WM_DPICHANGED:
+            OnDpiChanged(*reinterpret_cast<const RECT*>(lParam));
             return true;
         case WM_HSCROLL:
             OnHScroll(reinterpret_cast<HWND>(lParam));
@@ -167,6 +172,7 @@ void CVeliorDlg::OnHScroll(HWND trackbar)
     // Positions are read back from the trackbars, never taken from the notification.
     if (trackbar == thresholdSlider) {
         preview.SetThreshold(Position(thresholdSlider));
+        ShowThreshold();
         return;
     }
     preview.SetLogoWidth(Position(widthSlider));
@@ -206,6 +212,7 @@ void CVeliorDlg::OnAutoThreshold()
 {
     // A position set by message notifies no one: the preview already has the level.
     SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, preview.SetAutoThreshold());
+    ShowThreshold();
 }
 
 void CVeliorDlg::OnTurn()
@@ -228,10 +235,26 @@ void CVeliorDlg::OnChoosePicture()
     const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), PictureFileFilter());
     if (chosen.empty()) return;  // cancelled: the current picture stays
     const std::string path = Utf8FromWide(chosen);
-    // A file that does not decode leaves no picture and no message, as in the Qt window: the preview
-    // stays empty and writing then warns that no picture is chosen.
-    preview.LoadPicture(path, services.decode);
+    // A large photo takes seconds to decode: the window first repaints where the file dialog was,
+    // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
+    UpdateWindow(Window());
+    const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    const DecodeResult result = preview.LoadPicture(path, services.decode);
+    SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    // A file that does not decode leaves the preview empty, and the user is told why.
+    if (result != PICTURE_DECODED)
+        services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)),
+                                      MB_ICONWARNING | MB_OK);
+}
+
+void CVeliorDlg::OnDpiChanged(const RECT& suggested)
+{
+    // Moved to a screen of another DPI: the system has scaled the controls and fonts; the window
+    // takes the size it suggests, and the preview a whole scale for its new size.
+    SetWindowPos(Window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(preview.Control(), nullptr, FALSE);
 }
 
 void CVeliorDlg::OnWriteToECR()
@@ -256,6 +279,14 @@ void CVeliorDlg::ShowLogoSize()
     ShowPosition(heightSlider, height);
     const std::wstring text = std::to_wstring(width) + L":" + std::to_wstring(height);
     if (WindowText(sizeBox) != text) SetWindowTextW(sizeBox, text.c_str());
+}
+
+void CVeliorDlg::ShowThreshold()
+{
+    // The number to give velior-cli's --threshold for the same logo; set only when it changed,
+    // as each change repaints the control.
+    const std::wstring text = std::to_wstring(preview.Preview().Threshold());
+    if (WindowText(thresholdValue) != text) SetWindowTextW(thresholdValue, text.c_str());
 }
 
 LogoPlacement CVeliorDlg::Placement() const

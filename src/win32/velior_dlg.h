@@ -8,8 +8,10 @@
 // is built from the preview, and after the Z-report question the write dialog runs with it. Every
 // trackbar notification, thumb tracking included, reaches the preview at once; the size trackbars
 // and the size box show the preview's size, which follows the other side while proportions are
-// kept. The system menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and the
-// About box. Closing the window ends the program.
+// kept, and the threshold's value stands beside its trackbar. A picture that does not decode is
+// named with the reason. The window opens centred on its screen and can be minimised; moved to a
+// screen of another DPI, it takes the size the system suggests. The system menu holds "Сохранить
+// логотип..." (the logo area as a PNG or BMP file) and the About box. Closing the window ends the program.
 
 #include "win32/dialog.h"
 #include "win32/logo_view.h"
@@ -41,6 +43,8 @@ private:
     void OnSaveLogo();
     void OnChoosePicture();
     void OnWriteToECR();
+    void OnDpiChanged(const RECT& suggested);
+    void ShowThreshold();
     // The size trackbars and the size box to the preview's size, changing only what differs: each
     // change repaints its control, and a drag calls in here on every move.
     void ShowLogoSize();
@@ -55,6 +59,7 @@ private:
     HWND widthSlider = nullptr;
     HWND heightSlider = nullptr;
     HWND thresholdSlider = nullptr;
+    HWND thresholdValue = nullptr;
     HWND sizeBox = nullptr;
     HWND halftoneList = nullptr;
 };

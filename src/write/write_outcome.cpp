@@ -28,19 +28,35 @@ OutcomeShown ShownAs(WriteOutcome outcome)
 {
     switch (outcome) {
         case WriteOutcome::SUCCEEDED:
-            return {Severity::INFORMATION, false, kExitOk};
+            return {Severity::INFORMATION, false, false, kExitOk};
         case WriteOutcome::UNANSWERED:
         case WriteOutcome::LINK_LOST:
-            return {Severity::WARNING, false, kExitIncomplete};
+            return {Severity::WARNING, false, true, kExitIncomplete};
         case WriteOutcome::TIMED_OUT:
-            return {Severity::CRITICAL, true, kExitIncomplete};
+            return {Severity::CRITICAL, false, true, kExitIncomplete};
         case WriteOutcome::NOT_OPENED:
-            return {Severity::CRITICAL, false, kExitPort};
+            return {Severity::CRITICAL, false, true, kExitPort};
         case WriteOutcome::STOPPED:
             // Told as velior-cli tells it: the register holds part of a logo and no end sequence.
-            return {Severity::WARNING, true, kExitInterrupted};
+            return {Severity::WARNING, true, false, kExitInterrupted};
     }
-    return {Severity::CRITICAL, true, kExitIncomplete};
+    return {Severity::CRITICAL, false, true, kExitIncomplete};
+}
+
+std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames names)
+{
+    switch (outcome) {
+        case WriteOutcome::TIMED_OUT:
+        case WriteOutcome::UNANSWERED:
+        case WriteOutcome::LINK_LOST:
+            break;
+        default:
+            return {};
+    }
+    // Not one answer: most often the wrong number or speed, or no cable at all. Answers that stopped
+    // part of the way: the settings were right, the line was not.
+    if (answered > 0) return strings::kCheckCable;
+    return names == SettingNames::DIALOG ? strings::kCheckSettingsInDialog : strings::kCheckSettingsOptions;
 }
 
 WriteOutcome OutcomeOf(const WriteResult& result)

@@ -40,14 +40,23 @@ enum class Severity { INFORMATION, WARNING, CRITICAL };
 struct OutcomeShown {
     Severity severity;
     bool closesDialog;  // the write dialog closes once the message is seen
+    bool offersRetry;   // the write button is enabled again: another try without leaving the dialog
     int exitCode;       // velior-cli's
 
     bool operator==(const OutcomeShown&) const = default;
 };
 
-// How an outcome is shown to the user. Only a time-out (and the stop, which comes from closing) ends
-// the write dialog; a port that cannot be opened leaves it open for another port.
+// How an outcome is shown to the user. Only the stop (which comes from closing) ends the write
+// dialog; a write that failed or ended incomplete leaves it open, ready for another try (another
+// port, number or speed) without the Z-report question again.
 OutcomeShown ShownAs(WriteOutcome outcome);
+
+// Who names the settings the user is told to check: the write dialog or velior-cli's options.
+enum class SettingNames { DIALOG, OPTIONS };
+
+// What to check after a write that timed out or ended incomplete, having had `answered` commands
+// answered; empty for the other outcomes (a port that cannot be opened has its own reason).
+std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames names);
 
 // One of the first three.
 WriteOutcome OutcomeOf(const WriteResult& result);

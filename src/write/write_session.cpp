@@ -15,6 +15,12 @@ SessionOutcome NotBegun(std::size_t total, std::string text)
 
 }  // namespace
 
+std::string DialogMessage(const SessionOutcome& ended)
+{
+    const std::string check = WhatToCheck(ended.outcome, ended.answered, SettingNames::DIALOG);
+    return check.empty() ? ended.text : ended.text + "\n" + check;
+}
+
 int OpenPortByName(CSerialPortEx& port, const std::string& name, std::uint32_t speed)
 {
     return port.Open(name, speed);

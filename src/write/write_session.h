@@ -49,6 +49,10 @@ struct SessionOutcome {
     std::string text;          // the user's words, UTF-8
 };
 
+// The outcome as a write dialog's message box says it: its text, then on a line of its own what to
+// check (WhatToCheck) when there is something.
+std::string DialogMessage(const SessionOutcome& ended);
+
 // What a front end shows of a session.
 struct SessionNews {
     std::size_t answered = 0;

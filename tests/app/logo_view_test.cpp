@@ -1,5 +1,6 @@
-// The preview paints the logo area dot for dot: every pixel of its inside is black exactly where
-// the logo area (what a write sends) has a black dot, and white everywhere else.
+// The preview paints the logo area dot for dot, each dot a whole square of pixels: every pixel of
+// the area is black exactly where the logo area (what a write sends) has a black dot and white
+// elsewhere, and every pixel around the area is the light grey that bounds it.
 
 #include "app/logo_view.h"
 
@@ -15,20 +16,27 @@
 namespace velior::test {
 namespace {
 
-constexpr int kInsideMargin = 30;  // room beyond the logo area, which must stay white
+constexpr int kInsideMargin = 30;  // room beyond the logo area, which must be grey
+constexpr QRgb kOutside = qRgb(0xD0, 0xD0, 0xD0);
 
-// Compares the painted inside of the view with its logo area; counts the black dots.
-int ExpectPaintedAsArea(CLogoView& view)
+// Compares the painted inside of the view with its logo area at the scale the view takes (which
+// must be `scale`); counts the black pixels.
+int ExpectPaintedAsArea(CLogoView& view, int scale)
 {
     const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = view.contentsRect();
     const LogoArea& area = view.Preview().Area();
+    const PreviewFit fit = view.Fit();
+    EXPECT_EQ(fit.scale, scale);
     int black = 0;
     for (int y = 0; y < inside.height(); ++y) {
         for (int x = 0; x < inside.width(); ++x) {
             const QRgb pixel = painted.pixel(inside.x() + x, inside.y() + y);
-            const bool expectBlack = x < kLogoAreaWidth && y < kLogoAreaHeight && area.IsBlack(x, y);
-            const QRgb expected = expectBlack ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            const int dx = x - fit.x;
+            const int dy = y - fit.y;
+            const bool inArea = dx >= 0 && dy >= 0 && dx < kLogoAreaWidth * scale && dy < kLogoAreaHeight * scale;
+            const bool expectBlack = inArea && area.IsBlack(dx / scale, dy / scale);
+            const QRgb expected = !inArea ? kOutside : expectBlack ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
             if (pixel != expected) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
                 return black;
@@ -39,7 +47,7 @@ int ExpectPaintedAsArea(CLogoView& view)
     return black;
 }
 
-TEST(LogoViewTest, PaintsExactlyTheLogoAreaOneDotPerPixel)
+TEST(LogoViewTest, PaintsExactlyTheLogoAreaAtAWholeScaleOnGrey)
 {
     // A fine checkerboard with a band of grey: scaling must not smooth it into greys on screen.
     QImage image(61, 47, QImage::Format_ARGB32);
@@ -53,23 +61,27 @@ TEST(LogoViewTest, PaintsExactlyTheLogoAreaOneDotPerPixel)
     const QString path = dir.filePath(QStringLiteral("checker.png"));
     ASSERT_TRUE(image.save(path));
 
-    CLogoView view;
-    view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
-    EXPECT_EQ(ExpectPaintedAsArea(view), 0);  // no picture: all white
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        CLogoView view;
+        // Twice the area and a margin (odd, so the area is centred on a whole pixel either way).
+        view.resize(kLogoAreaWidth * scale + kInsideMargin + 1, kLogoAreaHeight * scale + kInsideMargin + 1);
+        EXPECT_EQ(ExpectPaintedAsArea(view, scale), 0);  // no picture: all white
 
-    view.LoadPicture(path);
-    struct Case {
-        const char* name;
-        int width, height, threshold;
-    };
-    for (const Case& c :
-         {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127}, Case{"grey counts as black", 60, 47, 200},
-          Case{"width 0", 0, 200, 127}, Case{"height 0", 192, 0, 127}}) {
-        SCOPED_TRACE(c.name);
-        view.SetLogoSize(c.width, c.height);
-        view.SetThreshold(c.threshold);
-        const int black = ExpectPaintedAsArea(view);
-        EXPECT_EQ(black > 0, c.width > 0 && c.height > 0);
+        view.LoadPicture(path);
+        struct Case {
+            const char* name;
+            int width, height, threshold;
+        };
+        for (const Case& c : {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127},
+                              Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127},
+                              Case{"height 0", 192, 0, 127}}) {
+            SCOPED_TRACE(c.name);
+            view.SetLogoSize(c.width, c.height);
+            view.SetThreshold(c.threshold);
+            const int black = ExpectPaintedAsArea(view, scale);
+            EXPECT_EQ(black > 0, c.width > 0 && c.height > 0);
+        }
     }
 }
 
@@ -88,7 +100,7 @@ TEST(LogoViewTest, UndecodableFileShowsNothing)
 
     EXPECT_TRUE(view.Preview().HasPicture());
     EXPECT_FALSE(view.Preview().HasBlackAndWhite());
-    EXPECT_EQ(ExpectPaintedAsArea(view), 0);
+    EXPECT_EQ(ExpectPaintedAsArea(view, 1), 0);
 }
 
 // The window's application object lays out an SVG's text as velior-cli's does; a name that is not

@@ -1,6 +1,6 @@
 // The write dialog against the simulated register on a pseudo-terminal: a whole write, an
-// incomplete one, a silent register, closing during a write, and a port that cannot be opened; each
-// outcome shown as the core says (ShownAs), and the lists filled from the core's.
+// incomplete one, a silent register and another try, closing during a write (asked first), and a
+// port that cannot be opened; each outcome shown as the core says (ShownAs, DialogMessage).
 
 #include "app/save_ecr_logo_dlg.h"
 
@@ -130,6 +130,7 @@ TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
         {"command 2 unanswered", {.noAnswer = 2}, QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4), 3},
         {"line lost after command 2", {.hangUpAfter = 2}, QString::fromUtf8(strings::kWriteLinkLost), 2},
     };
+    const QString checkCable = QLatin1Char('\n') + QString::fromUtf8(strings::kCheckCable);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimulatorOptions options;
@@ -143,40 +144,49 @@ TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(prompts.messages[0].text, c.text);
+        EXPECT_EQ(prompts.messages[0].text, c.text + checkCable);
         EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), c.steps);
         EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(Child<QPushButton>(*dialog, "writeButton")->isEnabled());
     }
 }
 
-TEST_F(WriteDialogTest, SilentRegisterTimesOutThenClosesAfterThePassUnderWay)
+TEST_F(WriteDialogTest, SilentRegisterTimesOutSaysWhatToCheckAndTheSameDialogTriesAgain)
 {
     sim::SimulatorOptions options;
     options.faults.silent = true;
     StartRegister(options);
     writeTimeout = 1000ms;
-    auto dialog = OpenDialog(LogoWrite(20, EcrModel::QS480B));
-    bool visibleWhileShown = false;
-    prompts.whileShown = [&](const ScriptedPrompts::Message&) { visibleWhileShown = dialog->isVisible(); };
+    const WriteOffer offer = LogoWrite(20, EcrModel::QS480B);
+    auto dialog = OpenDialog(offer);
+    auto* write = Child<QPushButton>(*dialog, "writeButton");
 
     const auto pressed = std::chrono::steady_clock::now();
-    Child<QPushButton>(*dialog, "writeButton")->click();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, kWriteLimit));
-    const auto closedAfter = std::chrono::steady_clock::now() - pressed;
+    write->click();
+    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+    const auto shownAfter = std::chrono::steady_clock::now() - pressed;
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut));
-    EXPECT_TRUE(visibleWhileShown);
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut) + QLatin1Char('\n') +
+                                            QString::fromUtf8(strings::kCheckSettingsInDialog));
     // The time-out, then at most one pass: 500 ms for the wake-up and 300 ms of pauses.
-    EXPECT_GE(closedAfter, writeTimeout);
-    EXPECT_LT(closedAfter, writeTimeout + 800ms + 500ms);
+    EXPECT_GE(shownAfter, writeTimeout);
+    EXPECT_LT(shownAfter, writeTimeout + 800ms + 500ms);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(write->isEnabled());
     EXPECT_TRUE(PortReusable());
+
+    // The register answers now (the cable put right): the same dialog writes, with no question.
+    StartRegister();
+    write->click();
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
+    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, 1s));
 }
 
-// The writer stopped, the dialog says how far the write got before it goes.
-TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterFreesThePortAndSaysHowFarItGot)
+// Asked first; on "Yes" the writer stopped, the dialog says how far the write got before it goes.
+TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteAsksThenStopsFreesThePortAndSaysHowFarItGot)
 {
     struct Case {
         const char* name;
@@ -211,13 +221,39 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteWaitsForTheWriterFreesThePo
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(PortReusable());  // the writer has ended and released it
         QTest::qWait(200);            // nothing more may arrive
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Question);
+        EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kStopWriteQuestion));
+        EXPECT_EQ(prompts.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(prompts.messages[1].icon, QMessageBox::Warning);
         const int answered = simulated->Snapshot().commandsAnswered - answeredBefore;
-        EXPECT_EQ(prompts.messages[0].text, QString::fromStdString(InterruptedText(answered, 31)));
+        EXPECT_EQ(prompts.messages[1].text, QString::fromStdString(InterruptedText(answered, 31)));
         EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
     }
+}
+
+TEST_F(WriteDialogTest, ClosingDuringAWriteAndAnsweringNoLetsTheWriteGoOn)
+{
+    StartRegister();
+    const WriteOffer offer = LogoWrite(5, EcrModel::QS480B);
+    auto dialog = OpenDialog(offer);
+    auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+    Child<QPushButton>(*dialog, "writeButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 1; }, kWriteLimit));
+
+    prompts.answer = QMessageBox::No;
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kStopWriteQuestion));
+    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, 1s));
+
+    // Over: closing asks nothing more.
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 TEST_F(WriteDialogTest, PortThatCannotBeOpenedIsNamedAndAnotherCanBeTried)

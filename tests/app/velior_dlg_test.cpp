@@ -207,6 +207,8 @@ TEST_F(MainWindowTest, SizeSlidersDriveSizeBoxAndPreviewThresholdOnlyThePreview)
         EXPECT_EQ(Preview().DisplayWidth(), c.width);
         EXPECT_EQ(Preview().DisplayHeight(), c.height);
         EXPECT_EQ(Preview().Threshold(), c.threshold);
+        // The threshold's value beside its slider, as velior-cli's --threshold takes it.
+        EXPECT_EQ(Child<QLabel>("thresholdValue")->text(), QString::number(c.threshold));
     }
 }
 
@@ -550,6 +552,28 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     prompts.fileToChoose.clear();
     Child<QPushButton>("chooseButton")->click();
     EXPECT_TRUE(Preview().HasBlackAndWhite());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The reason in the words velior-cli uses; the preview empty, nothing to write.
+TEST_F(MainWindowTest, PictureThatDoesNotDecodeIsNamedWithTheReason)
+{
+    LoadPicture();
+    const QString path = pictures.filePath(QStringLiteral("notes.png"));
+    QFile notes(path);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    prompts.fileToChoose = path;
+
+    Child<QPushButton>("chooseButton")->click();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(prompts.messages[0].text.toStdString(),
+              DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString()));
+    EXPECT_FALSE(Preview().HasBlackAndWhite());
+    EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
 }
 
 TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
@@ -583,6 +607,7 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        prompts.messages.clear();
         QMimeData data;
         data.setUrls(c.urls);
         if (c.urls.isEmpty()) data.setText(QStringLiteral("logo.png"));
@@ -594,6 +619,8 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
         QApplication::sendEvent(window.get(), &drop);
         EXPECT_EQ(Preview().HasBlackAndWhite(), c.loaded);
         EXPECT_TRUE(prompts.filtersOffered.empty());  // no file dialog on the way
+        // A dropped file that does not decode is named, as a chosen one is.
+        EXPECT_EQ(prompts.messages.size(), c.taken && !c.loaded ? 1u : 0u);
     }
 }
 

@@ -1,12 +1,16 @@
 // velior-cli.exe on Windows, without a register: Russian texts come out as UTF-8 (LF line ends,
-// as on Linux), bad usage exits with 2, Cyrillic paths work for pictures in and dots out, a picture
-// comes through standard input, and simulate, which needs pseudo-terminals, is refused.
+// as on Linux), bad usage exits with 2, Cyrillic and drive-rooted paths work for pictures in and
+// dots out, a picture comes through standard input, simulate, which needs pseudo-terminals, is
+// refused, `ports` and the help name only Windows' ports, and the version record is velior.exe's.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string_view>
+
 #include "cli/cli_runner_win32.h"
 #include "platform/text_win32.h"
+#include "res/version.h"
 
 namespace velior::test {
 namespace {
@@ -87,6 +91,63 @@ TEST(CliWin32, PictureFromStandardInput)
     ASSERT_EQ(byInput.exitCode, 0) << byInput.err;
     EXPECT_EQ(byInput.out, byPath.out);
     EXPECT_GT(byInput.out.size(), 1000u);
+}
+
+// "/logos/a.png" is a path rooted at the current drive (Z: under Wine, where Z:\ is /), never an
+// option written the Windows way.
+TEST(CliWin32, WordBeginningWithSlashIsTheDriveRootedPathItIs)
+{
+    const std::string rooted = VELIOR_SAMPLE_LOGO;
+    ASSERT_EQ(rooted.front(), '/');
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_EQ(std::wstring_view(current).substr(0, 2), L"Z:") << "the current drive must be Z: for this path";
+
+    const CliRun byHostPath = RunCli({"script", HostPath(VELIOR_SAMPLE_LOGO)});
+    const CliRun byRootedPath = RunCli({"script", rooted});
+    ASSERT_EQ(byRootedPath.exitCode, 0) << byRootedPath.err;
+    EXPECT_EQ(byRootedPath.out, byHostPath.out);
+    EXPECT_GT(byRootedPath.out.size(), 1000u);
+}
+
+// Windows lists its ports itself: only those, and no word of Linux's VELIOR_COMn. The test run's
+// prefix has COM1 to VELIOR_WINE_COM_PORTS and nothing else.
+TEST(CliWin32, PortsListsOnlyThePortsWindowsHasAndTheHelpOnlyWhatWorksHere)
+{
+    const CliRun ports = RunCli({"ports"});
+    ASSERT_EQ(ports.exitCode, 0) << ports.err;
+    int lines = 0;
+    for (char c : ports.out) lines += c == '\n' ? 1 : 0;
+    EXPECT_GE(lines, 1) << ports.out;
+    EXPECT_LE(lines, VELIOR_WINE_COM_PORTS) << ports.out;
+    EXPECT_EQ(ports.out.rfind("COM1 ", 0), 0u) << ports.out;
+    EXPECT_EQ(ports.out.find("COM" + std::to_string(VELIOR_WINE_COM_PORTS + 1) + " "), std::string::npos) << ports.out;
+    for (const char* command : {"ports", "send", "write"}) {
+        SCOPED_TRACE(command);
+        const CliRun help = RunCli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.find("VELIOR_COM"), std::string::npos) << help.out;
+    }
+}
+
+TEST(CliWin32, VersionRecordIsTheOneOfVeliorExe)
+{
+    const std::wstring path = WideFromUtf8(HostPath(VELIOR_CLI_PATH));
+    DWORD ignored = 0;
+    std::vector<char> record(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    ASSERT_FALSE(record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
+    const auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\042204b0\\") + name;
+        if (!VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&text), &length)) return std::string();
+        return Utf8FromWide(text);
+    };
+    EXPECT_EQ(value(L"FileVersion"), kVersion);
+    EXPECT_EQ(value(L"ProductVersion"), kVersion);
+    EXPECT_EQ(value(L"FileDescription"), "Утилита программирования логотипа для ЭККА QS-480A");
+    EXPECT_EQ(value(L"OriginalFilename"), "velior-cli.exe");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The Z-report question of velior-cli.exe on a Windows console under Wine (a console needs a
 # terminal: script(1) gives it one): the question reaches the console in Russian, an answer typed
 # in Russian is read back whole, "да" lets the write go on with a progress bar, "нет" refuses it
-# with exit 2 before the port is touched. Run by with_register.sh, which names the port
+# with "Запись отменена." and exit 1 before the port is touched. Run by with_register.sh, which names the port
 # (VELIOR_TEST_COM) and the register's output (VELIOR_REGISTER_LOG):
 #   confirm_under_wine.sh WINE VELIOR_CLI_EXE
 set -euo pipefail
@@ -37,7 +37,8 @@ answer() {
 }
 
 answer "нет"
-[ "$status" -eq 2 ] || fail "exit $status after «нет», not 2"
+[ "$status" -eq 1 ] || fail "exit $status after «нет», not 1"
+grep -q "Запись отменена." "$work/console" || fail "no word that the write was declined"
 grep -q "Внимание! Перед программированием логотипа необхидимо сделать Z-Отчет!" "$work/console" ||
   fail "the warning did not reach the console in Russian"
 if grep -q "Запись окончена" "$VELIOR_REGISTER_LOG"; then fail "a write went to the register after «нет»"; fi

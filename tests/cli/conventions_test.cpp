@@ -172,6 +172,53 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
         << timedOut.err.toStdString();
 }
 
+// "no" is the user's choice, not bad usage: exit 1 with a word, and nothing sent. The question needs
+// a terminal: script(1) gives the program one and types the answer into it.
+TEST(CliConventionsTest, DecliningTheZReportQuestionSaysSoAndExits1)
+{
+    QTemporaryDir dir;
+    const QString commands = dir.filePath("commands.txt");
+    QFile file(commands);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("W136;1;0;\n");
+    file.close();
+    const QString command = QStringLiteral("'%1' send '%2' --port '%3'")
+                                .arg(QStringLiteral(VELIOR_CLI_PATH), commands, dir.filePath("tty-never-opened"));
+
+    QProcess script;
+    script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(script.waitForStarted());
+    script.write("нет\n");
+    ASSERT_TRUE(script.waitForFinished(20000));
+    const QString console = QString::fromUtf8(script.readAllStandardOutput());
+    EXPECT_EQ(script.exitCode(), 1) << console.toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("Продолжить?"))) << console.toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("Запись отменена."))) << console.toStdString();
+    EXPECT_FALSE(console.contains(QStringLiteral("tty-never-opened"))) << "the port was tried";
+}
+
+// Only the names that lead to a device, each with it; COMn set to nothing present is left out.
+TEST(CliConventionsTest, PortsListsOnlyTheNamesThatLeadToADevice)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath("tty-here");
+    QFile file(device);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (int n = 1; n <= 99; ++n) environment.remove(QStringLiteral("VELIOR_COM%1").arg(n));
+    environment.insert(QStringLiteral("VELIOR_COM98"), device);
+    environment.insert(QStringLiteral("VELIOR_COM99"), dir.filePath("tty-gone"));
+
+    const CliRun ports = RunCli({"ports"}, environment);
+    EXPECT_EQ(ports.exitCode, 0) << ports.err.toStdString();
+    EXPECT_TRUE(ports.out.contains(QStringLiteral("COM98 ") + device + QLatin1Char('\n'))) << ports.out.toStdString();
+    EXPECT_FALSE(ports.out.contains(QStringLiteral("COM99"))) << ports.out.toStdString();
+    EXPECT_FALSE(ports.out.contains(QStringLiteral("нет\n"))) << "a name without a device was listed";
+    // The help says how the names find their devices here: on Linux through VELIOR_COMn.
+    EXPECT_TRUE(RunCli({"ports", "--help"}).out.contains(QStringLiteral("VELIOR_COMn")));
+}
+
 TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)
 {
     std::set<QString> commands;

@@ -131,6 +131,23 @@ TEST(PortNames, MissingTreeHasNoDevices)
     const DeviceTree nowhere{"/nonexistent/dev", "/nonexistent/sys", "/nonexistent/consoles"};
     EXPECT_TRUE(velior::ListSerialDevices(nowhere).empty());
     EXPECT_EQ(velior::ResolvePortName("COM1", nowhere, Environment({})), std::nullopt);
+    EXPECT_TRUE(velior::PresentPorts(nowhere, Environment({})).empty());
+}
+
+// velior-cli ports: every name that leads to a device present, and none that does not.
+TEST(PortNames, PresentPortsAreTheNamesWithADeviceThere)
+{
+    FakeTree fake;
+    fake.Device("ttyUSB0");
+    fake.Device("ttyACM3");
+    fake.Device("pts-here");
+    const std::string here = (fake.tree.dev / "pts-here").string();
+    const auto environment = Environment({{"VELIOR_COM2", here}, {"VELIOR_COM7", "/nonexistent/pts/9"}});
+    const std::vector<velior::PresentPort> expected = {
+        {"COM1", (fake.tree.dev / "ttyUSB0").string()},
+        {"COM2", here},  // the environment's, in place of the second device found
+    };
+    EXPECT_EQ(velior::PresentPorts(fake.tree, environment), expected);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the Win32 windows under Wine on a virtual display (Xvfb), for a look by eye against
-# the dialog templates: main.png (the main window with a picture) and write.png (the write dialog).
-#   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER
+# the dialog templates: main.png (the main window with a picture) and write.png (the write dialog),
+# at the screen DPI given (96 when absent; 192 doubles every size, as a 4K laptop screen does).
+#   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
 # falls back to a wider font and the layout is not the one Windows shows.
 set -euo pipefail
@@ -14,7 +15,11 @@ if [ ! -d "$WINEPREFIX" ]; then
   /usr/lib/wine/wineserver -w
 fi
 cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$build/tests/win32/velior_screenshots_win32.exe" "Z:${out//\//\\}" </dev/null
+dpi=${3:-96}
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+"$wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+xvfb-run -a -s "-screen 0 2048x1536x24" "$wine" "$build/tests/win32/velior_screenshots_win32.exe" "Z:${out//\//\\}" </dev/null
 /usr/lib/wine/wineserver -k || true
 for shot in main write; do
   python3 "$(dirname "$0")/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"

@@ -17,6 +17,7 @@
 #include "picture/dither.h"
 #include "picture/halftone_names.h"
 #include "picture/picture_logo.h"
+#include "picture/preview_fit.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -81,6 +82,8 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
     EXPECT_TRUE(IsChecked(window, IDC_MODEL_A));
     EXPECT_FALSE(IsChecked(window, IDC_MODEL_B));
     EXPECT_NE(GetWindowLongW(GetDlgItem(window, IDC_SIZE_BOX), GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(WindowText(GetDlgItem(window, IDC_THRESHOLD_VALUE)), L"127");
+    EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_MINIMIZEBOX, 0);
 
     const auto& preview = dialog->Preview().Preview();
     EXPECT_FALSE(preview.HasPicture());
@@ -141,6 +144,7 @@ TEST_F(VeliorDlgTest, EachTrackbarMoveReachesPreviewAndSizeBox)
         SCOPED_TRACE(move.name);
         DragTrackbar(window, move.id, move.position);
         EXPECT_EQ(SizeText(), move.sizeText);
+        EXPECT_EQ(WindowText(GetDlgItem(window, IDC_THRESHOLD_VALUE)), std::to_wstring(move.threshold));
         const auto& preview = dialog->Preview().Preview();
         EXPECT_EQ(std::make_tuple(preview.DisplayWidth(), preview.DisplayHeight(), preview.Threshold()),
                   std::make_tuple(move.width, move.height, move.threshold));
@@ -309,7 +313,9 @@ TEST_F(VeliorDlgTest, SavedLogoLoadsBackToTheSameDots)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaOneDotPerPixelOnWhite)
+// Each dot a whole square of pixels at the largest scale the control takes, the area centred on
+// the grey that bounds it; at the template's size and at twice the area (a 192 DPI screen).
+TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaAtAWholeScaleOnGrey)
 {
     LoadPicture();
     DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
@@ -319,38 +325,85 @@ TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaOneDotPerPixelOnWhite)
     GetClientRect(control, &client);
     ASSERT_GE(client.right, velior::kLogoAreaWidth);
     ASSERT_GE(client.bottom, velior::kLogoAreaHeight);
+    const int templateScale = velior::FitPreview(client.right, client.bottom).scale;
+    const int growBy = 2 * velior::kLogoAreaHeight + 31 - client.bottom;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(canvas, nullptr);
-    const HGDIOBJ old = SelectObject(dc, canvas);
-    std::fill_n(static_cast<std::uint32_t*>(bits), client.right * client.bottom, 0x00FF0000u);  // red: not painted
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-
-    const auto& area = dialog->Preview().Preview().Area();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    int wrong = 0;
-    for (int y = 0; y < client.bottom; ++y) {
-        for (int x = 0; x < client.right; ++x) {
-            const bool black = x < velior::kLogoAreaWidth && y < velior::kLogoAreaHeight && area.IsBlack(x, y);
-            const std::uint32_t expected = black ? 0x000000u : 0xFFFFFFu;
-            if ((pixels[y * client.right + x] & 0xFFFFFFu) != expected && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixels[y * client.right + x];
+    for (const int scale : {templateScale, 2}) {
+        SCOPED_TRACE(scale);
+        if (scale == 2) {
+            RECT outer;
+            GetWindowRect(control, &outer);
+            SetWindowPos(control, nullptr, 0, 0, outer.right - outer.left + 2 * velior::kLogoAreaWidth + 31 - client.right,
+                         outer.bottom - outer.top + growBy, SWP_NOMOVE | SWP_NOZORDER);
+            GetClientRect(control, &client);
         }
+        const velior::PreviewFit fit = velior::FitPreview(client.right, client.bottom);
+        ASSERT_EQ(fit.scale, scale);
+
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(canvas, nullptr);
+        const HGDIOBJ old = SelectObject(dc, canvas);
+        std::fill_n(static_cast<std::uint32_t*>(bits), client.right * client.bottom, 0x00FF0000u);  // red: not painted
+        SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        GdiFlush();
+
+        const auto& area = dialog->Preview().Preview().Area();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        int wrong = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                const int dx = x - fit.x;
+                const int dy = y - fit.y;
+                const bool inArea = dx >= 0 && dy >= 0 && dx < velior::kLogoAreaWidth * scale &&
+                                    dy < velior::kLogoAreaHeight * scale;
+                const bool black = inArea && area.IsBlack(dx / scale, dy / scale);
+                const std::uint32_t expected = !inArea ? 0xD0D0D0u : black ? 0x000000u : 0xFFFFFFu;
+                if ((pixels[y * client.right + x] & 0xFFFFFFu) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixels[y * client.right + x];
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        SelectObject(dc, old);
+        DeleteObject(canvas);
+        DeleteDC(dc);
     }
-    EXPECT_EQ(wrong, 0);
-    SelectObject(dc, old);
-    DeleteObject(canvas);
-    DeleteDC(dc);
+}
+
+// The main window in the middle of its screen's work area; the dialogs it opens on it.
+TEST_F(VeliorDlgTest, TheWindowOpensCentredOnItsScreenAndItsDialogsOnIt)
+{
+    const auto middle = [](HWND of) {
+        RECT rect;
+        GetWindowRect(of, &rect);
+        return std::make_pair((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    };
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    const auto [x, y] = middle(window);
+    EXPECT_NEAR(x, (work.left + work.right) / 2, 1);
+    EXPECT_NEAR(y, (work.top + work.bottom) / 2, 1);
+
+    std::pair<LONG, LONG> about{};
+    ASSERT_TRUE(WithModalDialog(
+        L"About Velior",
+        [&](HWND box) {
+            about = middle(box);
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        [&] { SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }));
+    EXPECT_NEAR(about.first, x, 1);
+    EXPECT_NEAR(about.second, y, 1);
 }
 
 TEST_F(VeliorDlgTest, ModelButtonsLeavePlacementAloneAndTheOtherWayRound)
@@ -372,6 +425,8 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
     LoadPicture();
     ASSERT_EQ(prompts.filters.size(), 1u);
     EXPECT_EQ(prompts.filters[0],
+              L"Все рисунки (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp)|"
+              L"*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp|"
               L"Графичские файлы(*.bmp)|*.bmp|Графичские файлы(*.gif)|*.gif|Графичские файлы(*.jpeg)|*.jpeg|"
               L"Все файлы(*.*)|*.*||");
 
@@ -383,11 +438,15 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
     EXPECT_TRUE(dialog->Preview().Preview().HasPicture());
     EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
     EXPECT_EQ(dialog->Preview().Preview().Area(), velior::LogoArea(192, 200));
-    EXPECT_TRUE(prompts.messages.empty());
+    // Named with the reason, in velior-cli's words.
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
+              velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, "C:\\not-a-picture.txt"));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 }
 
 // The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
-// dialog, reaches the preview dot for dot; a file that is not there leaves no picture.
+// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named.
 TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPicture)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -410,7 +469,8 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPic
     prompts.paths.push_back(velior::WideFromUtf8(missing));
     Click(window, IDC_CHOOSE_PICTURE);
     EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
-    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
 }
 
 TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)

@@ -17,6 +17,7 @@
 
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
+#include "res/strings.h"
 #include "support/temp_folder.h"
 #include "win32/prompts.h"
 #include "win32/velior_dlg.h"
@@ -130,15 +131,64 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
 
 using OnSilentRegister = RegisterTest;
 
-TEST_F(OnSilentRegister, TheTimeOutBoxComesAndTheDialogCloses)
+// What the dialog shows once the box is seen: looked at from a thread timer, which the dialog's
+// modal loop runs after the box's handler has returned; then the user closes the dialog.
+HWND timedOutDialog = nullptr;
+bool writeEnabledAfterTimeOut = false;
+
+void CALLBACK LookThenClose(HWND, UINT, UINT_PTR timer, DWORD)
 {
+    KillTimer(nullptr, timer);
+    writeEnabledAfterTimeOut = IsWindowEnabled(GetDlgItem(timedOutDialog, IDC_WRITE));
+    PostMessageW(timedOutDialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(OnSilentRegister, TheTimeOutSaysWhatToCheckAndTheDialogStaysReadyForAnotherTry)
+{
+    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
+        if (message.text.rfind(Prompts::LoadText(IDS_WRITE_TIMED_OUT), 0) != 0) return;
+        timedOutDialog = owner;
+        SetTimer(nullptr, 0, 0, LookThenClose);
+    };
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WriteThroughTheWindow());  // closed by the dialog itself after the box
+    ASSERT_TRUE(WriteThroughTheWindow());
     const auto took = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_TIMED_OUT));
+    ASSERT_EQ(prompts.messages.size(), 2u) << "closing after the write asks nothing";
+    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L"\n" +
+                                            velior::WideFromUtf8(velior::strings::kCheckSettingsInDialog));
     EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    EXPECT_TRUE(writeEnabledAfterTimeOut);
     EXPECT_GE(took, velior::kAnswerTimeout);
+}
+
+// Closing mid-write asks; "No" lets the write go on, "Yes" stops it and tells how far it got.
+TEST_F(OnRegister, ClosingDuringTheWriteAsksAndYesStopsItWithTheCount)
+{
+    prompts.answers = {IDYES, IDNO, IDYES};  // the Z-report, then the two questions on closing
+    const std::wstring question = velior::WideFromUtf8(velior::strings::kStopWriteQuestion);
+    int asked = 0;
+    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
+        if (message.text != question || ++asked > 1) return;
+        PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);  // answered "No"; the user closes once more
+    };
+    const bool opened = WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(port.c_str()));
+            Click(write, IDC_WRITE);
+            PostMessageW(write, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(prompts.messages[1].text, question);
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(prompts.messages[2].text, question);
+    const std::string told = velior::Utf8FromWide(prompts.messages[3].text);
+    EXPECT_EQ(told.rfind("Запись прервана: записано ", 0), 0u) << told;
+    EXPECT_NE(told.find(" из 17 команд."), std::string::npos) << told;
+    EXPECT_EQ(prompts.messages[3].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "picture/picture_filters.h"
+#include "picture/preview_fit.h"
 #include "res/strings.h"
 #include "write/ecr_number.h"
 #include "write/line_settings.h"
 #include "write/write_offer.h"
 #include "write/write_outcome.h"
+#include "write/write_session.h"
 
 namespace velior {
 namespace {
@@ -124,12 +126,12 @@ TEST(OutcomeShown, EveryOutcomeHasItsIconDialogAndExitCode)
         OutcomeShown shown;
     };
     const Case cases[] = {
-        {WriteOutcome::SUCCEEDED, {Severity::INFORMATION, false, 0}},
-        {WriteOutcome::UNANSWERED, {Severity::WARNING, false, 1}},
-        {WriteOutcome::LINK_LOST, {Severity::WARNING, false, 1}},
-        {WriteOutcome::TIMED_OUT, {Severity::CRITICAL, true, 1}},
-        {WriteOutcome::NOT_OPENED, {Severity::CRITICAL, false, 3}},
-        {WriteOutcome::STOPPED, {Severity::WARNING, true, 130}},
+        {WriteOutcome::SUCCEEDED, {Severity::INFORMATION, false, false, 0}},
+        {WriteOutcome::UNANSWERED, {Severity::WARNING, false, true, 1}},
+        {WriteOutcome::LINK_LOST, {Severity::WARNING, false, true, 1}},
+        {WriteOutcome::TIMED_OUT, {Severity::CRITICAL, false, true, 1}},
+        {WriteOutcome::NOT_OPENED, {Severity::CRITICAL, false, true, 3}},
+        {WriteOutcome::STOPPED, {Severity::WARNING, true, false, 130}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));
@@ -137,16 +139,73 @@ TEST(OutcomeShown, EveryOutcomeHasItsIconDialogAndExitCode)
     }
 }
 
-TEST(PictureFilters, TheFourTypesInTheirOrderAsTheUsersKnowThem)
+TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
 {
-    ASSERT_EQ(kPictureFilters.size(), 4u);
-    EXPECT_EQ(kPictureFilters[0].label, "Графичские файлы(*.bmp)");
-    EXPECT_EQ(kPictureFilters[0].patterns, "*.bmp");
-    EXPECT_EQ(kPictureFilters[1].patterns, "*.gif");
-    EXPECT_EQ(kPictureFilters[2].label, "Графичские файлы(*.jpeg)");
-    EXPECT_EQ(kPictureFilters[2].patterns, "*.jpeg");
-    EXPECT_EQ(kPictureFilters[3].label, "Все файлы(*.*)");
-    EXPECT_EQ(kPictureFilters[3].patterns, "*");
+    struct Case {
+        const char* name;
+        WriteOutcome outcome;
+        std::size_t answered;
+        std::string dialog;
+        std::string options;
+    };
+    const std::string settingsDialog = "Проверьте номер ЭККА, скорость и кабель.";
+    const std::string settingsOptions = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
+    const std::string cable = "Проверьте кабель и повторите запись.";
+    const Case cases[] = {
+        {"no answer at all", WriteOutcome::TIMED_OUT, 0, settingsDialog, settingsOptions},
+        {"silent part of the way", WriteOutcome::TIMED_OUT, 12, cable, cable},
+        {"every command unanswered", WriteOutcome::UNANSWERED, 0, settingsDialog, settingsOptions},
+        {"some commands unanswered", WriteOutcome::UNANSWERED, 200, cable, cable},
+        {"the end never sent", WriteOutcome::LINK_LOST, 201, cable, cable},
+        {"success", WriteOutcome::SUCCEEDED, 201, "", ""},
+        {"port not opened", WriteOutcome::NOT_OPENED, 0, "", ""},
+        {"stopped by the user", WriteOutcome::STOPPED, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::DIALOG), c.dialog);
+        EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::OPTIONS), c.options);
+        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст."};
+        EXPECT_EQ(DialogMessage(ended), c.dialog.empty() ? "Текст." : "Текст.\n" + c.dialog);
+    }
+}
+
+TEST(PictureFilters, EveryPictureTypeFirstThenTheFourTypesAsTheUsersKnowThem)
+{
+    ASSERT_EQ(kPictureFilters.size(), 5u);
+    EXPECT_EQ(kPictureFilters[0].label, "Все рисунки (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp)");
+    EXPECT_EQ(kPictureFilters[0].patterns, "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp");
+    EXPECT_EQ(kPictureFilters[1].label, "Графичские файлы(*.bmp)");
+    EXPECT_EQ(kPictureFilters[1].patterns, "*.bmp");
+    EXPECT_EQ(kPictureFilters[2].patterns, "*.gif");
+    EXPECT_EQ(kPictureFilters[3].label, "Графичские файлы(*.jpeg)");
+    EXPECT_EQ(kPictureFilters[3].patterns, "*.jpeg");
+    EXPECT_EQ(kPictureFilters[4].label, "Все файлы(*.*)");
+    EXPECT_EQ(kPictureFilters[4].patterns, "*");
+}
+
+TEST(PreviewFit, TheLargestWholeScaleThatFitsCentred)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        PreviewFit fit;
+    };
+    const Case cases[] = {
+        {"exactly the area", 192, 200, {1, 0, 0}},
+        {"the 96 DPI control", 306, 261, {1, 57, 30}},
+        {"just short of twice", 383, 400, {1, 95, 100}},
+        {"twice each way", 384, 400, {2, 0, 0}},
+        {"the 192 DPI control", 612, 522, {2, 114, 61}},
+        {"height decides", 1000, 620, {3, 212, 10}},
+        {"smaller than the area: top-left dots in view", 100, 150, {1, 0, 0}},
+        {"empty", 0, 0, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitPreview(c.width, c.height), c.fit);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 # Wine maps COM names through the registry key HKLM\Software\Wine\Ports. A link made in dosdevices
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
 # on these machines; so the ports are set in the registry and checked once Wine has applied them.
+# Wine also gives every serial device it finds (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) the first
+# COM name left free (COM17 for /dev/ttyS0 here). Wine makes its COM links and lists its ports
+# (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM) once per server, and the server stays up for the run: once
+# it has, every COM link that is not the harness's is removed with its entry in the list, so that
+# the name leads to nothing. The check then refuses any COM name that leads anywhere else.
 
 VELIOR_WINE_DIR=/usr/lib/wine
 export WINEDEBUG=-all
@@ -33,10 +38,41 @@ velior_wine_start() {
   # server lists all its objects when it is stopped: that goes to a log of its own.
   "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
   "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  velior_wine_unmap_strays
+  velior_wine_check_ports "$ports" || { velior_wine_stop; return 1; }
+}
+
+# Removes every COM link Wine made to a device of the machine, and the port's entry in Windows'
+# list of serial ports.
+velior_wine_unmap_strays() {
+  local link name device
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    case "$(readlink "$link")" in "$VELIOR_WINE_LINKS"/com*) continue ;; esac
+    rm -f "$link"
+    name=COM${link##*/com}
+    device=$("$VELIOR_WINE64" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null 2>/dev/null |
+      tr -d '\r' | awk -v name="$name" '$2 == "REG_SZ" && $3 == name { print $1 }')
+    [ -z "$device" ] ||
+      "$VELIOR_WINE64" reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$device" /f </dev/null >/dev/null 2>&1
+  done
+}
+
+# velior_wine_check_ports PORTS: COM1 to COM<PORTS> lead to the harness's links, and no other COM
+# name of the prefix leads anywhere (a device of the machine, such as the kernel console).
+velior_wine_check_ports() {
+  local ports=$1 n link target
   for n in $(seq 1 "$ports"); do
     if [ "$(readlink "$WINEPREFIX/dosdevices/com$n")" != "$VELIOR_WINE_LINKS/com$n" ]; then
       echo "Wine maps COM$n to '$(readlink "$WINEPREFIX/dosdevices/com$n")', not to $VELIOR_WINE_LINKS/com$n" >&2
-      velior_wine_stop
+      return 1
+    fi
+  done
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    [ -e "$link" ] || [ -L "$link" ] || continue
+    n=${link##*/com}
+    target=$(readlink "$link")
+    if [ "$n" -gt "$ports" ] 2>/dev/null || [ "$target" != "$VELIOR_WINE_LINKS/com$n" ]; then
+      echo "Wine maps COM$n to '$target', a device outside the test harness" >&2
       return 1
     fi
   done
