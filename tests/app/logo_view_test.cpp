@@ -118,7 +118,7 @@ TEST(LogoViewTest, SvgWithTextAndNameThatIsNotUtf8Load)
     CLogoView view;
     view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
     EXPECT_EQ(view.LoadPicture(svg), PICTURE_DECODED);
-    EXPECT_GT(ExpectPaintedAsArea(view), 200);
+    EXPECT_GT(ExpectPaintedAsArea(view, 1), 200);
 }
 
 }  // namespace
