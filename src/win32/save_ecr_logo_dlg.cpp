@@ -29,6 +29,16 @@ void FillList(HWND list, const ChoiceList& choices)
     SendMessageW(list, CB_SETCURSEL, choices.initial, 0);
 }
 
+// The progress bar as the tool of the dialog's tooltip.
+TTTOOLINFOW ProgressTool(HWND dialog)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, IDC_PROGRESS));
+    return tool;
+}
+
 }  // namespace
 
 UINT ProgressMessage()
@@ -66,7 +76,8 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
 
     progressTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr, nullptr, nullptr);
-    TTTOOLINFOW tool{sizeof tool, TTF_IDISHWND | TTF_SUBCLASS, Window(), reinterpret_cast<UINT_PTR>(progress)};
+    TTTOOLINFOW tool = ProgressTool(Window());
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(progressTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(progressTip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
@@ -206,7 +217,7 @@ void CSaveECRLogoDlg::ShowFound(const FoundRegister& found)
 void CSaveECRLogoDlg::SetProgressTip(const std::string& text)
 {
     const std::wstring wide = WideFromUtf8(text);
-    TTTOOLINFOW tool{sizeof tool, 0, Window(), reinterpret_cast<UINT_PTR>(Item(IDC_PROGRESS))};
+    TTTOOLINFOW tool = ProgressTool(Window());
     tool.lpszText = const_cast<wchar_t*>(wide.c_str());
     SendMessageW(progressTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }

@@ -9,11 +9,11 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
-#include "link/serial_port_ex.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "win32/save_ecr_logo_dlg.h"
@@ -50,7 +50,8 @@ protected:
     // A fresh write dialog with the harness's port, the speed and the number chosen.
     void OpenWithChoice(const wchar_t* speed, const wchar_t* number)
     {
-        velior::win32::WindowServices services{&prompts};
+        velior::win32::WindowServices services;
+        services.prompts = &prompts;
         services.write.wakeUpFlag = &wakeUpFlag;
         dialog = std::make_unique<CSaveECRLogoDlg>(LogoWrite(), services);
         window = dialog->Create(nullptr);
@@ -97,7 +98,10 @@ protected:
         for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
             if (GetWindow(tip, GW_OWNER) != window) continue;
             wchar_t text[512] = {};
-            TTTOOLINFOW tool{sizeof tool, 0, window, reinterpret_cast<UINT_PTR>(GetDlgItem(window, IDC_PROGRESS))};
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = window;
+            tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window, IDC_PROGRESS));
             tool.lpszText = text;
             SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
             return text;
@@ -105,11 +109,18 @@ protected:
         return {};
     }
 
-    // The port is free: this process can open it (Windows opens a COM port for one holder only).
-    bool PortFree() const
+    // Wine lets a second opener have a COM port that is open, so whether the search still holds it
+    // is seen in this process's handle table: the character devices open (a COM port is one).
+    static int DeviceHandles()
     {
-        CSerialPortEx line;
-        return line.Open(port, 4800) == PORT_OPENED;
+        constexpr std::uintptr_t kHandleValues = 0x4000;  // far beyond this process's few hundred
+        int count = 0;
+        for (std::uintptr_t value = 4; value < kHandleValues; value += 4) {
+            const auto handle = reinterpret_cast<HANDLE>(value);
+            DWORD flags = 0;
+            if (GetHandleInformation(handle, &flags) && GetFileType(handle) == FILE_TYPE_CHAR) ++count;
+        }
+        return count;
     }
 
     std::string port;
@@ -119,9 +130,11 @@ protected:
     HWND window = nullptr;
 };
 
-// The register answers 01 and 03, at 38400 bit/s only. Chosen 03 at 38400, it is found at the choice
-// (before 01, which comes next); chosen 03 at 4800, 01 is found at 38400, before 03 at the other
-// speeds. The lists then show it, and the write that follows reaches it.
+// The register answers 01 and 03, at 19200 bit/s only. Chosen 03 at 19200, it is found at the choice
+// (before 01, which comes next); chosen 03 at 4800, 01 is found at 19200, before 03 at the other
+// speeds. The lists then show it, and the write that follows reaches it. (Not 38400: Wine sets a
+// speed Linux has no constant for, 14400 or 128000, as 38400 with a divisor a pseudo-terminal
+// ignores, so the register would be found at 14400.)
 using OnTwoNumbers = FindTest;
 
 TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
@@ -132,7 +145,7 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
         const wchar_t* chosenNumber;
         const wchar_t* foundNumber;
     };
-    for (const Case& c : {Case{"at the choice", L"38400", L"03", L"03"},
+    for (const Case& c : {Case{"at the choice", L"19200", L"03", L"03"},
                           Case{"01 at another speed", L"4800", L"03", L"01"}}) {
         SCOPED_TRACE(c.name);
         prompts.messages.clear();
@@ -146,10 +159,10 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text, std::wstring(L"ЭККА № ") + c.foundNumber + L" найден: " +
-                                                velior::WideFromUtf8(port) + L", 38400 бит/с.");
+                                                velior::WideFromUtf8(port) + L", 19200 бит/с.");
         EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
         EXPECT_EQ(Selected(IDC_PORT_LIST), velior::WideFromUtf8(port));
-        EXPECT_EQ(Selected(IDC_SPEED_LIST), L"38400");
+        EXPECT_EQ(Selected(IDC_SPEED_LIST), L"19200");
         EXPECT_EQ(Selected(IDC_ECR_NUMBER_LIST), c.foundNumber);
         EXPECT_TRUE(Enabled(IDC_WRITE));
         EXPECT_TRUE(Enabled(IDC_FIND_ECR));
@@ -163,7 +176,7 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
 }
 
 // Nobody answers: the search would take minutes. Each way of closing stops it within the probe
-// under way (two probes would be a second), shows nothing more, and leaves the port free.
+// under way (two probes would be a second), shows nothing more, and closes the port.
 using OnSilentLine = FindTest;
 
 TEST_F(OnSilentLine, ClosingMidSearchStopsWithinOneProbeAndFreesThePort)
@@ -180,16 +193,17 @@ TEST_F(OnSilentLine, ClosingMidSearchStopsWithinOneProbeAndFreesThePort)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenWithChoice(L"9600", L"01");
+        const int idle = DeviceHandles();
         Click(window, IDC_FIND_ECR);
         ASSERT_TRUE(PumpUntil([&] { return Progress() >= 2; }));
         EXPECT_THAT(velior::Utf8FromWide(ProgressTip()), HasSubstr("осталось не более"));
-        EXPECT_FALSE(PortFree()) << "the search holds the port";
+        EXPECT_EQ(DeviceHandles(), idle + 1) << "the search holds the port";
 
         const auto pressed = std::chrono::steady_clock::now();
         c.close(window);
         ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 5s));
         EXPECT_LT(std::chrono::steady_clock::now() - pressed, 1s);
-        EXPECT_TRUE(PortFree());
+        EXPECT_EQ(DeviceHandles(), idle) << "the port is closed";
         EXPECT_TRUE(prompts.messages.empty());
         dialog.reset();
     }
