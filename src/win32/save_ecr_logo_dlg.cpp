@@ -166,7 +166,6 @@ void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
                                   IconOf(ShownAs(ended.outcome).severity) | MB_OK);
 }
 
-
 void CSaveECRLogoDlg::OnFind()
 {
     if (writing || searching) return;
