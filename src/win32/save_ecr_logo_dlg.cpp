@@ -12,6 +12,11 @@
 namespace velior::win32 {
 namespace {
 
+// The progress message's wParam: whose news it brings.
+constexpr WPARAM kWriteNews = 0;
+constexpr WPARAM kSearchNews = 1;
+constexpr int kTipWidth = 400;  // pixels; longer tips wrap
+
 int Selected(HWND list)
 {
     return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
@@ -22,6 +27,16 @@ void FillList(HWND list, const ChoiceList& choices)
     for (const std::string& text : choices.texts)
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
     SendMessageW(list, CB_SETCURSEL, choices.initial, 0);
+}
+
+// The progress bar as the tool of the dialog's tooltip.
+TTTOOLINFOW ProgressTool(HWND dialog)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, IDC_PROGRESS));
+    return tool;
 }
 
 }  // namespace
@@ -36,7 +51,8 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(WriteOffer offer, const WindowServices& service
     : CDialog(IDD_SAVE_ECR_LOGO),
       services(services),
       offer(std::move(offer)),
-      session(services.write, [this] { PostMessageW(progressTarget, ProgressMessage(), 0, 0); })
+      session(services.write, [this] { PostMessageW(progressTarget, ProgressMessage(), kWriteNews, 0); }),
+      search(services.search, [this] { PostMessageW(progressTarget, ProgressMessage(), kSearchNews, 0); })
 {
 }
 
@@ -57,18 +73,34 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));
     SendMessageW(progress, PBM_SETSTEP, 1, 0);
     SendMessageW(progress, PBM_SETPOS, 0, 0);
+
+    progressTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr, nullptr, nullptr);
+    TTTOOLINFOW tool = ProgressTool(Window());
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(progressTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(progressTip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
     return TRUE;  // the focus to the first tab stop, the write button
 }
 
 bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
 {
     if (message == ProgressMessage()) {
-        OnProgress();
+        if (wParam == kSearchNews) {
+            OnSearchProgress();
+        } else {
+            OnProgress();
+        }
         result = 0;
         return true;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_WRITE && HIWORD(wParam) == BN_CLICKED) {
         OnWrite();
+        return true;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_FIND_ECR && HIWORD(wParam) == BN_CLICKED) {
+        OnFind();
         return true;
     }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -82,7 +114,7 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writing) return;
+    if (writing || searching) return;
     const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
                                          Selected(Item(IDC_ECR_NUMBER_LIST)));
     if (const std::optional<SessionOutcome> failed = session.Start({offer, line})) {
@@ -92,6 +124,7 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writing = true;
     EnableWindow(Item(IDC_WRITE), FALSE);
+    EnableWindow(Item(IDC_FIND_ECR), FALSE);
 }
 
 void CSaveECRLogoDlg::OnProgress()
@@ -102,7 +135,10 @@ void CSaveECRLogoDlg::OnProgress()
     writing = false;
     ShowOutcome(*news.outcome);
     const OutcomeShown shown = ShownAs(news.outcome->outcome);
-    if (shown.offersRetry) EnableWindow(Item(IDC_WRITE), TRUE);
+    if (shown.offersRetry) {
+        EnableWindow(Item(IDC_WRITE), TRUE);
+        EnableWindow(Item(IDC_FIND_ECR), TRUE);
+    }
     if (shown.closesDialog) OnCancel();
 }
 
@@ -112,8 +148,9 @@ void CSaveECRLogoDlg::OnCancel()
     if (writing && services.prompts->ShowMessage(Window(), WideFromUtf8(strings::kStopWriteQuestion),
                                                  MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
-    // Blocks for the pass under way at most; the session never waits for this thread.
+    // Blocks for the pass (or the probe) under way at most; neither waits for this thread.
     session.Stop();
+    search.Stop();
     // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
     // shown (the stop's own) is shown before it goes.
     MSG stale;
@@ -127,6 +164,61 @@ void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
 {
     services.prompts->ShowMessage(Window(), WideFromUtf8(DialogMessage(ended)),
                                   IconOf(ShownAs(ended.outcome).severity) | MB_OK);
+}
+
+void CSaveECRLogoDlg::OnFind()
+{
+    if (writing || searching) return;
+    const SearchRequest request = SearchFromChoice(ChosenLine(
+        Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)), Selected(Item(IDC_ECR_NUMBER_LIST))));
+    const std::size_t total = request.ports.size() * ProbeOrder(request).size();
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, 0, 0);
+    SetProgressTip(WorstCaseText(request));
+    searching = true;
+    EnableWindow(Item(IDC_WRITE), FALSE);
+    EnableWindow(Item(IDC_FIND_ECR), FALSE);
+    search.Start(request);
+}
+
+void CSaveECRLogoDlg::OnSearchProgress()
+{
+    if (!searching) return;  // a wake-up that came after the outcome was shown
+    const SearchNews news = search.TakeNews();
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(news.progress.done), 0);
+    if (!news.progress.port.empty()) SetProgressTip(ProgressText(news.progress));
+    if (!news.outcome) return;
+
+    searching = false;
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, 0, 0);
+    SetProgressTip({});
+    EnableWindow(Item(IDC_WRITE), TRUE);
+    EnableWindow(Item(IDC_FIND_ECR), TRUE);
+    const bool found = news.outcome->end == SearchEnd::FOUND;
+    if (found) ShowFound(news.outcome->found.front());
+    services.prompts->ShowMessage(Window(), WideFromUtf8(news.outcome->text),
+                                  IconOf(found ? Severity::INFORMATION : Severity::WARNING) | MB_OK);
+}
+
+void CSaveECRLogoDlg::ShowFound(const FoundRegister& found)
+{
+    const auto select = [&](int id, const std::string& text) {
+        const LRESULT index = SendDlgItemMessageW(Window(), id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
+        if (index != CB_ERR) SendDlgItemMessageW(Window(), id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    };
+    select(IDC_PORT_LIST, found.line.port);
+    select(IDC_SPEED_LIST, std::to_string(found.line.speed));
+    select(IDC_ECR_NUMBER_LIST, found.line.ecr.Text());
+}
+
+void CSaveECRLogoDlg::SetProgressTip(const std::string& text)
+{
+    const std::wstring wide = WideFromUtf8(text);
+    TTTOOLINFOW tool = ProgressTool(Window());
+    tool.lpszText = const_cast<wchar_t*>(wide.c_str());
+    SendMessageW(progressTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace velior::win32

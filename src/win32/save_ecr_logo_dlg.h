@@ -10,9 +10,16 @@
 // while a write runs asks first whether to stop it ("No" lets it go on); stopping waits for the pass
 // under way (at most two 500 ms exchanges and 300 ms of pauses) and says how far the write got; the
 // session releases the port however the write ends. Minimising the dialog minimises the program.
+//
+// "Найти ЭККА" runs the core's register search from the three lists' choices, with the progress bar
+// showing it (its tip: the worst case, then the probe under way) and "Записать" disabled meanwhile;
+// its news comes by the same posted message. Closing stops it within one probe, the port freed.
+// Found: the lists are set to what was found and a message says it; otherwise a message says what
+// was tried and what to check.
 
 #include "win32/dialog.h"
 #include "win32/window_services.h"
+#include "write/register_search.h"
 #include "write/write_session.h"
 
 namespace velior::win32 {
@@ -35,12 +42,19 @@ private:
     void OnWrite();
     void OnProgress();
     void ShowOutcome(const SessionOutcome& ended);
+    void OnFind();
+    void OnSearchProgress();
+    void ShowFound(const FoundRegister& found);
+    void SetProgressTip(const std::string& text);
 
     WindowServices services;
     WriteOffer offer;
     bool writing = false;  // started, its outcome not yet shown
     HWND progressTarget = nullptr;  // the dialog's window, set before any write starts
     WriteSession session;           // after progressTarget, which it posts to
+    RegisterSearch search;          // posts as the session does
+    bool searching = false;         // started, its outcome not yet shown
+    HWND progressTip = nullptr;     // the progress bar's tooltip, owned by the dialog
 };
 
 }  // namespace velior::win32

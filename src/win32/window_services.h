@@ -4,6 +4,7 @@
 
 #include "win32/logo_view.h"
 #include "win32/prompts.h"
+#include "write/register_search.h"
 #include "write/write_session.h"
 
 namespace velior::win32 {
@@ -12,6 +13,7 @@ struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
     DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
     WriteSession::Services write;
+    RegisterSearch::Services search;
 };
 
 }  // namespace velior::win32

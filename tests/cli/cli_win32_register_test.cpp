@@ -1,7 +1,8 @@
 // velior-cli.exe under Windows against the simulated register on a COM port (the register runs on
 // the build machine; with_register.sh names the port in VELIOR_TEST_COM and the register's output
 // in VELIOR_REGISTER_LOG): write puts exactly the previewed dots into the register, and send
-// delivers every command of a file with a Cyrillic name.
+// delivers every command of a file with a Cyrillic name; find prints the line to paste for the
+// register it found on the port.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -79,6 +80,16 @@ TEST(LineTimeWrite, EveryCommandIsAnsweredAtTheLinesSpeed)
     ASSERT_TRUE(received);
     EXPECT_NE(received->summary.find("команд принято 25, отклонено 0, без ответа 0"), std::string::npos)
         << received->summary;
+}
+
+// The register answers 01 at 19200 bit/s only: found by the fourth probe, 01 at each speed from 4800.
+TEST(FindOnRegister, PrintsTheLineToPaste)
+{
+    const std::string port = Environment("VELIOR_TEST_COM");
+    const CliRun find = RunCli({"find", "--port", port});
+    ASSERT_EQ(find.exitCode, 0) << find.err;
+    EXPECT_EQ(find.out, "--port " + port + " --speed 19200 --ecr 01\n");
+    EXPECT_NE(find.err.find("ЭККА № 01 найден: " + port + ", 19200 бит/с."), std::string::npos) << find.err;
 }
 
 }  // namespace
