@@ -4,12 +4,13 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
+#include "cli/run_report.h"
 #include "cli/write_session.h"
 
 namespace velior::cli {
 namespace {
 
-int RunWrite(const Args& args)
+int RunWrite(const Args& args, RunReport& report)
 {
     Options options(
         "velior-cli write PICTURE --port PORT [--speed BAUD] [--ecr NN] [--model A|B] [--placement 0-3] "
@@ -21,12 +22,13 @@ int RunWrite(const Args& args)
     AddLineOptions(options);
     AddCommandListOptions(options);
     AddSizeOptions(options);
-    if (!options.Parse(args)) return kExitOk;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
     const LineOptions line = ReadLineOptions(options);
     const LogoChoice choice = ReadLogoChoice(options);
     const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
-    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line);
+    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line, report);
 }
 
 const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});
