@@ -70,7 +70,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments = PrepareConsole(argc, argv);
     // Looked for before anything is parsed, so that a mistake anywhere on the same command line is
-    // told as JSON too.
-    RunReport report(std::find(arguments.begin(), arguments.end(), kJsonArgument) != arguments.end());
+    // told as JSON too; "--json=..." is such a mistake, and asks for JSON all the same.
+    const bool json = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == kJsonArgument || argument.starts_with(std::string(kJsonArgument) + "=");
+    });
+    RunReport report(json);
     return report.Finish(Run(arguments, report));
 }
