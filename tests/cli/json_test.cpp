@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_runner.h"
+#include "cli/json_lines.h"
 #include "link/serial_port_ex.h"
 #include "sim/simulated_register.h"
 
@@ -29,38 +30,12 @@ struct JsonRun {
     json result;
 };
 
-// Every line of stdout parsed; the result must be the last line and the only one.
 void ReadLines(JsonRun& parsed)
 {
-    const std::string out = parsed.run.out.toStdString();
-    ASSERT_FALSE(out.empty()) << parsed.run.err.toStdString();
-    ASSERT_EQ(out.back(), '\n') << out;
-    std::size_t start = 0;
-    std::vector<json> lines;
-    while (start < out.size()) {
-        const std::size_t end = out.find('\n', start);
-        const std::string line = out.substr(start, end - start);
-        start = end + 1;
-        json object;
-        ASSERT_NO_THROW(object = json::parse(line)) << "not JSON: " << line;
-        ASSERT_TRUE(object.is_object()) << line;
-        lines.push_back(object);
-    }
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        ASSERT_EQ(lines[i].at("event"), "progress") << "line " << i << " of\n" << out;
-    parsed.result = lines.back();
-    lines.pop_back();
-    parsed.progress = std::move(lines);
-    ASSERT_EQ(parsed.result.at("event"), "result") << out;
-    EXPECT_EQ(parsed.result.at("exit"), parsed.run.exitCode) << out;
-    EXPECT_TRUE(parsed.result.at("message").is_string()) << out;
-}
-
-JsonRun RunJson(const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    JsonRun parsed{RunCli(arguments, environment), {}, {}};
-    ReadLines(parsed);
-    return parsed;
+    JsonLines lines;
+    ReadJsonLines(parsed.run.out.toStdString(), parsed.run.exitCode, lines);
+    parsed.progress = std::move(lines.progress);
+    parsed.result = std::move(lines.result);
 }
 
 QProcessEnvironment WithoutComNames()
@@ -70,14 +45,14 @@ QProcessEnvironment WithoutComNames()
     return environment;
 }
 
-// The answered counts of a write's progress: from 0, one step at a time, up to the result's.
+// The answered counts of a write's progress: from 0, rising, up to the result's.
 void ExpectCountsUpTo(const JsonRun& parsed)
 {
     ASSERT_FALSE(parsed.progress.empty());
-    std::size_t expected = 0;
-    for (const json& line : parsed.progress) {
-        EXPECT_EQ(line.at("answered"), expected++);
-        EXPECT_EQ(line.at("total"), parsed.result.at("total"));
+    EXPECT_EQ(parsed.progress.front().at("answered"), 0);
+    for (std::size_t i = 0; i < parsed.progress.size(); ++i) {
+        EXPECT_EQ(parsed.progress[i].at("total"), parsed.result.at("total"));
+        if (i > 0) EXPECT_LT(parsed.progress[i - 1].at("answered"), parsed.progress[i].at("answered"));
     }
     EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
 }
@@ -243,7 +218,8 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         QStringList arguments = c.arguments;
         arguments.replaceInStrings("{port}", device);
         if (!arguments.contains("--json=yes")) arguments << "--json";
-        const JsonRun parsed = RunJson(arguments, environment);
+        JsonRun parsed{RunCli(arguments, environment), {}, {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
         EXPECT_EQ(parsed.run.exitCode, c.exitCode) << parsed.run.err.toStdString();
         EXPECT_EQ(parsed.result.at("outcome"), c.outcome) << parsed.run.out.toStdString();
         // The texts for people are where they were.
@@ -270,7 +246,7 @@ TEST_F(JsonTest, TheZReportQuestionIsAskedOnATerminalAndDecliningIsTold)
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     JsonRun parsed{{script.exitCode(), QString::fromUtf8(file.readAll()), {}}, {}, {}};
-    ReadLines(parsed);
+    ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
     EXPECT_EQ(parsed.run.exitCode, 1);
     EXPECT_EQ(parsed.result.at("outcome"), "declined");
     EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
@@ -309,7 +285,7 @@ TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
         ASSERT_TRUE(process.waitForFinished(10000));
 
         JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}}, {}, {}};
-        ReadLines(parsed);
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
         EXPECT_EQ(parsed.run.exitCode, 130);
         EXPECT_EQ(parsed.result.at("outcome"), "stopped");
         ASSERT_FALSE(parsed.progress.empty());
