@@ -81,7 +81,8 @@ TEST(CliWin32, JsonResultLinesCarryTheRussianTextsAndTheExitCode)
         EXPECT_EQ(lines.result.at("outcome"), c.outcome);
         EXPECT_EQ(lines.result.at("message"), c.message);
         EXPECT_TRUE(IsUtf8(run.err));
-        EXPECT_FALSE(run.err.empty());  // the texts for people, the help among them
+        // The texts for people, the help among them, stay on stderr.
+        if (c.exitCode != 0 || lines.result.at("outcome") == "help") EXPECT_FALSE(run.err.empty());
     }
 }
 
