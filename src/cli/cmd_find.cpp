@@ -82,7 +82,7 @@ private:
 
 int RunFind(const Args& args, RunReport& report)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all]",
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--json]",
                     "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
                     "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
                     "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "

@@ -14,7 +14,7 @@ namespace {
 
 int RunPorts(const Args& args, RunReport& report)
 {
-    Options options("velior-cli ports",
+    Options options("velior-cli ports [--json]",
                     "Показывает имена портов от COM1 до COM99, за которыми есть устройство, и само "
                     "устройство. " + PortNamesHelp());
     options.AddJson();

@@ -15,7 +15,7 @@ int RunPreview(const Args& args, RunReport& report)
     Options options(
         "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither "
         "[METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
-        "--output FILE",
+        "--output FILE [--json]",
         "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
         "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});

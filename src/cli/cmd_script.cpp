@@ -15,7 +15,7 @@ int RunScript(const Args& args, RunReport& report)
 {
     Options options(
         "velior-cli script PICTURE [--model A|B] [--placement 0-3] [--width 0-192] [--height 0-200] "
-        "[--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] [--rotate 0|90|180|270]",
+        "[--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] [--rotate 0|90|180|270] [--json]",
         "Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке. "
         "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});

@@ -43,7 +43,7 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
 
 int RunSend(const Args& args, RunReport& report)
 {
-    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes]",
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] [--json]",
                     "Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду.");
     options.SetPositional({"файл с командами"});
     AddLineOptions(options);
