@@ -13,7 +13,6 @@
 
 #include "cli/cli_runner.h"
 #include "cli/json_lines.h"
-#include "link/serial_port_ex.h"
 #include "sim/simulated_register.h"
 
 namespace velior::test {
