@@ -8,6 +8,9 @@ inline constexpr char kUsage[] = "Использование: ";
 inline constexpr char kOptionsHeading[] = "Параметры:";
 inline constexpr char kHelpOption[] = "показать эту справку";
 inline constexpr char kVersionOption[] = "показать версию программы";
+inline constexpr char kJsonOption[] =
+    "вывод для сценариев: в stdout только строки JSON (ход работы и в конце итог с кодом выхода); "
+    "сообщения по-прежнему в stderr";
 // Added under a failure to open a port that names no device.
 inline constexpr char kPortsHint[] = "Список портов: velior-cli ports";
 // A file argument "-" stands for standard input; messages name it so.

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
 #include "platform/stop_requests.h"
@@ -79,9 +80,9 @@ private:
     std::uint32_t speed = 0;
 };
 
-int RunFind(const Args& args)
+int RunFind(const Args& args, RunReport& report)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all]",
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--json]",
                     "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
                     "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
                     "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
@@ -93,12 +94,18 @@ int RunFind(const Args& args)
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
-    if (!options.Parse(args)) return kExitOk;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
     const SearchRequest request = ReadSearchRequest(options);
+    JsonResult& result = report.Result();
+    result.found.emplace();
+    result.skipped.emplace();
     if (request.ports.empty()) {
-        std::cerr << "Последовательные порты не найдены.\n" << texts::kPortsHint << "\n";
-        return kExitPort;
+        const std::string none = "Последовательные порты не найдены.";
+        std::cerr << none << "\n" << texts::kPortsHint << "\n";
+        result.hint = texts::kPortsHint;
+        return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), none);
     }
 
     // Ctrl+C ends the search after the probe under way, the port closed. Taken before the search's
@@ -112,6 +119,7 @@ int RunFind(const Args& args)
     std::size_t doneSeen = 0;
     std::size_t foundShown = 0;
     std::size_t skippedShown = 0;
+    std::optional<std::size_t> progressTold;
     std::optional<SearchOutcome> ended;
     while (!ended) {
         search.WaitForNews(doneSeen, kStopPoll);
@@ -126,25 +134,36 @@ int RunFind(const Args& args)
             const FoundRegister& found = news.found[foundShown];
             view.Break();
             std::cerr << FoundText(found) << " Устройство: " << found.device << "\n";
-            std::cout << "--port " << found.line.port << " --speed " << found.line.speed << " --ecr "
-                      << found.line.ecr.Text() << std::endl;
+            if (!report.Json())
+                std::cout << "--port " << found.line.port << " --speed " << found.line.speed << " --ecr "
+                          << found.line.ecr.Text() << std::endl;
         }
-        if (!ended && !news.progress.port.empty()) view.Show(news.progress);
+        if (!ended && !news.progress.port.empty()) {
+            view.Show(news.progress);
+            // The wait also returns every kStopPoll: a line only for a probe not told yet.
+            if (!progressTold || news.progress.done != *progressTold) report.Progress(news.progress);
+            progressTold = news.progress.done;
+        }
+        result.found = news.found;
+        result.skipped = news.skipped;
         if (!ended && stop.Arrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
     }
     view.Break();
+    std::string message = ended->text;
     switch (ended->end) {
         case SearchEnd::FOUND:
             break;  // each register was told as it was found
         case SearchEnd::NO_PORT:
-            std::cerr << "Ни один порт не удалось открыть.\n" << texts::kPortsHint << "\n";
+            message = "Ни один порт не удалось открыть.";
+            std::cerr << message << "\n" << texts::kPortsHint << "\n";
+            result.hint = texts::kPortsHint;
             break;
         case SearchEnd::NOT_FOUND:
         case SearchEnd::STOPPED:
             std::cerr << ended->text << "\n";
             break;
     }
-    return ExitCodeOf(ended->end);
+    return report.End(OutcomeKey(ended->end), ExitCodeOf(ended->end), message);
 }
 
 const CommandRegistration kFind({"find", "найти ЭККА: порт, скорость и номер", RunFind, 45});

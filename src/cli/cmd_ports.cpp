@@ -6,32 +6,41 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "platform/port_names.h"
 
 namespace velior::cli {
 namespace {
 
-int RunPorts(const Args& args)
+int RunPorts(const Args& args, RunReport& report)
 {
-    Options options("velior-cli ports",
+    Options options("velior-cli ports [--json]",
                     "Показывает имена портов от COM1 до COM99, за которыми есть устройство, и само "
                     "устройство. " + PortNamesHelp());
-    if (!options.Parse(args)) return kExitOk;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
-    std::string text;
-    const std::vector<PresentPort> ports = PresentPorts();
-    if (ports.empty()) text += "Последовательных портов нет.\n";
+    std::vector<PresentPort> ports = PresentPorts();
+    const std::string none = ports.empty() ? "Последовательных портов нет." : "";
+    const std::string note = LeftOutDevicesNote();
+    if (report.Json()) {
+        // What the list says beside the ports, as it says it.
+        report.Result().ports = std::move(ports);
+        return report.End(kEndDone, none + (!none.empty() && !note.empty() ? "\n" : "") + note);
+    }
+    std::string text = none.empty() ? "" : none + "\n";
     for (const PresentPort& port : ports) {
         std::string name = port.name;
         name.resize(6, ' ');
         text += name + port.device + "\n";
     }
-    if (const std::string note = LeftOutDevicesNote(); !note.empty()) text += "\n" + note + "\n";
+    if (!note.empty()) text += "\n" + note + "\n";
     if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-        std::cerr << "velior-cli ports: не удалось вывести список портов\n";
-        return kExitIncomplete;
+        const std::string failed = "не удалось вывести список портов";
+        std::cerr << "velior-cli ports: " << failed << "\n";
+        return report.End(kEndOutputFailed, failed);
     }
-    return kExitOk;
+    return report.End(kEndDone, "");
 }
 
 const CommandRegistration kPorts({"ports", "показать имена портов и последовательные устройства", RunPorts, 60});

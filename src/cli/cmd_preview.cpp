@@ -4,23 +4,25 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
+#include "cli/run_report.h"
 #include "picture/dots_file.h"
 
 namespace velior::cli {
 namespace {
 
-int RunPreview(const Args& args)
+int RunPreview(const Args& args, RunReport& report)
 {
     Options options(
         "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither "
         "[METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
-        "--output FILE",
+        "--output FILE [--json]",
         "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
         "PICTURE - файл изображения, «-» - стандартный ввод.");
     options.SetPositional({"файл изображения"});
     AddSizeOptions(options);
     options.AddValue("output", "FILE", "файл для логотипа: .png, .bmp или .pbm (обязательный)");
-    if (!options.Parse(args)) return kExitOk;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
     const LogoSettings settings = ReadLogoChoice(options).settings;
     const std::string output = options.Required("output");
@@ -30,8 +32,9 @@ int RunPreview(const Args& args)
 
     const LogoArea area = LoadLogo(options.Positional(0), settings);
     std::string error;
-    if (!SaveDots(output, area, &error)) throw UsageError(error);
-    return kExitOk;
+    if (!SaveDots(output, area, &error)) throw UsageError(error, kEndNotSaved);
+    report.Result().output = output;
+    return report.End(kEndDone, "");
 }
 
 const CommandRegistration kPreview({"preview", "сохранить чёрно-белый логотип из изображения в PNG", RunPreview, 20});

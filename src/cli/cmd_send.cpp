@@ -8,6 +8,7 @@
 #include "cli/command_file.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "cli/write_session.h"
 #include "platform/system_error_text.h"
 #include "platform/utf8_path.h"
@@ -34,29 +35,31 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
     if (path == "-") return ReadCommands(std::cin, "стандартный ввод");
     std::error_code error;
     if (std::filesystem::is_directory(PathFromUtf8(path), error))
-        throw UsageError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
+        throw InputError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file) throw UsageError("не удалось открыть файл " + path + ": " + Reason(errno));
+    if (!file) throw InputError("не удалось открыть файл " + path + ": " + Reason(errno));
     return ReadCommands(file, path);
 }
 
-int RunSend(const Args& args)
+int RunSend(const Args& args, RunReport& report)
 {
-    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes]",
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] [--json]",
                     "Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду.");
     options.SetPositional({"файл с командами"});
     AddLineOptions(options);
     options.AddFlag("wake-once", "будить ЭККА только перед первой командой (как для QS-480B)");
-    if (!options.Parse(args)) return 0;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
     const LineOptions line = ReadLineOptions(options);
     const std::string& path = options.Positional(0);
     const auto commands = ReadCommandFile(path);
     // Nothing to write is no write: the end sequence alone would be reported as a success.
     if (commands.empty())
-        throw UsageError(path == "-" ? "на стандартном вводе нет ни одной команды"
+        throw InputError(path == "-" ? "на стандартном вводе нет ни одной команды"
                                      : path + ": в файле нет ни одной команды");
-    return RunWriteSession({commands, options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND}, line);
+    return RunWriteSession({commands, options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND}, line,
+                           report);
 }
 
 const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});

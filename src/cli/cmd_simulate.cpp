@@ -119,7 +119,7 @@ bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOu
     return true;
 }
 
-int Run(const Args& args)
+int Run(const Args& args, RunReport& runReport)
 {
     Options options(
         "velior-cli simulate [--ecr NN[,NN...]] [--speed BAUD] [--line-time] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
@@ -144,7 +144,7 @@ int Run(const Args& args)
     options.AddValue("delay", "MS", "задерживать каждый ответ на столько миллисекунд (0-60000)");
     options.AddFlag("join-ack", "передавать ACK и ответ одной записью, а не ACK отдельно");
     options.AddValue("hang-up-after", "K", "закрыть порт после команды с этим номером");
-    if (!options.Parse(args)) return kExitOk;
+    if (!options.Parse(args, runReport)) return kExitOk;
 
     sim::SimulatorOptions simOptions;
     simOptions.ecrNumber = EcrNumbers(options);

@@ -5,14 +5,16 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/run_report.h"
 
 namespace velior::cli {
 namespace {
 
-int Run(const Args&)
+int Run(const Args&, RunReport& report)
 {
-    std::cerr << "velior-cli simulate: симулятор ЭККА работает только в Linux: ему нужен псевдотерминал.\n";
-    return kExitUsage;
+    const std::string refused = "симулятор ЭККА работает только в Linux: ему нужен псевдотерминал.";
+    std::cerr << "velior-cli simulate: " << refused << "\n";
+    return report.End(kEndBadUsage, refused);
 }
 
 const CommandRegistration kSimulate({"simulate", "симулятор ЭККА на псевдотерминале (только в Linux)", Run, 50});

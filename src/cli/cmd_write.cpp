@@ -4,29 +4,31 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
+#include "cli/run_report.h"
 #include "cli/write_session.h"
 
 namespace velior::cli {
 namespace {
 
-int RunWrite(const Args& args)
+int RunWrite(const Args& args, RunReport& report)
 {
     Options options(
         "velior-cli write PICTURE --port PORT [--speed BAUD] [--ecr NN] [--model A|B] [--placement 0-3] "
         "[--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] "
-        "[--rotate 0|90|180|270] [--yes]",
+        "[--rotate 0|90|180|270] [--yes] [--json]",
         "Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
         "(тогда нужен --yes).");
     options.SetPositional({"файл изображения"});
     AddLineOptions(options);
     AddCommandListOptions(options);
     AddSizeOptions(options);
-    if (!options.Parse(args)) return kExitOk;
+    options.AddJson();
+    if (!options.Parse(args, report)) return kExitOk;
 
     const LineOptions line = ReadLineOptions(options);
     const LogoChoice choice = ReadLogoChoice(options);
     const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
-    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line);
+    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line, report);
 }
 
 const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});

@@ -12,7 +12,7 @@ std::vector<std::string> ReadCommands(std::istream& in, const std::string& sourc
     for (std::size_t number = 1; in; ++number) {
         const std::string where = source + ", строка " + std::to_string(number);
         const auto tooLong = [&] {
-            return UsageError(where + ": длиннее " + std::to_string(kMaxCommandBytes) + " байт, такой команды не бывает");
+            return InputError(where + ": длиннее " + std::to_string(kMaxCommandBytes) + " байт, такой команды не бывает");
         };
         line.clear();
         char c;
@@ -21,16 +21,16 @@ std::vector<std::string> ReadCommands(std::istream& in, const std::string& sourc
             if (line.size() == kMaxCommandBytes + 1) throw tooLong();
             line.push_back(c);
         }
-        if (in.bad()) throw UsageError("не удалось прочитать " + source);
+        if (in.bad()) throw InputError("не удалось прочитать " + source);
         if (!line.empty() && line.back() == kCr) line.pop_back();
         if (line.size() > kMaxCommandBytes) throw tooLong();
         if (!line.empty()) {
             for (char ch : line) {
                 if (ch < 0x20 || ch > 0x7E)
-                    throw UsageError(where + ": команда должна состоять из печатных символов ASCII");
+                    throw InputError(where + ": команда должна состоять из печатных символов ASCII");
             }
             if (commands.size() == kMaxCommands)
-                throw UsageError(source + ": больше " + std::to_string(kMaxCommands) + " команд");
+                throw InputError(source + ": больше " + std::to_string(kMaxCommands) + " команд");
             commands.push_back(line);
         }
     }

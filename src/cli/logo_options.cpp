@@ -59,7 +59,7 @@ Halftone ReadHalftone(const Options& options)
 // so that the logo can be made again with a fixed threshold.
 LogoArea Checked(const PictureLogo& logo, const std::string& name, const LogoSettings& settings)
 {
-    if (logo.result != PICTURE_DECODED) throw UsageError(DescribeDecodeResult(logo.result, name, logo.extent));
+    if (logo.result != PICTURE_DECODED) throw InputError(DescribeDecodeResult(logo.result, name, logo.extent));
     if (settings.autoThreshold) std::cerr << "Порог яркости (auto): " << logo.threshold << "\n";
     return logo.area;
 }
@@ -126,19 +126,19 @@ LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
     // private temporary file first, no more of it than a picture file may hold.
     TemporaryFile copy;
     if (copy.Error())
-        throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
                          SystemErrorText(copy.Error()));
     std::string chunk(kCopyChunk, '\0');
     std::uint64_t copied = 0;
     while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
         copied += static_cast<std::uint64_t>(std::cin.gcount());
         if (copied > kMaxPictureFileBytes)
-            throw UsageError(DescribeDecodeResult(PICTURE_FILE_TOO_LARGE, texts::kStandardInputName));
+            throw InputError(DescribeDecodeResult(PICTURE_FILE_TOO_LARGE, texts::kStandardInputName));
         if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
     }
-    if (std::cin.bad()) throw UsageError("не удалось прочитать изображение со стандартного ввода");
+    if (std::cin.bad()) throw InputError("не удалось прочитать изображение со стандартного ввода");
     if (!copy.Finish())
-        throw UsageError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
                          SystemErrorText(copy.Error()));
     return Checked(MakePictureLogo(copy.Path(), settings), texts::kStandardInputName, settings);
 }

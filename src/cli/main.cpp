@@ -1,11 +1,13 @@
 // velior-cli: the command-line face of Velior.
 
+#include <algorithm>
 #include <iostream>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "platform/console.h"
 #include "res/version.h"
 
@@ -13,6 +15,8 @@ using namespace velior;
 using namespace velior::cli;
 
 namespace {
+
+constexpr char kJsonArgument[] = "--json";
 
 void PrintUsage(std::ostream& out)
 {
@@ -24,7 +28,40 @@ void PrintUsage(std::ostream& out)
         out << "  " << name << command.summary << "\n";
     }
     out << "\nСправка по команде: velior-cli COMMAND --help\n"
-        << "Версия: velior-cli --version\n";
+        << "Версия: velior-cli --version\n"
+        << "Вывод для сценариев: velior-cli COMMAND ... --json\n";
+}
+
+int Run(const std::vector<std::string>& arguments, RunReport& report)
+{
+    if (arguments.size() < 2) {
+        PrintUsage(std::cerr);
+        return report.End(kEndBadUsage, "не указана команда");
+    }
+    const std::string& name = arguments[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(report.Out());
+        return report.End(kEndHelp, "");
+    }
+    if (name == "--version") {
+        report.Out() << kVersionLine << "\n";
+        report.Result().version = kVersionLine;
+        return report.End(kEndVersion, "");
+    }
+    for (const Command& command : AllCommands()) {
+        if (name != command.name) continue;
+        try {
+            return command.run(Args(arguments.begin() + 2, arguments.end()), report);
+        } catch (const UsageError& error) {
+            std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
+                      << "Справка: velior-cli " << name << " --help\n";
+            return report.End(error.Ending(), error.what());
+        }
+    }
+    const std::string unknown = "неизвестная команда «" + name + "»";
+    std::cerr << "velior-cli: " << unknown << "\n";
+    PrintUsage(std::cerr);
+    return report.End(kEndBadUsage, unknown);
 }
 
 }  // namespace
@@ -32,30 +69,11 @@ void PrintUsage(std::ostream& out)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments = PrepareConsole(argc, argv);
-    if (arguments.size() < 2) {
-        PrintUsage(std::cerr);
-        return kExitUsage;
-    }
-    const std::string& name = arguments[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        PrintUsage(std::cout);
-        return kExitOk;
-    }
-    if (name == "--version") {
-        std::cout << kVersionLine << "\n";
-        return kExitOk;
-    }
-    for (const Command& command : AllCommands()) {
-        if (name != command.name) continue;
-        try {
-            return command.run(Args(arguments.begin() + 2, arguments.end()));
-        } catch (const UsageError& error) {
-            std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
-                      << "Справка: velior-cli " << name << " --help\n";
-            return kExitUsage;
-        }
-    }
-    std::cerr << "velior-cli: неизвестная команда «" << name << "»\n";
-    PrintUsage(std::cerr);
-    return kExitUsage;
+    // Looked for before anything is parsed, so that a mistake anywhere on the same command line is
+    // told as JSON too; "--json=..." is such a mistake, and asks for JSON all the same.
+    const bool json = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == kJsonArgument || argument.starts_with(std::string(kJsonArgument) + "=");
+    });
+    RunReport report(json);
+    return report.Finish(Run(arguments, report));
 }

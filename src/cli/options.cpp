@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_texts.h"
+#include "cli/run_report.h"
 #include "res/version.h"
 
 namespace velior::cli {
@@ -93,6 +94,11 @@ void Options::AddFlag(const std::string& name, const std::string& help)
     app->add_flag("--" + name, help)->disable_flag_override();
 }
 
+void Options::AddJson()
+{
+    AddFlag("json", texts::kJsonOption);
+}
+
 void Options::AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help)
 {
     AddValue(name, valueName, help);
@@ -113,7 +119,7 @@ void Options::SetPositional(std::vector<std::string> names)
     for (std::size_t i = 0; i < positional.size(); ++i) app->add_option("argument" + std::to_string(i), positional[i]);
 }
 
-bool Options::Parse(const std::vector<std::string>& given)
+bool Options::Parse(const std::vector<std::string>& given, RunReport& report)
 {
     RefuseMisgivenValues(given);
     const std::vector<std::string> args = CompleteOptionalValues(given);
@@ -121,10 +127,13 @@ bool Options::Parse(const std::vector<std::string>& given)
     try {
         app->parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        std::cout << Help();
+        report.Out() << Help() << std::flush;
+        report.End(kEndHelp, "");
         return false;
     } catch (const CLI::CallForVersion& version) {
-        std::cout << version.what() << "\n";
+        report.Out() << version.what() << "\n" << std::flush;
+        report.Result().version = version.what();
+        report.End(kEndVersion, "");
         return false;
     } catch (const CLI::ArgumentMismatch&) {
         // With every value option taking one value and every occurrence kept, the only mismatch

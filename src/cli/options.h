@@ -6,7 +6,7 @@
 // The help names each option's value (PORT, BAUD, NN, FILE, ...) and keeps its lines under 80
 // columns. Values are kept as given and checked when read, so that each message names the option
 // and the value. Every problem is thrown as UsageError, which main turns into its message and exit
-// code 2.
+// code 2 (and with --json its result line). Every command but simulate takes --json (AddJson).
 
 #include <memory>
 #include <optional>
@@ -14,15 +14,33 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_codes.h"
+
 namespace CLI {
 class App;
 }  // namespace CLI
 
 namespace velior::cli {
 
+class RunReport;
+
+// Bad usage; or, with another ending, input or output the command cannot use. Exit code 2.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message, const CliEnding& ending = kEndBadUsage)
+        : std::runtime_error(message), ending(ending)
+    {
+    }
+    const CliEnding& Ending() const { return ending; }
+
+private:
+    CliEnding ending;
+};
+
+// A picture or a command file that cannot be used (missing, unreadable, undecodable, too large).
+class InputError : public UsageError {
+public:
+    explicit InputError(const std::string& message) : UsageError(message, kEndBadInput) {}
 };
 
 class Options {
@@ -36,6 +54,8 @@ public:
     // valueName: what the value is, in the help ("PORT", "0-255").
     void AddValue(const std::string& name, const std::string& valueName, const std::string& help);
     void AddFlag(const std::string& name, const std::string& help);
+    // --json: JSON Lines on stdout (run_report.h). main looks for it before any parse.
+    void AddJson();
     // A value option that may be given several times (find's --port, --speed, --ecr).
     void AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help);
     // An option that may stand alone: "--name WORD" when WORD is one of words, otherwise "--name"
@@ -48,8 +68,8 @@ public:
     void SetPositional(std::vector<std::string> names);
 
     // Parses args (without the program and subcommand names). Returns false when --help or
-    // --version was asked for (the answer has been printed).
-    bool Parse(const std::vector<std::string>& args);
+    // --version was asked for: the answer has been printed on report.Out() and recorded in report.
+    bool Parse(const std::vector<std::string>& args, RunReport& report);
 
     const std::string& Positional(std::size_t index) const { return positional.at(index); }
     bool Flag(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
+#include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
 #include "platform/stop_requests.h"
@@ -19,6 +20,8 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
+constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.";
+
 enum class Answer { YES, NO, CANNOT_ASK };
 
 // The Z-report question. Without a terminal and without --yes it cannot be asked; the end of the
@@ -27,8 +30,7 @@ Answer ConfirmZReport(bool yes)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << strings::kZReportWarning << "\n"
-                  << "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.\n";
+        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << "\n";
         return Answer::CANNOT_ASK;
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
@@ -67,32 +69,41 @@ LineOptions ReadLineOptions(const Options& options)
     return read;
 }
 
-int RunWriteSession(WriteOffer offer, const LineOptions& options)
+int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& report)
 {
+    const std::size_t total = offer.commands.size();
+    JsonResult& result = report.Result();
+    result.line = options.line;
+    result.device = ResolvePortName(options.line.port);
+    result.answered = 0;
+    result.total = total;
     switch (ConfirmZReport(options.yes)) {
         case Answer::YES:
             break;
         case Answer::NO:
             // The user's choice, not a mistake in the command: nothing was written.
             std::cerr << strings::kWriteDeclined << "\n";
-            return kExitIncomplete;
+            return report.End(kEndDeclined, strings::kWriteDeclined);
         case Answer::CANNOT_ASK:
-            return kExitUsage;
+            return report.End(kEndNotConfirmed, std::string(strings::kZReportWarning) + "\n" + kNoTerminal);
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
     // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
     StopRequests stop;
     WriteSession session;
-    const std::size_t total = offer.commands.size();
     if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line})) {
         std::cerr << failed->text << "\n";
-        if (!ResolvePortName(options.line.port)) std::cerr << texts::kPortsHint << "\n";
-        return ShownAs(failed->outcome).exitCode;
+        if (!result.device) {
+            std::cerr << texts::kPortsHint << "\n";
+            result.hint = texts::kPortsHint;
+        }
+        return report.End(OutcomeKey(failed->outcome), ShownAs(failed->outcome).exitCode, failed->text);
     }
 
     ProgressBar bar(total, std::cerr, IsTerminal(stderr));
     bar.Update(0);
+    report.Progress(0, total);
     std::size_t shown = 0;
     std::optional<SessionOutcome> ended;
     while (!ended) {
@@ -102,14 +113,16 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options)
         if (news.answered != shown) {
             shown = news.answered;
             bar.Update(shown);
+            report.Progress(shown, total);
         }
         if (!ended && stop.Arrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
     }
     bar.Finish();
     std::cerr << ended->text << "\n";
-    if (const std::string check = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS); !check.empty())
-        std::cerr << check << "\n";
-    return ShownAs(ended->outcome).exitCode;
+    result.hint = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS);
+    if (!result.hint.empty()) std::cerr << result.hint << "\n";
+    result.answered = ended->answered;
+    return report.End(OutcomeKey(ended->outcome), ShownAs(ended->outcome).exitCode, ended->text);
 }
 
 }  // namespace velior::cli

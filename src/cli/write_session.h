@@ -8,6 +8,8 @@
 
 namespace velior::cli {
 
+class RunReport;
+
 struct LineOptions {
     LineSettings line;
     bool yes = false;  // the Z-report question answered in advance
@@ -17,7 +19,10 @@ void AddLineOptions(Options& options);
 LineOptions ReadLineOptions(const Options& options);  // throws UsageError
 
 // Runs the write and returns the exit code (ShownAs); 1 when the question was answered "no"
-// ("Запись отменена.", nothing sent), 2 when it could not be asked. Ctrl+C or SIGTERM stops the write after the pass under way, without the end sequence.
-int RunWriteSession(WriteOffer offer, const LineOptions& options);
+// ("Запись отменена.", nothing sent), 2 when it could not be asked. Ctrl+C or SIGTERM stops the
+// write after the pass under way, without the end sequence. The question is asked whenever
+// standard input is a terminal, --json or not: --json changes standard output only. The report gets
+// the line, the counts as they come and the outcome.
+int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& report);
 
 }  // namespace velior::cli

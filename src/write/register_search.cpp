@@ -132,6 +132,21 @@ std::string ProgressText(const SearchProgress& progress)
            DurationText(progress.left);
 }
 
+const char* OutcomeKey(SearchEnd end)
+{
+    switch (end) {
+        case SearchEnd::FOUND:
+            return "found";
+        case SearchEnd::NOT_FOUND:
+            return "not_found";
+        case SearchEnd::NO_PORT:
+            return "no_port";
+        case SearchEnd::STOPPED:
+            return "stopped";
+    }
+    return "not_found";
+}
+
 int ExitCodeOf(SearchEnd end)
 {
     switch (end) {

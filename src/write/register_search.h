@@ -113,6 +113,9 @@ std::string FoundText(const FoundRegister& found);          // "ЭККА № 03 
 std::string WorstCaseText(const SearchRequest& request);    // the probes and how long they can take
 std::string ProgressText(const SearchProgress& progress);   // one line: done of all, port, speed, left
 std::string DurationText(Clock::Duration duration);         // "6 мин 40 с"
+// The search's stable English key for scripts (velior-cli --json's "outcome"): found, not_found,
+// no_port, stopped. Never translated, never changed once published.
+const char* OutcomeKey(SearchEnd end);
 // velior-cli's exit code: 0 found, 1 none, 3 no port could be opened, 130 stopped.
 int ExitCodeOf(SearchEnd end);
 

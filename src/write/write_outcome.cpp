@@ -43,6 +43,25 @@ OutcomeShown ShownAs(WriteOutcome outcome)
     return {Severity::CRITICAL, false, true, kExitIncomplete};
 }
 
+const char* OutcomeKey(WriteOutcome outcome)
+{
+    switch (outcome) {
+        case WriteOutcome::SUCCEEDED:
+            return "succeeded";
+        case WriteOutcome::UNANSWERED:
+            return "incomplete";
+        case WriteOutcome::LINK_LOST:
+            return "line_lost";
+        case WriteOutcome::TIMED_OUT:
+            return "timed_out";
+        case WriteOutcome::NOT_OPENED:
+            return "not_opened";
+        case WriteOutcome::STOPPED:
+            return "stopped";
+    }
+    return "incomplete";
+}
+
 std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames names)
 {
     switch (outcome) {

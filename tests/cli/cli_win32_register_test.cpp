@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "cli/cli_runner_win32.h"
+#include "cli/json_lines.h"
 #include "support/register_output_win32.h"
 
 namespace velior::test {
@@ -65,6 +66,30 @@ TEST(SendToRegister, EveryCommandOfTheFileIsDelivered)
     EXPECT_NE(received->summary.find("строк получено 5 из 5"), std::string::npos) << received->summary;
     EXPECT_NE(received->summary.find("команд принято 6, отклонено 0, без ответа 0; пробуждений 6."), std::string::npos)
         << received->summary;
+}
+
+// As the management script of a shop chain runs it: stdout is JSON Lines, the counts as they come,
+// then the result with the line and the device the COM name stands for.
+TEST(JsonWrite, ProgressThenTheResultOfTheWrite)
+{
+    const std::string port = Environment("VELIOR_TEST_COM");
+    const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", port, "--model", "B", "--height",
+                                 "4", "--speed", "9600", "--yes", "--json"});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    JsonLines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadJsonLines(write.out, write.exitCode, lines));
+    EXPECT_EQ(lines.result.at("outcome"), "succeeded");
+    EXPECT_EQ(lines.result.at("port"), port);
+    EXPECT_TRUE(lines.result.at("device").is_string());
+    EXPECT_EQ(lines.result.at("speed"), 9600);
+    EXPECT_EQ(lines.result.at("answered"), 5);
+    EXPECT_EQ(lines.result.at("total"), 5);
+    EXPECT_EQ(lines.result.at("message"), "Программирование логотипа завершено успешно.");
+    ASSERT_GE(lines.progress.size(), 2u);
+    EXPECT_EQ(lines.progress.front().at("answered"), 0);
+    EXPECT_EQ(lines.progress.back().at("answered"), 5);
+    EXPECT_NE(write.err.find("Программирование логотипа завершено успешно."), std::string::npos) << write.err;
+    ASSERT_TRUE(WaitForRegisterReport());
 }
 
 // The register at line time: the bytes cross at the line's speed both ways, as on a cable. Wine

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/cli_runner_win32.h"
+#include "cli/json_lines.h"
 #include "platform/text_win32.h"
 #include "res/version.h"
 
@@ -49,6 +50,39 @@ TEST(CliWin32, RussianTextsComeOutAsUtf8WithTheExitCodesOfLinux)
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
         EXPECT_TRUE(IsUtf8(run.out) && IsUtf8(run.err));
         EXPECT_EQ(text.find('\r'), std::string::npos);
+    }
+}
+
+// --json: standard output holds JSON Lines only, UTF-8 with the Russian texts, whatever the end;
+// the help goes to standard error.
+TEST(CliWin32, JsonResultLinesCarryTheRussianTextsAndTheExitCode)
+{
+    ScratchFolder scratch;
+    const std::string missing = scratch.Path("нет такого.png");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* outcome;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"picture", {"script", HostPath(VELIOR_SAMPLE_LOGO), "--height", "3", "--json"}, 0, "succeeded", ""},
+        {"missing picture", {"script", missing, "--json"}, 2, "bad_input", "файл «" + missing + "» не найден"},
+        {"unknown option", {"find", "--json", "--бис"}, 2, "bad_usage", "неизвестный параметр --бис"},
+        {"help", {"write", "--help", "--json"}, 0, "help", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        JsonLines lines;
+        ASSERT_NO_FATAL_FAILURE(ReadJsonLines(run.out, run.exitCode, lines));
+        EXPECT_EQ(lines.result.at("outcome"), c.outcome);
+        EXPECT_EQ(lines.result.at("message"), c.message);
+        EXPECT_TRUE(IsUtf8(run.err));
+        // The texts for people, the help among them, stay on stderr.
+        if (c.exitCode != 0 || lines.result.at("outcome") == "help") EXPECT_FALSE(run.err.empty());
     }
 }
 

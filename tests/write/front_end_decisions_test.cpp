@@ -119,23 +119,26 @@ TEST(LineChoices, TheWriteDialogsListsAndWhatTheirEntriesStandFor)
     EXPECT_EQ(ChosenLine(-1, 8, 100), (LineSettings{"COM1", 4800, EcrNumber()}));
 }
 
-TEST(OutcomeShown, EveryOutcomeHasItsIconDialogAndExitCode)
+// The key is published to scripts (velior-cli --json): a renamed key breaks them.
+TEST(OutcomeShown, EveryOutcomeHasItsIconDialogExitCodeAndKey)
 {
     struct Case {
         WriteOutcome outcome;
         OutcomeShown shown;
+        std::string key;
     };
     const Case cases[] = {
-        {WriteOutcome::SUCCEEDED, {Severity::INFORMATION, false, false, 0}},
-        {WriteOutcome::UNANSWERED, {Severity::WARNING, false, true, 1}},
-        {WriteOutcome::LINK_LOST, {Severity::WARNING, false, true, 1}},
-        {WriteOutcome::TIMED_OUT, {Severity::CRITICAL, false, true, 1}},
-        {WriteOutcome::NOT_OPENED, {Severity::CRITICAL, false, true, 3}},
-        {WriteOutcome::STOPPED, {Severity::WARNING, true, false, 130}},
+        {WriteOutcome::SUCCEEDED, {Severity::INFORMATION, false, false, 0}, "succeeded"},
+        {WriteOutcome::UNANSWERED, {Severity::WARNING, false, true, 1}, "incomplete"},
+        {WriteOutcome::LINK_LOST, {Severity::WARNING, false, true, 1}, "line_lost"},
+        {WriteOutcome::TIMED_OUT, {Severity::CRITICAL, false, true, 1}, "timed_out"},
+        {WriteOutcome::NOT_OPENED, {Severity::CRITICAL, false, true, 3}, "not_opened"},
+        {WriteOutcome::STOPPED, {Severity::WARNING, true, false, 130}, "stopped"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.outcome));
+        SCOPED_TRACE(c.key);
         EXPECT_EQ(ShownAs(c.outcome), c.shown);
+        EXPECT_EQ(OutcomeKey(c.outcome), c.key);
     }
 }
 

@@ -80,6 +80,11 @@ TEST(RegisterSearchOrderTest, Texts)
     EXPECT_EQ(ExitCodeOf(SearchEnd::NOT_FOUND), 1);
     EXPECT_EQ(ExitCodeOf(SearchEnd::NO_PORT), 3);
     EXPECT_EQ(ExitCodeOf(SearchEnd::STOPPED), 130);
+    // Published to scripts (velior-cli --json): a renamed key breaks them.
+    EXPECT_STREQ(OutcomeKey(SearchEnd::FOUND), "found");
+    EXPECT_STREQ(OutcomeKey(SearchEnd::NOT_FOUND), "not_found");
+    EXPECT_STREQ(OutcomeKey(SearchEnd::NO_PORT), "no_port");
+    EXPECT_STREQ(OutcomeKey(SearchEnd::STOPPED), "stopped");
 }
 
 // One register on each fake port that answers only at its speed; ports in `refused` cannot be opened.

@@ -1,0 +1,299 @@
+// velior-cli --json run as a process, against the simulated register on pseudo-terminals: whatever
+// the command and however it ends, stdout holds JSON Lines only, progress before the one result
+// line, whose exit is the process's exit code and whose outcome is the stable key of that end.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+#include "cli/json_lines.h"
+#include "sim/simulated_register.h"
+
+namespace velior::test {
+namespace {
+
+using nlohmann::json;
+
+const QString kPicture = QStringLiteral(VELIOR_SAMPLE_LOGO);
+const QString kNoSuchPort = QStringLiteral("/dev/velior-test-no-such-port");
+
+struct JsonRun {
+    CliRun run;
+    std::vector<json> progress;
+    json result;
+};
+
+void ReadLines(JsonRun& parsed)
+{
+    JsonLines lines;
+    ReadJsonLines(parsed.run.out.toStdString(), parsed.run.exitCode, lines);
+    parsed.progress = std::move(lines.progress);
+    parsed.result = std::move(lines.result);
+}
+
+QProcessEnvironment WithoutComNames()
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (int n = 1; n <= 99; ++n) environment.remove(QStringLiteral("VELIOR_COM%1").arg(n));
+    return environment;
+}
+
+// The answered counts of a write's progress: from 0, rising, up to the result's.
+void ExpectCountsUpTo(const JsonRun& parsed)
+{
+    ASSERT_FALSE(parsed.progress.empty());
+    EXPECT_EQ(parsed.progress.front().at("answered"), 0);
+    for (std::size_t i = 0; i < parsed.progress.size(); ++i) {
+        EXPECT_EQ(parsed.progress[i].at("total"), parsed.result.at("total"));
+        if (i > 0) EXPECT_LT(parsed.progress[i - 1].at("answered"), parsed.progress[i].at("answered"));
+    }
+    EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
+}
+
+class JsonTest : public ::testing::Test {
+protected:
+    QString File(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
+{
+    const QString commands = File("commands.txt", "W5;1;1;2;;;;;;;\nW136;1;255;240;\nW136;2;170;160;\n");
+    QByteArray rows;  // long enough that a silent register times out before the writer is through
+    for (int row = 1; row <= 12; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString longer = File("long.txt", rows);
+    const QString empty = File("empty.txt", "\n\n");
+    const QString broken = File("broken.png", "\x89PNG\r\n\x1a\n not a picture");
+    const QString output = dir.filePath("logo.png");
+
+    struct Case {
+        const char* name;
+        std::optional<sim::FaultOptions> faults;  // a register on {port}, with these faults
+        QStringList arguments;                    // --json is added at the end
+        int exitCode;
+        const char* outcome;
+        std::function<void(const JsonRun&, const QString& device)> check = {};
+    };
+    const std::vector<Case> cases = {
+        {"script", {}, {"script", kPicture, "--height", "5"}, 0, "succeeded",
+         [](const JsonRun& parsed, const QString&) {
+             // The same list as without --json.
+             const QStringList lines = RunCli({"script", kPicture, "--height", "5"}).out.split('\n', Qt::SkipEmptyParts);
+             const json& listed = parsed.result.at("commands");
+             ASSERT_EQ(listed.size(), 6u);
+             for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(listed.at(i), lines[i].toStdString());
+         }},
+        {"preview", {}, {"preview", kPicture, "--output", output}, 0, "succeeded",
+         [&](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("output"), output.toStdString());
+             EXPECT_TRUE(QFile::exists(output));
+         }},
+        {"write", sim::FaultOptions{}, {"write", kPicture, "--port", "{port}", "--height", "2", "--yes"}, 0,
+         "succeeded",
+         [](const JsonRun& parsed, const QString& device) {
+             const json& result = parsed.result;
+             EXPECT_EQ(result.at("port"), device.toStdString());
+             EXPECT_EQ(result.at("device"), device.toStdString());
+             EXPECT_EQ(result.at("speed"), 4800);
+             EXPECT_EQ(result.at("ecr"), "01");
+             EXPECT_EQ(result.at("answered"), 3);
+             EXPECT_EQ(result.at("total"), 3);
+             EXPECT_EQ(result.at("message"), "Программирование логотипа завершено успешно.");
+             ExpectCountsUpTo(parsed);
+         }},
+        // A COM name: the result names the device it stands for.
+        {"send by COM name", sim::FaultOptions{}, {"send", commands, "--port", "COM7", "--speed", "9600", "--yes"}, 0,
+         "succeeded",
+         [](const JsonRun& parsed, const QString& device) {
+             EXPECT_EQ(parsed.result.at("port"), "COM7");
+             EXPECT_EQ(parsed.result.at("device"), device.toStdString());
+             EXPECT_EQ(parsed.result.at("speed"), 9600);
+             ExpectCountsUpTo(parsed);
+         }},
+        {"incomplete", sim::FaultOptions{.nakOn = 2}, {"send", commands, "--port", "{port}", "--yes", "--wake-once"}, 1,
+         "incomplete",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("answered"), 2);
+             EXPECT_EQ(parsed.result.at("total"), 3);
+             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд.");
+         }},
+        {"line lost", sim::FaultOptions{.hangUpAfter = 2},
+         {"send", commands, "--port", "{port}", "--yes", "--wake-once"}, 1, "line_lost"},
+        {"timed out", sim::FaultOptions{.silent = true}, {"send", longer, "--port", "{port}", "--yes"}, 1,
+         "timed_out",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("answered"), 0);
+             EXPECT_EQ(parsed.result.at("hint"), "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
+         }},
+        {"not opened", {}, {"send", commands, "--port", kNoSuchPort, "--yes"}, 3, "not_opened",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("device"), kNoSuchPort.toStdString());
+             EXPECT_TRUE(parsed.progress.empty());
+             EXPECT_NE(parsed.result.at("message").get<std::string>().find(kNoSuchPort.toStdString()), std::string::npos);
+         }},
+        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed"},
+        {"unknown option", {}, {"write", kPicture, "--port", kNoSuchPort, "--bogus"}, 2, "bad_usage",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("message"), "неизвестный параметр --bogus");
+         }},
+        {"value out of range", {}, {"find", "--speed", "1200"}, 2, "bad_usage"},
+        {"missing option", {}, {"send", commands}, 2, "bad_usage"},
+        {"--json with a value", {}, {"ports", "--json=yes"}, 2, "bad_usage"},
+        {"unknown command", {}, {"burn"}, 2, "bad_usage"},
+        {"simulate has no --json", {}, {"simulate"}, 2, "bad_usage"},
+        {"missing picture", {}, {"script", dir.filePath("absent.png")}, 2, "bad_input"},
+        {"undecodable picture", {}, {"write", broken, "--port", kNoSuchPort, "--yes"}, 2, "bad_input"},
+        {"empty command file", {}, {"send", empty, "--port", kNoSuchPort, "--yes"}, 2, "bad_input"},
+        {"preview into a missing folder", {}, {"preview", kPicture, "--output", dir.filePath("no/such.png")}, 2,
+         "not_saved"},
+        {"help", {}, {"write", "--help"}, 0, "help",
+         [](const JsonRun& parsed, const QString&) { EXPECT_TRUE(parsed.run.err.contains("--json")); }},
+        {"version", {}, {"--version"}, 0, "version",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("version"), parsed.run.err.trimmed().toStdString());
+         }},
+        {"ports", sim::FaultOptions{}, {"ports"}, 0, "succeeded",
+         [](const JsonRun& parsed, const QString& device) {
+             const json listed = json::parse(R"({"port":"COM7","device":")" + device.toStdString() + R"("})");
+             const json& ports = parsed.result.at("ports");
+             EXPECT_NE(std::find(ports.begin(), ports.end(), listed), ports.end()) << ports.dump();
+         }},
+        {"found", sim::FaultOptions{}, {"find", "--port", kNoSuchPort, "--port", "{port}", "--speed", "9600", "--ecr", "05", "--ecr", "06", "--ecr", "01"},
+         0,
+         "found",
+         [](const JsonRun& parsed, const QString& device) {
+             EXPECT_EQ(parsed.result.at("found"), json::parse(R"([{"port":")" + device.toStdString() + R"(","device":")" +
+                                                              device.toStdString() + R"(","speed":9600,"ecr":"01"}])"));
+             ASSERT_EQ(parsed.result.at("skipped").size(), 1u);
+             EXPECT_EQ(parsed.result.at("skipped")[0].at("port"), kNoSuchPort.toStdString());
+             EXPECT_TRUE(parsed.run.out.indexOf("--port") < 0) << "find's lines to paste are in the result";
+             // The probes as they were made, with what is tried and the time left: 06 waits out its
+             // deadline, so its line is surely there.
+             const auto second = std::find_if(parsed.progress.begin(), parsed.progress.end(),
+                                              [](const json& line) { return line.at("ecr") == "06"; });
+             ASSERT_NE(second, parsed.progress.end()) << parsed.run.out.toStdString();
+             EXPECT_EQ(second->at("port"), device.toStdString());
+             EXPECT_EQ(second->at("speed"), 9600);
+             EXPECT_EQ(second->at("total"), 6);
+             EXPECT_TRUE(second->at("left_ms").is_number_integer());
+             for (std::size_t i = 1; i < parsed.progress.size(); ++i)
+                 EXPECT_LT(parsed.progress[i - 1].at("done"), parsed.progress[i].at("done"));
+         }},
+        {"not found", sim::FaultOptions{.silent = true},
+         {"find", "--port", "{port}", "--speed", "4800", "--ecr", "05"}, 1, "not_found",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("found"), json::array());
+             // One probe: a line when it starts, perhaps one when it is done; none while it waits.
+             EXPECT_GE(parsed.progress.size(), 1u);
+             EXPECT_LE(parsed.progress.size(), 2u);
+         }},
+        {"no port", {}, {"find", "--port", kNoSuchPort}, 3, "no_port",
+         [](const JsonRun& parsed, const QString&) { EXPECT_EQ(parsed.result.at("skipped").size(), 1u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<sim::SimulatedRegister> simulated;
+        QString device;
+        QProcessEnvironment environment = WithoutComNames();
+        if (c.faults) {
+            simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", *c.faults});
+            ASSERT_TRUE(simulated->Start());
+            device = QString::fromStdString(simulated->DevicePath());
+            environment.insert("VELIOR_COM7", device);
+        }
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("{port}", device);
+        if (!arguments.contains("--json=yes")) arguments << "--json";
+        JsonRun parsed{RunCli(arguments, environment), {}, {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, c.exitCode) << parsed.run.err.toStdString();
+        EXPECT_EQ(parsed.result.at("outcome"), c.outcome) << parsed.run.out.toStdString();
+        // The texts for people are where they were.
+        if (c.exitCode != 0) EXPECT_FALSE(parsed.run.err.isEmpty());
+        if (c.check) c.check(parsed, device);
+    }
+}
+
+// --json asks nothing of the question: with a terminal there it is asked as always (stdout goes to a
+// file here, the terminal has stdin and stderr), and "no" is told in the result.
+TEST_F(JsonTest, TheZReportQuestionIsAskedOnATerminalAndDecliningIsTold)
+{
+    const QString commands = File("commands.txt", "W136;1;0;\n");
+    const QString out = dir.filePath("out.jsonl");
+    const QString command = QStringLiteral("'%1' send '%2' --port '%3' --json > '%4'")
+                                .arg(QStringLiteral(VELIOR_CLI_PATH), commands, kNoSuchPort, out);
+    QProcess script;
+    script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(script.waitForStarted());
+    script.write("нет\n");
+    ASSERT_TRUE(script.waitForFinished(20000));
+    EXPECT_TRUE(script.readAllStandardOutput().contains("Продолжить?"));
+
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    JsonRun parsed{{script.exitCode(), QString::fromUtf8(file.readAll()), {}}, {}, {}};
+    ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+    EXPECT_EQ(parsed.run.exitCode, 1);
+    EXPECT_EQ(parsed.result.at("outcome"), "declined");
+    EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
+}
+
+// Ctrl+C: the write's or the search's result still comes, with what was done.
+TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
+{
+    QByteArray rows;
+    for (int row = 1; row <= 20; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString commands = File("long.txt", rows);
+    struct Case {
+        const char* name;
+        sim::FaultOptions faults;
+        QStringList arguments;
+        QByteArray runningWhen;  // on stderr
+    };
+    const Case cases[] = {
+        {"send", {}, {"send", commands, "--port", "{port}", "--yes", "--json"}, "Записано команд: 2 из 20"},
+        {"find", {.silent = true}, {"find", "--port", "{port}", "--json"}, "Поиск: 2 из 800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedRegister simulated({"01", c.faults});
+        ASSERT_TRUE(simulated.Start());
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setReadChannel(QProcess::StandardError);
+        process.start(QStringLiteral(VELIOR_CLI_PATH), arguments);
+        QByteArray err;
+        while (!err.contains(c.runningWhen) && process.waitForReadyRead(20000)) err += process.readAllStandardError();
+        ASSERT_TRUE(err.contains(c.runningWhen)) << err.toStdString();
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(10000));
+
+        JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}}, {}, {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 130);
+        EXPECT_EQ(parsed.result.at("outcome"), "stopped");
+        ASSERT_FALSE(parsed.progress.empty());
+        if (parsed.result.contains("answered")) {
+            EXPECT_EQ(parsed.result.at("answered"), simulated.Snapshot().commandsAnswered);
+            EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velior::test
