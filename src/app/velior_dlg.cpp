@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 #include "app/about_dlg.h"
 #include "app/dialog_units.h"
@@ -253,6 +254,15 @@ velior::DecodeResult CVeliorDlg::OpenPicture(const std::string& systemPath)
     return result;
 }
 
+velior::DecodeResult CVeliorDlg::OpenStartPicture(const std::string& systemPath)
+{
+    const velior::DecodeResult result = OpenPicture(systemPath);
+    // A zero timer fires in the window's own loop, after exec has shown it: the box stands over it.
+    if (result != velior::PICTURE_DECODED)
+        QTimer::singleShot(0, this, [this, result, systemPath] { TellPictureRefused(result, systemPath); });
+    return result;
+}
+
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
 {
     // A focused push button takes Enter itself and is pressed; here no push button has the focus.
@@ -291,8 +301,12 @@ void CVeliorDlg::LoadChosenPicture(const QString& path)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const velior::DecodeResult result = OpenPicture(path);
     QApplication::restoreOverrideCursor();
-    if (result == velior::PICTURE_DECODED) return;
-    const std::string reason = velior::DescribeDecodeResult(result, QFile::encodeName(path).toStdString());
+    if (result != velior::PICTURE_DECODED) TellPictureRefused(result, QFile::encodeName(path).toStdString());
+}
+
+void CVeliorDlg::TellPictureRefused(velior::DecodeResult result, const std::string& systemPath)
+{
+    const std::string reason = velior::DescribeDecodeResult(result, systemPath);
     services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 
