@@ -43,7 +43,8 @@ constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of i
 // The threshold's value stands between its slider and the halftone list.
 constexpr Box kThresholdSliderBox{77, 205, 56, 12};
 constexpr Box kThresholdValueBox{134, 206, 16, 10};
-constexpr Box kHalftoneListBox{154, 204, 72, 14};  // where the "Полутона" check box was
+// Where the "Полутона" check box was, widened to the left so that "Флойд–Стейнберг" shows whole.
+constexpr Box kHalftoneListBox{151, 204, 79, 14};
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
 constexpr Box kAfterHeaderBox{26, 247, 84, 8};
