@@ -23,20 +23,17 @@
 #include "app/logo_view.h"
 #include "app/velior_dlg.h"
 #include "photo.h"
+#include "photo_pixels.h"
 #include "picture/halftone_names.h"
 
 namespace {
 
+using velior::bench::PhotoSize;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetMs = 1.0;
 constexpr int kMoves = 600;
 
-struct PhotoSize {
-    const char* name;
-    int width, height;
-};
-constexpr PhotoSize kPhotoSizes[] = {{"0.1MP", 390, 260}, {"24MP", 6000, 4000}, {"100MP", 12300, 8200}};
 constexpr const char* kSliders[] = {"widthSlider", "heightSlider", "thresholdSlider"};
 
 double Percentile(std::vector<double> samples, double fraction)
@@ -118,7 +115,7 @@ void SliderDrag(benchmark::State& state, Case c)
 
 void RegisterCases()
 {
-    for (const PhotoSize& size : kPhotoSizes) {
+    for (const PhotoSize& size : velior::bench::kSliderPhotoSizes) {
         for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
             // The threshold mode as the window starts, then with the logo tools on; the other
             // methods with the tools on.

@@ -9,4 +9,12 @@ namespace velior::bench {
 // Opaque, width x height; the same pixels on every call.
 Raster PhotoPixels(int width, int height);
 
+// The sizes the slider benchmarks of both windows drag over: from a small picture to the largest
+// the windows are built for.
+struct PhotoSize {
+    const char* name;
+    int width, height;
+};
+inline constexpr PhotoSize kSliderPhotoSizes[] = {{"0.1MP", 390, 260}, {"24MP", 6000, 4000}, {"100MP", 12300, 8200}};
+
 }  // namespace velior::bench

@@ -25,14 +25,11 @@
 
 namespace {
 
+using velior::bench::PhotoSize;
+
 constexpr int kMoves = 400;
 constexpr double kBudgetMilliseconds = 2.0;
 
-struct PhotoSize {
-    const char* name;
-    int width, height;
-};
-constexpr PhotoSize kPhotoSizes[] = {{"0.1MP", 390, 260}, {"24MP", 6000, 4000}, {"100MP", 12300, 8200}};
 
 struct Slider {
     const char* name;
@@ -81,7 +78,7 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     int status = 0;
-    for (const PhotoSize& size : kPhotoSizes) {
+    for (const PhotoSize& size : velior::bench::kSliderPhotoSizes) {
         if (!Wanted(size, argc, argv)) continue;
         ScriptedPrompts prompts;
         PictureShelf shelf;
