@@ -30,7 +30,6 @@ using velior::bench::PhotoSize;
 constexpr int kMoves = 400;
 constexpr double kBudgetMilliseconds = 2.0;
 
-
 struct Slider {
     const char* name;
     int id;
@@ -98,14 +97,15 @@ int main(int argc, char** argv)
                 SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(method));
                 SetCheck(window, IDC_CENTRED, tools);
                 SetCheck(window, IDC_NEGATIVE, tools);
-                const std::string mode = std::string(velior::kHalftoneNames[method].option) +
-                                         (tools ? " +centred +negative" : "");
+                const std::string mode =
+                    std::string(velior::kHalftoneNames[method].option) + (tools ? " +centred +negative" : "");
                 for (const Slider& slider : kSliders) {
                     SetCheck(window, IDC_KEEP_PROPORTIONS, slider.keepProportions);
                     const double median = Drag(window, slider);
-                    std::printf("%-5s %-26s %-24s slider, %d moves: median %.3f ms a move to a repainted window "
-                                "(budget %.1f ms)\n",
-                                size.name, mode.c_str(), slider.name, kMoves, median, kBudgetMilliseconds);
+                    std::printf(
+                        "%-5s %-26s %-24s slider, %d moves: median %.3f ms a move to a repainted window "
+                        "(budget %.1f ms)\n",
+                        size.name, mode.c_str(), slider.name, kMoves, median, kBudgetMilliseconds);
                     std::fflush(stdout);
                     if (median >= kBudgetMilliseconds) status = 1;
                 }

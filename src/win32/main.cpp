@@ -2,6 +2,7 @@
 // opens the window with that picture, as Explorer's "Open with" starts it.
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <string>

@@ -57,9 +57,10 @@ int main(int argc, char** argv)
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
         halftones->setCurrentIndex(static_cast<int>(method));
-        const QString name = QStringLiteral("halftone-%1.png").arg(QString::fromLatin1(
-            velior::kHalftoneNames[method].option.data(),
-            static_cast<qsizetype>(velior::kHalftoneNames[method].option.size())));
+        const QString name =
+            QStringLiteral("halftone-%1.png")
+                .arg(QString::fromLatin1(velior::kHalftoneNames[method].option.data(),
+                                         static_cast<qsizetype>(velior::kHalftoneNames[method].option.size())));
         if (!Shoot(window, folder.filePath(name))) return 1;
     }
 

@@ -129,9 +129,9 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             auto* window = qobject_cast<CVeliorDlg*>(box->parentWidget());
-            boxes.push_back({box->text(), box->windowTitle(), box->icon(), window != nullptr && window->isVisible(),
-                             window != nullptr &&
-                                 !window->findChild<CLogoView*>("preview")->Preview().HasBlackAndWhite()});
+            boxes.push_back(
+                {box->text(), box->windowTitle(), box->icon(), window != nullptr && window->isVisible(),
+                 window != nullptr && !window->findChild<CLogoView*>("preview")->Preview().HasBlackAndWhite()});
             box->accept();
         } else if (auto* window = qobject_cast<CVeliorDlg*>(modal)) {
             // Closed once the box has been seen, or after a few seconds without one.
@@ -149,8 +149,8 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
 
     EXPECT_EQ(windowsClosed, 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QString::fromStdString(DescribeDecodeResult(PICTURE_NOT_PICTURE,
-                                                                         QFile::encodeName(path).toStdString())));
+    EXPECT_EQ(boxes[0].text,
+              QString::fromStdString(DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString())));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("velior_app_test"));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes[0].overVisibleWindow);
