@@ -1,31 +1,40 @@
-// A slider drag in the main window over a 24-megapixel picture: each movement (the slider's new
-// position, the size box, the new logo area and the window painted again) is timed on its own;
-// the budget is a median under 2 ms a movement. Runs on the offscreen platform unless another is
+// A slider drag in the main window over a photo: each movement (the slider's new position, the
+// size box or the threshold's value beside its slider, the new logo area and the window painted
+// again) is timed on its own. The cases: the threshold mode as the window starts, and every
+// halftone method with "По центру" and "Негатив" on, each for the three sliders, over photos of
+// 0.1, 24 and 100 megapixels (bench/support/photo.h, decoded by the window as a chosen file is).
+// The budget is a median under 1 ms a movement. Runs on the offscreen platform unless another is
 // chosen.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/logo_view.h"
 #include "app/velior_dlg.h"
+#include "photo.h"
+#include "photo_pixels.h"
+#include "picture/halftone_names.h"
 
 namespace {
 
+using velior::bench::PhotoSize;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kBudgetMs = 2.0;
-constexpr int kPictureWidth = 6000;  // 24 megapixels at 3:2
-constexpr int kPictureHeight = 4000;
-constexpr int kMoves = 400;
+constexpr double kBudgetMs = 1.0;
+constexpr int kMoves = 600;
+
+constexpr const char* kSliders[] = {"widthSlider", "heightSlider", "thresholdSlider"};
 
 double Percentile(std::vector<double> samples, double fraction)
 {
@@ -34,44 +43,55 @@ double Percentile(std::vector<double> samples, double fraction)
     return *at;
 }
 
-// The window with a noisy 24 MP picture loaded, made once; main destroys it before the application.
+// The window, with the photo of the size last asked for loaded; main destroys it before the
+// application. The cases come size by size, so each photo is made and decoded once.
 std::unique_ptr<CVeliorDlg> window;
+const PhotoSize* loadedSize = nullptr;
 
-CVeliorDlg& Window()
+CVeliorDlg* Window(const PhotoSize& size)
 {
     if (!window) {
-        QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-        std::uint32_t state = 2463534242u;
-        for (int y = 0; y < kPictureHeight; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < kPictureWidth; ++x) {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                row[x] = state | 0xFF000000u;
-            }
-        }
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("picture.bmp"));
-        if (!picture.save(path)) std::fprintf(stderr, "the picture could not be written\n");
         window = std::make_unique<CVeliorDlg>();
-        window->findChild<CLogoView*>(QStringLiteral("preview"))->LoadPicture(path);
         window->show();
-        QCoreApplication::processEvents();
     }
-    return *window;
+    if (loadedSize != &size) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        if (!velior::bench::WritePhotoJpeg(path, size.width, size.height) ||
+            window->OpenPicture(path) != velior::PICTURE_DECODED)
+            return nullptr;
+        loadedSize = &size;
+    }
+    QCoreApplication::processEvents();
+    return window.get();
 }
 
-void SliderDrag(benchmark::State& state, const char* sliderName)
+struct Case {
+    const PhotoSize* size;
+    std::size_t method;  // in kHalftoneNames
+    bool centredNegative;
+    const char* slider;
+};
+
+void SliderDrag(benchmark::State& state, Case c)
 {
-    CVeliorDlg& window = Window();
-    auto* slider = window.findChild<QSlider*>(QString::fromLatin1(sliderName));
+    CVeliorDlg* found = Window(*c.size);
+    if (found == nullptr) {
+        state.SkipWithError("the photo could not be written or decoded");
+        return;
+    }
+    CVeliorDlg& dialog = *found;
+    // Set through the window's own controls, as a user sets them.
+    dialog.findChild<QComboBox*>(QStringLiteral("halftoneList"))->setCurrentIndex(static_cast<int>(c.method));
+    dialog.findChild<QCheckBox*>(QStringLiteral("centredBox"))->setChecked(c.centredNegative);
+    dialog.findChild<QCheckBox*>(QStringLiteral("negativeBox"))->setChecked(c.centredNegative);
+    QCoreApplication::processEvents();
+    auto* slider = dialog.findChild<QSlider*>(QString::fromLatin1(c.slider));
     const int start = slider->value();
     std::vector<double> samples;
     int position = slider->maximum();
     int direction = -1;
     for (auto _ : state) {
-        samples.clear();
         for (int move = 0; move < kMoves; ++move) {
             // Back and forth over the whole range, one step at a time, as a drag goes.
             if (position + direction < slider->minimum() || position + direction > slider->maximum()) {
@@ -80,7 +100,8 @@ void SliderDrag(benchmark::State& state, const char* sliderName)
             position += direction;
             const auto begin = Clock::now();
             slider->setValue(position);
-            // The window's pending paints (the preview, the size box, the slider) happen here.
+            // The window's pending paints (the preview, the size box or the threshold's value, the
+            // slider) happen here.
             QCoreApplication::processEvents();
             samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         }
@@ -92,9 +113,26 @@ void SliderDrag(benchmark::State& state, const char* sliderName)
     state.counters["within_budget"] = median < kBudgetMs ? 1 : 0;
 }
 
-BENCHMARK_CAPTURE(SliderDrag, width, "widthSlider")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(SliderDrag, height, "heightSlider")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(SliderDrag, threshold, "thresholdSlider")->Unit(benchmark::kMillisecond)->Iterations(3);
+void RegisterCases()
+{
+    for (const PhotoSize& size : velior::bench::kSliderPhotoSizes) {
+        for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
+            // The threshold mode as the window starts, then with the logo tools on; the other
+            // methods with the tools on.
+            const bool none = velior::kHalftoneNames[method].method == velior::Halftone::NONE;
+            for (const bool tools : none ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
+                for (const char* slider : kSliders) {
+                    const std::string name = std::string("SliderDrag/") + size.name + "/" +
+                                             std::string(velior::kHalftoneNames[method].option) +
+                                             (tools ? "+centred+negative/" : "/") + slider;
+                    benchmark::RegisterBenchmark(name.c_str(), SliderDrag, Case{&size, method, tools, slider})
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(1);
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -102,9 +140,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    RegisterCases();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("Budget: a slider movement to a repainted preview under %.0f ms (median).\n", kBudgetMs);
+    std::printf("Budget: a slider movement to a repainted window under %.0f ms (median).\n", kBudgetMs);
     benchmark::Shutdown();
     window.reset();
     return 0;

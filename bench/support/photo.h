@@ -1,5 +1,5 @@
 #pragma once
-// A photo-like JPEG for the benchmarks: broad colour gradients with fine noise, which JPEG cannot
+// A photo-like JPEG for the benchmarks: the pixels of photo_pixels.h, whose fine noise JPEG cannot
 // flatten away, so that decoding costs what a real photo's does.
 
 #include <QString>

@@ -63,8 +63,8 @@ int CVeliorApp::InitInstance()
         std::string picture = QFile::encodeName(line.picture).toStdString();
         for (int i = 1; i < arguments().size(); ++i)
             if (QString::fromLocal8Bit(systemArguments[i]) == line.picture) picture = systemArguments[i];
-        const velior::DecodeResult result = window.OpenPicture(picture);
-        // The window shows no message for a picture it cannot use; the terminal, if any, is told.
+        const velior::DecodeResult result = window.OpenStartPicture(picture);
+        // The window names a picture it cannot use; a terminal, if any, is told as well.
         if (result != velior::PICTURE_DECODED)
             std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(result, picture).c_str());
     }

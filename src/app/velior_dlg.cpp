@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 #include "app/about_dlg.h"
 #include "app/dialog_units.h"
@@ -42,7 +43,8 @@ constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of i
 // The threshold's value stands between its slider and the halftone list.
 constexpr Box kThresholdSliderBox{77, 205, 56, 12};
 constexpr Box kThresholdValueBox{134, 206, 16, 10};
-constexpr Box kHalftoneListBox{154, 204, 72, 14};  // where the "Полутона" check box was
+// Where the "Полутона" check box was, widened to the left so that "Флойд–Стейнберг" shows whole.
+constexpr Box kHalftoneListBox{151, 204, 79, 14};
 constexpr Box kThresholdLabelBox{26, 205, 50, 10};
 constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
 constexpr Box kAfterHeaderBox{26, 247, 84, 8};
@@ -253,6 +255,15 @@ velior::DecodeResult CVeliorDlg::OpenPicture(const std::string& systemPath)
     return result;
 }
 
+velior::DecodeResult CVeliorDlg::OpenStartPicture(const std::string& systemPath)
+{
+    const velior::DecodeResult result = OpenPicture(systemPath);
+    // A zero timer fires in the window's own loop, after exec has shown it: the box stands over it.
+    if (result != velior::PICTURE_DECODED)
+        QTimer::singleShot(0, this, [this, result, systemPath] { TellPictureRefused(result, systemPath); });
+    return result;
+}
+
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
 {
     // A focused push button takes Enter itself and is pressed; here no push button has the focus.
@@ -291,8 +302,12 @@ void CVeliorDlg::LoadChosenPicture(const QString& path)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const velior::DecodeResult result = OpenPicture(path);
     QApplication::restoreOverrideCursor();
-    if (result == velior::PICTURE_DECODED) return;
-    const std::string reason = velior::DescribeDecodeResult(result, QFile::encodeName(path).toStdString());
+    if (result != velior::PICTURE_DECODED) TellPictureRefused(result, QFile::encodeName(path).toStdString());
+}
+
+void CVeliorDlg::TellPictureRefused(velior::DecodeResult result, const std::string& systemPath)
+{
+    const std::string reason = velior::DescribeDecodeResult(result, systemPath);
     services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 

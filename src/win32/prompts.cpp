@@ -21,6 +21,26 @@ std::wstring FilterPairs(const std::wstring& filter)
     return pairs;
 }
 
+// The open and the save dialogs: the filter's first pair in force, room for any path, and the
+// flags both take besides their own. The full path, empty when the dialog ended in any way but OK.
+std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), HWND owner, const std::wstring& filter,
+                           const wchar_t* defaultExtension, DWORD flags)
+{
+    const std::wstring pairs = FilterPairs(filter);
+    std::vector<wchar_t> path(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = pairs.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrDefExt = defaultExtension;
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING | flags;
+    if (!run(&dialog)) return {};
+    return path.data();
+}
+
 // MessageBoxW centres its box on the screen. A hook on this thread sees the box activated before
 // it shows and moves it over its owner, then removes itself.
 thread_local HHOOK centringHook = nullptr;
@@ -55,36 +75,13 @@ public:
 
     std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override
     {
-        const std::wstring pairs = FilterPairs(filter);
-        std::vector<wchar_t> path(32768, L'\0');
-        OPENFILENAMEW dialog{};
-        dialog.lStructSize = sizeof dialog;
-        dialog.hwndOwner = owner;
-        dialog.lpstrFilter = pairs.c_str();
-        dialog.nFilterIndex = 1;
-        dialog.lpstrFile = path.data();
-        dialog.nMaxFile = static_cast<DWORD>(path.size());
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
-        if (!GetOpenFileNameW(&dialog)) return {};
-        return path.data();
+        return RunFileDialog(GetOpenFileNameW, owner, filter, nullptr, OFN_FILEMUSTEXIST);
     }
 
     std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) override
     {
-        const std::wstring pairs = FilterPairs(filter);
-        std::vector<wchar_t> path(32768, L'\0');
-        OPENFILENAMEW dialog{};
-        dialog.lStructSize = sizeof dialog;
-        dialog.hwndOwner = owner;
-        dialog.lpstrFilter = pairs.c_str();
-        dialog.nFilterIndex = 1;
-        dialog.lpstrFile = path.data();
-        dialog.nMaxFile = static_cast<DWORD>(path.size());
-        // Any text here makes the dialog add the chosen filter's extension to a bare name.
-        dialog.lpstrDefExt = L"png";
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
-        if (!GetSaveFileNameW(&dialog)) return {};
-        return path.data();
+        // Any default extension makes the dialog add the chosen filter's extension to a bare name.
+        return RunFileDialog(GetSaveFileNameW, owner, filter, L"png", OFN_OVERWRITEPROMPT);
     }
 };
 

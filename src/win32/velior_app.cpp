@@ -14,6 +14,7 @@ int CVeliorApp::InitInstance()
     // Registered before any writer thread can post one.
     ProgressMessage();
     CVeliorDlg window(services);
+    if (!picture.empty()) window.OpenOnStart(picture);
     // A window that could not be made is a failed start, not a normal end.
     return window.DoModal(nullptr) == -1 ? 1 : 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // CVeliorApp: the start of velior.exe. It sets up the common controls (trackbar, progress bar) and
-// the progress message, runs the main window modally, and ends when it closes: the program has no
-// message loop of its own besides the modal loops of its dialogs, and keeps no settings.
+// the progress message, runs the main window modally with the command line's picture open, and ends
+// when it closes: the program has no message loop of its own besides the modal loops of its
+// dialogs, and keeps no settings.
+
+#include <string>
 
 #include "win32/window_services.h"
 
@@ -9,13 +12,18 @@ namespace velior::win32 {
 
 class CVeliorApp {
 public:
-    explicit CVeliorApp(WindowServices services) : services(std::move(services)) {}
+    // picture: the one named on the command line (UTF-8), empty for none.
+    CVeliorApp(WindowServices services, std::string picture)
+        : services(std::move(services)), picture(std::move(picture))
+    {
+    }
     // Runs the main window until it closes; the process's exit code: 0, or 1 when the window could
     // not be made.
     int InitInstance();
 
 private:
     WindowServices services;
+    std::string picture;
 };
 
 }  // namespace velior::win32

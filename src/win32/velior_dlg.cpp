@@ -15,6 +15,9 @@ namespace velior::win32 {
 namespace {
 
 constexpr WPARAM kSystemCommandMask = 0xFFF0;
+// Posted to itself by the main window when its start picture did not decode: handled in its loop,
+// once the window shows.
+constexpr UINT kStartPictureRefused = WM_APP;
 constexpr wchar_t kLogoFileFilter[] = L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp";
 
 void SetRange(HWND trackbar, int maximum)
@@ -77,6 +80,12 @@ BOOL CVeliorDlg::OnInitDialog()
 
     CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING, IDC_BETWEEN_RECEIPTS);
     CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, IDC_MODEL_A);
+
+    if (!startPicture.empty()) {
+        startResult = preview.LoadPicture(startPicture, services.decode);
+        ShowLogoSize();
+        if (startResult != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
+    }
     return TRUE;
 }
 
@@ -100,6 +109,9 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             return true;
         case WM_DPICHANGED:
             OnDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+            return true;
+        case kStartPictureRefused:
+            TellPictureRefused(startResult, startPicture);
             return true;
         case WM_HSCROLL:
             OnHScroll(reinterpret_cast<HWND>(lParam));
@@ -242,10 +254,13 @@ void CVeliorDlg::OnChoosePicture()
     const DecodeResult result = preview.LoadPicture(path, services.decode);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    if (result != PICTURE_DECODED) TellPictureRefused(result, path);
+}
+
+void CVeliorDlg::TellPictureRefused(DecodeResult result, const std::string& path)
+{
     // A file that does not decode leaves the preview empty, and the user is told why.
-    if (result != PICTURE_DECODED)
-        services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)),
-                                      MB_ICONWARNING | MB_OK);
+    services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnDpiChanged(const RECT& suggested)

@@ -13,6 +13,8 @@
 // screen of another DPI, it takes the size the system suggests. The system menu holds "Сохранить
 // логотип..." (the logo area as a PNG or BMP file) and the About box. Closing the window ends the program.
 
+#include <string>
+
 #include "win32/dialog.h"
 #include "win32/logo_view.h"
 #include "win32/window_services.h"
@@ -24,6 +26,9 @@ public:
     explicit CVeliorDlg(WindowServices services = {});
 
     const CLogoView& Preview() const { return preview; }
+    // The picture named on the command line (UTF-8), opened as the window is made; one that does
+    // not decode is named with the reason once the window is up, in the box a chosen one gets.
+    void OpenOnStart(std::string path) { startPicture = std::move(path); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -42,6 +47,7 @@ private:
     void OnTurn();
     void OnSaveLogo();
     void OnChoosePicture();
+    void TellPictureRefused(DecodeResult result, const std::string& path);
     void OnWriteToECR();
     void OnDpiChanged(const RECT& suggested);
     void ShowThreshold();
@@ -52,6 +58,8 @@ private:
     EcrModel Model() const;
 
     WindowServices services;
+    std::string startPicture;
+    DecodeResult startResult = PICTURE_DECODED;
     HICON icon;
     CLogoView preview;
     // The controls a trackbar move touches, looked up once: under Wine each lookup by number is a

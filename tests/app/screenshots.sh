@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the Qt windows on a virtual display (Xvfb), for a look by eye: OUT/main.png (the
-# main window with the sample logo) and OUT/write.png (the write dialog), at Qt's scale factor
-# SCALE (1 for 96 DPI, 2 for 192 DPI; the pictures are in device pixels).
+# main window with the sample logo), OUT/halftone-METHOD.png (a photo-like scene in each halftone
+# method) and OUT/write.png (the write dialog), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
+# 192 DPI; the pictures are in device pixels).
 #   tests/app/screenshots.sh BUILD OUT_FOLDER [SCALE]
 set -euo pipefail
 build=$(realpath "$1")

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
@@ -44,17 +45,23 @@ public:
         }
         picturePath = pictures.filePath(QStringLiteral("logo.png"));
         ASSERT_TRUE(image.save(picturePath));
-        pictureArgument = picturePath.toUtf8();
-        argv[1] = pictureArgument.data();
+        NamePicture(picturePath);
         app = std::make_unique<CVeliorApp>(argc, argv);
     }
     void TearDown() override { app.reset(); }
 
+    // The picture on the command line from now on: Qt reads its arguments from argv each time.
+    void NamePicture(const QString& path)
+    {
+        pictureArgument = path.toUtf8();
+        argv[1] = pictureArgument.data();
+    }
+
     QString picturePath;
+    QTemporaryDir pictures;
     std::unique_ptr<CVeliorApp> app;
 
 private:
-    QTemporaryDir pictures;
     QByteArray pictureArgument;
     char name[16] = "velior_app_test";
     int argc = 2;
@@ -95,6 +102,59 @@ TEST(VeliorAppTest, OpensThePictureNamedOnTheCommandLine)
                                               });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(loaded);
+}
+
+// A named file that does not decode gets the warning box a chosen one gets, over the window once
+// it is up; the window then stays open with no picture.
+TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBox)
+{
+    const QString path = environment->pictures.filePath(QStringLiteral("notes.png"));
+    QFile notes(path);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture\n");
+    notes.close();
+    environment->NamePicture(path);
+
+    struct Seen {
+        QString text, caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool overVisibleWindow = false;
+        bool windowWithoutPicture = false;
+    };
+    std::vector<Seen> boxes;
+    int windowsClosed = 0;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            auto* window = qobject_cast<CVeliorDlg*>(box->parentWidget());
+            boxes.push_back(
+                {box->text(), box->windowTitle(), box->icon(), window != nullptr && window->isVisible(),
+                 window != nullptr && !window->findChild<CLogoView*>("preview")->Preview().HasBlackAndWhite()});
+            box->accept();
+        } else if (auto* window = qobject_cast<CVeliorDlg*>(modal)) {
+            // Closed once the box has been seen, or after a few seconds without one.
+            if (!boxes.empty() || ticks > 200) {
+                ++windowsClosed;
+                window->reject();
+            }
+        }
+        ++ticks;
+    });
+    watch.start(20);
+    EXPECT_EQ(environment->app->InitInstance(), 0);
+    watch.stop();
+    environment->NamePicture(environment->picturePath);
+
+    EXPECT_EQ(windowsClosed, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QString::fromStdString(DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString())));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("velior_app_test"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[0].overVisibleWindow);
+    EXPECT_TRUE(boxes[0].windowWithoutPicture);
 }
 
 TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheExecutablesName)

@@ -241,7 +241,9 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
         EXPECT_EQ(NextTabStop(check), Child<QWidget>(c.before));
     }
     auto* list = Child<QComboBox>("halftoneList");
-    EXPECT_EQ(list->geometry(), units.Rect(154, 204, 72, 14));
+    EXPECT_EQ(list->geometry(), units.Rect(151, 204, 79, 14));
+    // The longest method's name is shown whole, beside the arrow.
+    EXPECT_LE(list->sizeHint().width(), list->width());
     EXPECT_EQ(NextTabStop(Child<QWidget>("thresholdSlider")), list);
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->currentIndex(), 0);

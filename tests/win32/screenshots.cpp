@@ -1,6 +1,7 @@
-// Takes screenshots of the main window with a picture and of the write dialog, for a look by eye
-// against the templates (tests/win32/screenshots.sh runs it under Wine on a virtual display):
-//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp and FOLDER\write.bmp
+// Takes screenshots of the main window with a picture, of the write dialog, and of the main window
+// with a photo-like scene in Floyd–Steinberg halftone, for a look by eye against the templates
+// (tests/win32/screenshots.sh runs it under Wine on a virtual display):
+//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, FOLDER\write.bmp and FOLDER\photo.bmp
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "picture/halftone_names.h"
 #include "res/resource_ids.h"
+#include "support/scene_picture.h"
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
@@ -84,6 +87,7 @@ int wmain(int argc, wchar_t** argv)
     ScriptedPrompts prompts;
     PictureShelf shelf;
     shelf.Put(L"logo", BandedPicture(400, 300));
+    shelf.Put(L"scene", ScenePicture(640, 480));
     prompts.paths.push_back(L"logo");
     velior::win32::CVeliorDlg dialog({&prompts, shelf.Decoder()});
     const HWND window = dialog.Create(nullptr);
@@ -106,5 +110,15 @@ int wmain(int argc, wchar_t** argv)
             SendMessageW(write, WM_COMMAND, IDCANCEL, 0);
         },
         [&] { Click(window, IDC_WRITE_TO_ECR); });
+
+    prompts.paths.push_back(L"scene");
+    Click(window, IDC_CHOOSE_PICTURE);
+    DragTrackbar(window, IDC_WIDTH_SLIDER, 192);
+    DragTrackbar(window, IDC_HEIGHT_SLIDER, 200);
+    for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method)
+        if (velior::kHalftoneNames[method].method == velior::Halftone::FLOYD_STEINBERG)
+            SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(method));
+    Pump(1500);
+    ok = Capture(window, folder + L"\\photo.bmp") && ok;
     return ok ? 0 : 1;
 }

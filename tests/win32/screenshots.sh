@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the Win32 windows under Wine on a virtual display (Xvfb), for a look by eye against
-# the dialog templates: main.png (the main window with a picture) and write.png (the write dialog),
+# the dialog templates: main.png (the main window with a picture), write.png (the write dialog) and
+# photo.png (the main window with a photo-like scene in Floyd–Steinberg halftone),
 # at the screen DPI given (96 when absent; 192 doubles every size, as a 4K laptop screen does).
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
@@ -21,7 +22,7 @@ dpi=${3:-96}
 /usr/lib/wine/wineserver -w
 xvfb-run -a -s "-screen 0 2048x1536x24" "$wine" "$build/tests/win32/velior_screenshots_win32.exe" "Z:${out//\//\\}" </dev/null
 /usr/lib/wine/wineserver -k || true
-for shot in main write; do
+for shot in main write photo; do
   python3 "$(dirname "$0")/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"
   rm "$out/$shot.bmp"
 done

@@ -473,6 +473,54 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPic
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
 }
 
+// The picture of the command line is open as the window comes up; one that does not decode is
+// named in the warning box a chosen one gets, only once the window shows, and leaves no picture.
+TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedOnceTheWindowIsUp)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    PictureShelf shelf;
+    shelf.Put(kPicturePath, BandedPicture(kPictureWidth, kPictureHeight));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool decodes;
+    };
+    for (const Case& c : {Case{"a picture", velior::Utf8FromWide(kPicturePath), true},
+                          Case{"not a picture", "C:\\заметки.txt", false}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        bool shownOverVisibleWindow = false;
+        prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message&) {
+            shownOverVisibleWindow = IsWindowVisible(owner) != FALSE;
+        };
+        CVeliorDlg dialog({&prompts, shelf.Decoder()});
+        dialog.OpenOnStart(c.path);
+        const HWND window = dialog.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(prompts.messages.empty()) << "asked before the window's loop ran";
+        EXPECT_EQ(dialog.Preview().Preview().HasBlackAndWhite(), c.decodes);
+
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(window, &message)) DispatchMessageW(&message);
+        }
+        if (c.decodes) {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(dialog.Preview().Preview().Area(),
+                      velior::DrawLogoArea(BandedPicture(kPictureWidth, kPictureHeight), 192, 200,
+                                           velior::kDefaultThreshold));
+            continue;
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
+                  velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, c.path));
+        EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+        EXPECT_TRUE(shownOverVisibleWindow);
+        EXPECT_EQ(dialog.Preview().Preview().Area(), velior::LogoArea(192, 200));
+    }
+}
+
 TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)
 {
     Click(window, IDC_WRITE_TO_ECR);
