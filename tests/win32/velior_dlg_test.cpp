@@ -575,6 +575,10 @@ TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
             }
             progressTop = SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETRANGE, FALSE, 0);
             writeEnabled = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
+            // A test program running beside this one may take the desktop's activation, and an
+            // inactive dialog has no focus at all; activated again, it gives the focus back to the
+            // control it had chosen.
+            if (GetFocus() == nullptr) SetActiveWindow(write);
             focus = GetFocus() == GetDlgItem(write, IDC_WRITE) ? GetFocus() : nullptr;
             SendMessageW(write, WM_COMMAND, IDCANCEL, 0);
         },
