@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include "win32/registry_store.h"
 #include "win32/velior_app.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    velior::win32::CVeliorApp app({});
+    velior::win32::RegistryStore settings;
+    velior::win32::WindowServices services;
+    services.settings = &settings;
+    velior::win32::CVeliorApp app(services);
     return app.InitInstance();
 }

@@ -53,7 +53,7 @@ public:
         return answer;
     }
 
-    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override
+    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter, const std::wstring& startFolder) override
     {
         const std::wstring pairs = FilterPairs(filter);
         std::vector<wchar_t> path(32768, L'\0');
@@ -64,6 +64,7 @@ public:
         dialog.nFilterIndex = 1;
         dialog.lpstrFile = path.data();
         dialog.nMaxFile = static_cast<DWORD>(path.size());
+        dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
         dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
         if (!GetOpenFileNameW(&dialog)) return {};
         return path.data();

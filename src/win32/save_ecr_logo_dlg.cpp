@@ -8,6 +8,8 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
+#include "settings/remembered_choices.h"
+#include "write/register_search.h"
 
 namespace velior::win32 {
 namespace {
@@ -52,6 +54,7 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     FillList(Item(IDC_PORT_LIST), PortChoices());
     FillList(Item(IDC_SPEED_LIST), SpeedChoices());
     FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices());
+    ShowLine(LoadLine(*services.settings, PortsPresent()));
 
     const HWND progress = Item(IDC_PROGRESS);
     SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));
@@ -91,6 +94,7 @@ void CSaveECRLogoDlg::OnWrite()
         return;
     }
     writing = true;
+    lineWritten = line;
     EnableWindow(Item(IDC_WRITE), FALSE);
 }
 
@@ -101,6 +105,7 @@ void CSaveECRLogoDlg::OnProgress()
     if (!news.outcome) return;
     writing = false;
     ShowOutcome(*news.outcome);
+    if (news.outcome->outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
     const OutcomeShown shown = ShownAs(news.outcome->outcome);
     if (shown.offersRetry) EnableWindow(Item(IDC_WRITE), TRUE);
     if (shown.closesDialog) OnCancel();
@@ -127,6 +132,14 @@ void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
 {
     services.prompts->ShowMessage(Window(), WideFromUtf8(DialogMessage(ended)),
                                   IconOf(ShownAs(ended.outcome).severity) | MB_OK);
+}
+
+void CSaveECRLogoDlg::ShowLine(const LineSettings& line)
+{
+    const ChoicePositions at = PositionsOf(line);
+    SendMessageW(Item(IDC_PORT_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.port), 0);
+    SendMessageW(Item(IDC_SPEED_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.speed), 0);
+    SendMessageW(Item(IDC_ECR_NUMBER_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.number), 0);
 }
 
 }  // namespace velior::win32

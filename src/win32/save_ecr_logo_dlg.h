@@ -10,6 +10,8 @@
 // while a write runs asks first whether to stop it ("No" lets it go on); stopping waits for the pass
 // under way (at most two 500 ms exchanges and 300 ms of pauses) and says how far the write got; the
 // session releases the port however the write ends. Minimising the dialog minimises the program.
+// The lists open on the line last written to successfully (LoadLine), which is remembered once its
+// outcome has been shown.
 
 #include "win32/dialog.h"
 #include "win32/window_services.h"
@@ -35,10 +37,12 @@ private:
     void OnWrite();
     void OnProgress();
     void ShowOutcome(const SessionOutcome& ended);
+    void ShowLine(const LineSettings& line);
 
     WindowServices services;
     WriteOffer offer;
     bool writing = false;  // started, its outcome not yet shown
+    LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     HWND progressTarget = nullptr;  // the dialog's window, set before any write starts
     WriteSession session;           // after progressTarget, which it posts to
 };

@@ -1,7 +1,8 @@
 #pragma once
 // CVeliorApp: the start of velior.exe. It sets up the common controls (trackbar, progress bar) and
 // the progress message, runs the main window modally, and ends when it closes: the program has no
-// message loop of its own besides the modal loops of its dialogs, and keeps no settings.
+// message loop of its own besides the modal loops of its dialogs. What the windows remember goes to
+// the store its services name (the registry, from wWinMain).
 
 #include "win32/window_services.h"
 

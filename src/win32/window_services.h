@@ -3,6 +3,7 @@
 // windows.
 
 #include "win32/logo_view.h"
+#include "settings/settings_store.h"
 #include "win32/prompts.h"
 #include "write/write_session.h"
 
@@ -12,6 +13,7 @@ struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
     DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
     WriteSession::Services write;
+    SettingsStore* settings = &NothingRemembered();  // what the windows remember between runs
 };
 
 }  // namespace velior::win32
