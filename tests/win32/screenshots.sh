@@ -5,6 +5,8 @@
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
 # falls back to a wider font and the layout is not the one Windows shows.
+# The windows open on what HKCU\Software\Velior of that prefix remembers (velior_screenshots_win32
+# --write before, in the same prefix, shows them as a restart after a write does).
 set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
