@@ -226,7 +226,6 @@ void CSaveECRLogoDlg::OnProgress()
     if (!news.outcome) return;
     writing = false;
     ShowOutcome(*news.outcome);
-    if (news.outcome->outcome == velior::WriteOutcome::SUCCEEDED) velior::SaveLine(*services.settings, lineWritten);
     const velior::OutcomeShown shown = velior::ShownAs(news.outcome->outcome);
     if (shown.offersRetry) {
         writeButton->setEnabled(true);
@@ -256,6 +255,8 @@ void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
 {
     services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
                                   QString::fromStdString(velior::DialogMessage(ended)));
+    // Shown first, then remembered; also a success that came just as the user closed the dialog.
+    if (ended.outcome == velior::WriteOutcome::SUCCEEDED) velior::SaveLine(*services.settings, lineWritten);
 }
 
 void CSaveECRLogoDlg::ShowLine(const velior::LineSettings& line)

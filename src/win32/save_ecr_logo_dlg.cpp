@@ -105,7 +105,6 @@ void CSaveECRLogoDlg::OnProgress()
     if (!news.outcome) return;
     writing = false;
     ShowOutcome(*news.outcome);
-    if (news.outcome->outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
     const OutcomeShown shown = ShownAs(news.outcome->outcome);
     if (shown.offersRetry) EnableWindow(Item(IDC_WRITE), TRUE);
     if (shown.closesDialog) OnCancel();
@@ -132,6 +131,8 @@ void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
 {
     services.prompts->ShowMessage(Window(), WideFromUtf8(DialogMessage(ended)),
                                   IconOf(ShownAs(ended.outcome).severity) | MB_OK);
+    // Shown first, then remembered; also a success that came just as the user closed the dialog.
+    if (ended.outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
 }
 
 void CSaveECRLogoDlg::ShowLine(const LineSettings& line)
