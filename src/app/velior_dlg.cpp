@@ -301,9 +301,9 @@ void CVeliorDlg::OnChoosePicture()
 
 void CVeliorDlg::LoadChosenPicture(const QString& path)
 {
+    velior::SavePictureFolder(*services.settings, QFileInfo(path).absolutePath().toStdString());
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works.
-    velior::SavePictureFolder(*services.settings, QFileInfo(path).absolutePath().toStdString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const velior::DecodeResult result = OpenPicture(path);

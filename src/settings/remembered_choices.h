@@ -86,8 +86,8 @@ void SavePictureFolder(SettingsStore& store, std::string_view folder);
 void SaveWindowPosition(SettingsStore& store, ScreenPoint position);
 
 // Where the main window goes: the remembered position when the window's title bar would start on
-// one of the screens (its top-left kTitleGripWidth x kTitleGripHeight pixels wholly inside the screen's area), so that the
-// user can take hold of it; nullopt (the default placement) otherwise.
+// one of the screens (its top-left kTitleGripWidth x kTitleGripHeight pixels wholly inside the
+// screen's area), so that the user can take hold of it; nullopt (the default placement) otherwise.
 inline constexpr std::int32_t kTitleGripWidth = 64;
 inline constexpr std::int32_t kTitleGripHeight = 16;
 std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position,

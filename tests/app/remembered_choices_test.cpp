@@ -20,9 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
-#include <memory>
 
 #include "app/logo_view.h"
 #include "app/qt_settings_store.h"
@@ -200,12 +200,14 @@ TEST_F(RememberedTest, StoredFilesAgainstWhatTheWindowsShow)
         {"no file: the first run", std::nullopt, firstRun},
         {"good values",
          "[General]\nPort=COM3\nSpeed=19200\nEcrNumber=5\nModel=B\nPlacement=3\nKeepProportions=1\nCentred=1\n"
-         "Negative=1\nHalftone=atkinson\nPictureFolder=" + folder + "\n",
+         "Negative=1\nHalftone=atkinson\nPictureFolder=" +
+             folder + "\n",
          everything},
         {"a port no longer present: the first port present", "[General]\nPort=COM9\n", goneToFirst},
         {"out of range",
          "[General]\nPort=COM100\nSpeed=19201\nEcrNumber=100\nModel=C\nPlacement=4\nKeepProportions=2\n"
-         "Halftone=spiral\nPictureFolder=" + folder + "/gone\n",
+         "Halftone=spiral\nPictureFolder=" +
+             folder + "/gone\n",
          firstRun},
         {"of the wrong type",
          "[General]\nPort=@ByteArray(COM3)\nSpeed=fast\nEcrNumber=5.5\nModel=@Invalid()\nPlacement=\n"
@@ -303,7 +305,8 @@ TEST_F(RememberedTest, AFailedWriteIsNotRememberedAndAnUnwritableStoreIsSkipped)
         Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("9600"));
         Child<QPushButton>(dialog, "writeButton")->click();
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("COM4"))) << prompts.messages[0].text.toStdString();
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("COM4")))
+            << prompts.messages[0].text.toStdString();
     }
     {
         QtSettingsStore store;

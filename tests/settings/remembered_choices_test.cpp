@@ -36,7 +36,10 @@ public:
         if (found == values.end() || !std::holds_alternative<std::int32_t>(found->second)) return std::nullopt;
         return std::get<std::int32_t>(found->second);
     }
-    void WriteText(std::string_view key, std::string_view text) override { values[std::string(key)] = std::string(text); }
+    void WriteText(std::string_view key, std::string_view text) override
+    {
+        values[std::string(key)] = std::string(text);
+    }
     void WriteNumber(std::string_view key, std::int32_t number) override { values[std::string(key)] = number; }
 
     Values values;
@@ -102,15 +105,27 @@ TEST(RememberedWindow, EachValueIsCheckedOnItsOwn)
     const std::vector<Case> cases = {
         {"nothing stored", {}, first, "", std::nullopt},
         {"good values",
-         {{"Model", "B"}, {"Placement", 3}, {"KeepProportions", 1}, {"Centred", 1}, {"Negative", 1},
-          {"Halftone", "atkinson"}, {"PictureFolder", existing}, {"WindowX", -1200}, {"WindowY", 40}},
-         all, existing, ScreenPoint{-1200, 40}},
+         {{"Model", "B"},
+          {"Placement", 3},
+          {"KeepProportions", 1},
+          {"Centred", 1},
+          {"Negative", 1},
+          {"Halftone", "atkinson"},
+          {"PictureFolder", existing},
+          {"WindowX", -1200},
+          {"WindowY", 40}},
+         all,
+         existing,
+         ScreenPoint{-1200, 40}},
         {"model in small letters", {{"Model", "b"}}, modelB, "", std::nullopt},
         {"unknown model", {{"Model", "C"}}, first, "", std::nullopt},
         {"model of the wrong type", {{"Model", 2}}, first, "", std::nullopt},
         {"placement 0 is no choice", {{"Placement", 0}}, first, "", std::nullopt},
         {"placement out of range", {{"Placement", 4}}, first, "", std::nullopt},
-        {"check box neither 0 nor 1", {{"KeepProportions", 2}, {"Centred", -1}, {"Negative", "1"}}, first, "",
+        {"check box neither 0 nor 1",
+         {{"KeepProportions", 2}, {"Centred", -1}, {"Negative", "1"}},
+         first,
+         "",
          std::nullopt},
         {"halftone by its label, not its name", {{"Halftone", "Аткинсон"}}, first, "", std::nullopt},
         {"halftone ordered", {{"Halftone", "ordered"}}, ordered, "", std::nullopt},

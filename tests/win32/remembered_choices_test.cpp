@@ -5,9 +5,11 @@
 // the simulated register (number 05 at 19200, tests/support/wine/with_register.sh), and a new
 // window that opens where the first one left off. Without the harness's port the tests skip.
 
+#include "settings/remembered_choices.h"
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <memory>
 #include <optional>
@@ -17,7 +19,6 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
-#include "settings/remembered_choices.h"
 #include "support/temp_folder.h"
 #include "win32/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
@@ -87,7 +88,8 @@ std::wstring ListText(HWND dialog, int id)
     const HWND list = GetDlgItem(dialog, id);
     const auto chosen = static_cast<WPARAM>(SendMessageW(list, CB_GETCURSEL, 0, 0));
     std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, chosen, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(
+        static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -117,7 +119,8 @@ protected:
     void SetUp() override
     {
         const char* harnessPort = std::getenv("VELIOR_TEST_COM");
-        if (harnessPort == nullptr) GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
+        if (harnessPort == nullptr)
+            GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
         port = velior::WideFromUtf8(harnessPort);
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
@@ -231,13 +234,18 @@ TEST_F(OnRememberingRegister, StoredValuesAgainstWhatTheWindowsShow)
           Text(L"PictureFolder", folder + L"нет такой"), Number(L"WindowX", 0x7fffffff), Number(L"WindowY", 0)},
          firstRun},
         {"of the wrong type",
-         {Text(L"Port", port, REG_EXPAND_SZ), Number(L"Speed", 19200, REG_BINARY), Text(L"EcrNumber", L"5"),
-          Number(L"Model", 1), Number(L"Centred", 1, REG_DWORD_BIG_ENDIAN),
-          {L"Negative", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}}, Text(L"Halftone", L"fs", REG_MULTI_SZ),
+         {Text(L"Port", port, REG_EXPAND_SZ),
+          Number(L"Speed", 19200, REG_BINARY),
+          Text(L"EcrNumber", L"5"),
+          Number(L"Model", 1),
+          Number(L"Centred", 1, REG_DWORD_BIG_ENDIAN),
+          {L"Negative", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}},
+          Text(L"Halftone", L"fs", REG_MULTI_SZ),
           Text(L"PictureFolder", folder, REG_BINARY)},
          firstRun},
         {"a binary value longer than a DWORD", {{L"Speed", REG_BINARY, std::vector<BYTE>(64, 0x4B)}}, firstRun},
-        {"huge texts", {Text(L"Port", port + huge), Text(L"PictureFolder", folder + huge), Text(L"Model", huge)},
+        {"huge texts",
+         {Text(L"Port", port + huge), Text(L"PictureFolder", folder + huge), Text(L"Model", huge)},
          firstRun},
         {"texts written without their end, or with more after it", {modelWithoutEnd, halftoneWithMore}, foreignTexts},
     };
