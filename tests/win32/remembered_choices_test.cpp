@@ -5,11 +5,10 @@
 // the simulated register (number 05 at 19200, tests/support/wine/with_register.sh), and a new
 // window that opens where the first one left off. Without the harness's port the tests skip.
 
-#include "settings/remembered_choices.h"
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
+#include "settings/remembered_choices.h"
 #include "support/temp_folder.h"
 #include "win32/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
