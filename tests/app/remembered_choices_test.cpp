@@ -2,7 +2,8 @@
 // folder of the test (QSettings::setPath). A table of stored files, each written by hand as a user
 // or another program might leave it (good, missing, out of range, of the wrong type, damaged),
 // against what the main window and the write dialog show; then a write through the window to the
-// simulated register, and a new window that opens where the first one left off.
+// simulated register, and a new window that opens where the first one left off; a failed write, a
+// register found, a store that cannot be written and a position off every screen.
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,30 @@ TEST_F(RememberedTest, AFailedWriteIsNotRememberedAndAnUnwritableStoreIsSkipped)
         EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteSucceeded));
     }
     EXPECT_FALSE(QFileInfo(configurations.back()->filePath(QStringLiteral("Velior"))).isDir());
+}
+
+// A register found by "Найти ЭККА" is remembered as a write's line is, before any write.
+TEST_F(RememberedTest, ARegisterFoundIsRemembered)
+{
+    {
+        QtSettingsStore store;
+        services.settings = &store;
+        CSaveECRLogoDlg dialog(SmallLogo(), nullptr, services);
+        dialog.show();
+        Child<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("COM3"));
+        Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("19200"));
+        Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QStringLiteral("05"));
+        Child<QPushButton>(dialog, "findButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, 10s));
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ЭККА № 05 найден: COM3, 19200 бит/с."));
+        dialog.reject();
+    }
+    QtSettingsStore store;
+    Shown shown;
+    shown.port = QStringLiteral("COM3");
+    shown.speed = QStringLiteral("19200");
+    shown.number = QStringLiteral("05");
+    ExpectShown(store, shown);
 }
 
 TEST_F(RememberedTest, APositionOffEveryScreenGivesTheDefaultPlacement)
