@@ -12,6 +12,7 @@
 #include "app/writer_events.h"
 #include "platform/port_names.h"
 #include "res/strings.h"
+#include "settings/remembered_choices.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);
     connect(findButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnFind);
+    ShowLine(velior::LoadLine(*services.settings, velior::PortsPresent()));
     connect(portList, &QComboBox::currentIndexChanged, this, &CSaveECRLogoDlg::OnPortChanged);
     OnPortChanged();
 
@@ -169,6 +171,7 @@ void CSaveECRLogoDlg::OnWrite()
         return;
     }
     writing = true;
+    lineWritten = line;
     writeButton->setEnabled(false);
     findButton->setEnabled(false);
 }
@@ -213,6 +216,7 @@ void CSaveECRLogoDlg::ShowFound(const velior::FoundRegister& found)
     if (port >= 0) portList->setCurrentIndex(port);
     speedList->setCurrentIndex(speedList->findText(QString::number(found.line.speed)));
     ecrNumberList->setCurrentIndex(found.line.ecr.Value());
+    velior::SaveLine(*services.settings, found.line);
 }
 
 void CSaveECRLogoDlg::OnProgress()
@@ -251,6 +255,16 @@ void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
 {
     services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
                                   QString::fromStdString(velior::DialogMessage(ended)));
+    // Shown first, then remembered; also a success that came just as the user closed the dialog.
+    if (ended.outcome == velior::WriteOutcome::SUCCEEDED) velior::SaveLine(*services.settings, lineWritten);
+}
+
+void CSaveECRLogoDlg::ShowLine(const velior::LineSettings& line)
+{
+    const velior::ChoicePositions at = velior::PositionsOf(line);
+    portList->setCurrentIndex(at.port);
+    speedList->setCurrentIndex(at.speed);
+    ecrNumberList->setCurrentIndex(at.number);
 }
 
 void CSaveECRLogoDlg::OnPortChanged()

@@ -14,10 +14,14 @@
 // "Найти ЭККА" runs the core's register search from the three lists' choices, with the progress bar
 // showing it and "Записать" disabled meanwhile; closing stops it within one probe. Found: the lists
 // are set to what was found and a message says it; otherwise a message says what was tried.
+//
+// The lists open on the line last written to successfully or last found (LoadLine), which is
+// remembered once its outcome has been shown.
 
 #include <QDialog>
 
 #include "app/user_prompts.h"
+#include "settings/settings_store.h"
 #include "write/register_search.h"
 #include "write/write_session.h"
 
@@ -33,6 +37,7 @@ struct WindowServices {
     UserPrompts* prompts = &UserPrompts::Standard();
     WriteSession::Services write;
     RegisterSearch::Services search;
+    SettingsStore* settings = &NothingRemembered();  // what the windows remember between runs
 };
 
 }  // namespace velior
@@ -60,6 +65,7 @@ private:
     void OnProgress();
     void OnCancel();
     void OnPortChanged();
+    void ShowLine(const velior::LineSettings& line);
     void ShowOutcome(const velior::SessionOutcome& ended);
 
     velior::WindowServices services;
@@ -67,6 +73,7 @@ private:
     // Posts its wake-ups to this dialog until its write has ended.
     velior::WriteSession session;
     bool writing = false;  // started, its outcome not yet shown
+    velior::LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     velior::RegisterSearch search;  // posts its wake-ups as the session does
     bool searching = false;
 

@@ -68,9 +68,11 @@ public:
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 
-    QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters) override
+    QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters,
+                             const QString& startFolder) override
     {
         const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(parent, filters);
+        if (!startFolder.isEmpty()) dialog->setDirectory(startFolder);
         if (dialog->exec() != QDialog::Accepted) return {};
         const QStringList files = dialog->selectedFiles();
         return files.isEmpty() ? QString() : files.front();

@@ -30,9 +30,10 @@ public:
     // Shows text modally over parent and returns the button that closed the box.
     virtual QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
-    // Lets the user pick an existing file, the first filter in force; its full path, or an empty
-    // string when the dialog was cancelled.
-    virtual QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters) = 0;
+    // Lets the user pick an existing file, the first filter in force, starting in startFolder (empty:
+    // the dialog's own start); its full path, or an empty string when the dialog was cancelled.
+    virtual QString ChooseFileToOpen(QWidget* parent, const std::vector<FileFilter>& filters,
+                                     const QString& startFolder) = 0;
     // Lets the user name a file to write, the first filter in force; a name typed without an
     // extension gets the chosen filter's (its first pattern's). Empty when cancelled.
     virtual QString ChooseFileToSave(QWidget* parent, const std::vector<FileFilter>& filters) = 0;

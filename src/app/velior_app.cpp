@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/qt_settings_store.h"
 #include "app/velior_dlg.h"
 #include "app/writer_events.h"
 #include "res/version.h"
@@ -57,7 +58,10 @@ int CVeliorApp::InitInstance()
         std::fprintf(stderr, "velior: %s\nСправка: velior --help\n", line.error.toUtf8().constData());
         return kExitUsage;
     }
-    CVeliorDlg window;
+    velior::QtSettingsStore settings;
+    velior::WindowServices services;
+    services.settings = &settings;
+    CVeliorDlg window(nullptr, services);
     if (!line.picture.isEmpty()) {
         // The name's own bytes: text decoding would lose those of a name that is not UTF-8.
         std::string picture = QFile::encodeName(line.picture).toStdString();

@@ -1,10 +1,10 @@
 #pragma once
 // CVeliorApp: the program's application object. It names the program (after the executable's file
 // name without extension: the caption of every message box), its settings key (nothing is stored
-// under it) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
+// under it: the windows remember under "Velior", QtSettingsStore) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
 // the message boxes, the open-file dialog), gives every window the application icon, registers the
-// write dialog's progress event, and runs the main window modally; the program ends when that window
-// closes.
+// write dialog's progress event, and runs the main window modally on the user's settings store; the
+// program ends when that window closes.
 
 #include <QApplication>
 #include <QTranslator>

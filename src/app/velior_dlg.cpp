@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -239,6 +241,13 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(saveLogo, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
     connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
 
+    RestoreChoices();
+    for (QButtonGroup* group : {placementButtons, modelButtons})
+        connect(group, &QButtonGroup::idToggled, this, &CVeliorDlg::RememberOptions);
+    for (QCheckBox* box : {keepProportionsBox, centredBox, negativeBox})
+        connect(box, &QCheckBox::toggled, this, &CVeliorDlg::RememberOptions);
+    connect(halftoneList, &QComboBox::currentIndexChanged, this, &CVeliorDlg::RememberOptions);
+
     setAcceptDrops(true);
     chooseButton->setFocus();
 }
@@ -287,15 +296,23 @@ void CVeliorDlg::dropEvent(QDropEvent* event)
     LoadChosenPicture(path);
 }
 
+void CVeliorDlg::done(int result)
+{
+    if (!isMinimized()) velior::SaveWindowPosition(*services.settings, {x(), y()});
+    QDialog::done(result);
+}
+
 void CVeliorDlg::OnChoosePicture()
 {
-    const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters());
+    const QString folder = QString::fromStdString(velior::LoadPictureFolder(*services.settings));
+    const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters(), folder);
     if (path.isEmpty()) return;  // cancelled: the current picture stays
     LoadChosenPicture(path);
 }
 
 void CVeliorDlg::LoadChosenPicture(const QString& path)
 {
+    velior::SavePictureFolder(*services.settings, QFileInfo(path).absolutePath().toStdString());
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -422,4 +439,34 @@ velior::LogoPlacement CVeliorDlg::Placement() const
 velior::EcrModel CVeliorDlg::Model() const
 {
     return velior::ChosenModel(modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A));
+}
+
+void CVeliorDlg::RestoreChoices()
+{
+    const velior::RememberedChoices remembered = velior::RememberedChoices::Load(*services.settings);
+    const velior::LogoChoices& logo = remembered.logo;
+    placementButtons->button(static_cast<int>(logo.placement))->setChecked(true);
+    modelButtons->button(static_cast<int>(logo.model))->setChecked(true);
+    keepProportionsBox->setChecked(logo.keepProportions);
+    centredBox->setChecked(logo.centred);
+    negativeBox->setChecked(logo.negative);
+    halftoneList->setCurrentIndex(static_cast<int>(velior::HalftoneEntry(logo.halftone)));
+
+    std::vector<velior::ScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    if (const auto position = velior::PositionOnScreens(remembered.windowPosition, screens))
+        move(position->x, position->y);
+}
+
+void CVeliorDlg::RememberOptions()
+{
+    const int halftone = halftoneList->currentIndex();
+    velior::LogoChoices logo{Model(), Placement(), keepProportionsBox->isChecked(), centredBox->isChecked(),
+                             negativeBox->isChecked()};
+    if (halftone >= 0 && halftone < static_cast<int>(velior::kHalftoneNames.size()))
+        logo.halftone = velior::kHalftoneNames[static_cast<std::size_t>(halftone)].method;
+    velior::SaveLogoChoices(*services.settings, logo);
 }

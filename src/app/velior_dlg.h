@@ -10,13 +10,17 @@
 // the picture a quarter clockwise (the size sliders follow). All are off at start. A picture file
 // dropped on the window loads as if chosen in the open-file dialog. Closing the window ends the
 // program. The context menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and
-// the About box. Nothing is stored between runs.
+// the About box. The model, the placement, the three check boxes, the halftone method, the folder
+// of the last picture chosen (where the open-file dialog starts) and the window's position, restored
+// only onto a screen that shows its title bar, are remembered between runs; the sliders, the turn
+// and the picture are not.
 
 #include <QDialog>
 
 #include "app/save_ecr_logo_dlg.h"
 #include "picture/command_list.h"
 #include "picture/picture_file.h"
+#include "settings/remembered_choices.h"
 
 class CLogoView;
 class QButtonGroup;
@@ -47,6 +51,8 @@ protected:
     // A drag is taken when it carries a local file; of several, the first is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // However the window ends, its position is remembered first.
+    void done(int result) override;
 
 private:
     void OnChoosePicture();
@@ -72,6 +78,9 @@ private:
     void ShowLogoSize();
     velior::LogoPlacement Placement() const;
     velior::EcrModel Model() const;
+    // The choices of the last run to the controls, which pass them on to the preview.
+    void RestoreChoices();
+    void RememberOptions();
 
     velior::WindowServices services;
     int logoWidth;

@@ -10,4 +10,12 @@ std::optional<Halftone> HalftoneFromOption(std::string_view option)
     return std::nullopt;
 }
 
+std::size_t HalftoneEntry(Halftone method)
+{
+    for (std::size_t i = 0; i < kHalftoneNames.size(); ++i) {
+        if (kHalftoneNames[i].method == method) return i;
+    }
+    return 0;
+}
+
 }  // namespace velior

@@ -4,6 +4,7 @@
 // and velior-cli's help name the methods alike.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -26,5 +27,7 @@ inline constexpr std::array<HalftoneName, 4> kHalftoneNames{{
 
 // The method velior-cli names so; nullopt for any other word.
 std::optional<Halftone> HalftoneFromOption(std::string_view option);
+// The method's place in kHalftoneNames, the windows' list.
+std::size_t HalftoneEntry(Halftone method);
 
 }  // namespace velior

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/text_win32.h"
+#include "win32/registry_store.h"
 #include "win32/velior_app.h"
 
 namespace {
@@ -27,6 +28,9 @@ std::string PictureArgument()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    velior::win32::CVeliorApp app({}, PictureArgument());
+    velior::win32::RegistryStore settings;
+    velior::win32::WindowServices services;
+    services.settings = &settings;
+    velior::win32::CVeliorApp app(services, PictureArgument());
     return app.InitInstance();
 }

@@ -21,10 +21,11 @@ std::wstring FilterPairs(const std::wstring& filter)
     return pairs;
 }
 
-// The open and the save dialogs: the filter's first pair in force, room for any path, and the
-// flags both take besides their own. The full path, empty when the dialog ended in any way but OK.
+// The open and the save dialogs: the filter's first pair in force, room for any path, the folder to
+// start in (empty: the system's choice), and the flags both take besides their own. The full path,
+// empty when the dialog ended in any way but OK.
 std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), HWND owner, const std::wstring& filter,
-                           const wchar_t* defaultExtension, DWORD flags)
+                           const wchar_t* defaultExtension, const std::wstring& startFolder, DWORD flags)
 {
     const std::wstring pairs = FilterPairs(filter);
     std::vector<wchar_t> path(32768, L'\0');
@@ -36,6 +37,7 @@ std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), HWND owner, const 
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrDefExt = defaultExtension;
+    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING | flags;
     if (!run(&dialog)) return {};
     return path.data();
@@ -73,15 +75,15 @@ public:
         return answer;
     }
 
-    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override
+    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter, const std::wstring& startFolder) override
     {
-        return RunFileDialog(GetOpenFileNameW, owner, filter, nullptr, OFN_FILEMUSTEXIST);
+        return RunFileDialog(GetOpenFileNameW, owner, filter, nullptr, startFolder, OFN_FILEMUSTEXIST);
     }
 
     std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) override
     {
         // Any default extension makes the dialog add the chosen filter's extension to a bare name.
-        return RunFileDialog(GetSaveFileNameW, owner, filter, L"png", OFN_OVERWRITEPROMPT);
+        return RunFileDialog(GetSaveFileNameW, owner, filter, L"png", {}, OFN_OVERWRITEPROMPT);
     }
 };
 

@@ -16,9 +16,9 @@ public:
     virtual ~Prompts() = default;
     // A message box with text and MB_* type; the button that ended it (IDOK, IDYES, IDNO, ...).
     virtual int ShowMessage(HWND owner, const std::wstring& text, UINT type) = 0;
-    // The open-file dialog with a filter of '|'-separated pairs; the full path of the chosen file,
-    // empty when the dialog ended in any way but OK.
-    virtual std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) = 0;
+    // The open-file dialog with a filter of '|'-separated pairs, starting in startFolder (empty: the
+    // system's choice); the full path of the chosen file, empty when the dialog ended in any way but OK.
+    virtual std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter, const std::wstring& startFolder) = 0;
     // The save-file dialog, the same filter form, the first pair in force; a name typed without an
     // extension gets the chosen pair's. The full path, empty when the dialog ended in any way but OK.
     virtual std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) = 0;

@@ -8,6 +8,8 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
+#include "settings/remembered_choices.h"
+#include "write/register_search.h"
 
 namespace velior::win32 {
 namespace {
@@ -68,6 +70,7 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     FillList(Item(IDC_PORT_LIST), PortChoices());
     FillList(Item(IDC_SPEED_LIST), SpeedChoices());
     FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices());
+    ShowLine(LoadLine(*services.settings, PortsPresent()));
 
     const HWND progress = Item(IDC_PROGRESS);
     SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));
@@ -123,6 +126,7 @@ void CSaveECRLogoDlg::OnWrite()
         return;
     }
     writing = true;
+    lineWritten = line;
     EnableWindow(Item(IDC_WRITE), FALSE);
     EnableWindow(Item(IDC_FIND_ECR), FALSE);
 }
@@ -164,6 +168,16 @@ void CSaveECRLogoDlg::ShowOutcome(const SessionOutcome& ended)
 {
     services.prompts->ShowMessage(Window(), WideFromUtf8(DialogMessage(ended)),
                                   IconOf(ShownAs(ended.outcome).severity) | MB_OK);
+    // Shown first, then remembered; also a success that came just as the user closed the dialog.
+    if (ended.outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
+}
+
+void CSaveECRLogoDlg::ShowLine(const LineSettings& line)
+{
+    const ChoicePositions at = PositionsOf(line);
+    SendMessageW(Item(IDC_PORT_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.port), 0);
+    SendMessageW(Item(IDC_SPEED_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.speed), 0);
+    SendMessageW(Item(IDC_ECR_NUMBER_LIST), CB_SETCURSEL, static_cast<WPARAM>(at.number), 0);
 }
 
 void CSaveECRLogoDlg::OnFind()
@@ -196,21 +210,13 @@ void CSaveECRLogoDlg::OnSearchProgress()
     EnableWindow(Item(IDC_WRITE), TRUE);
     EnableWindow(Item(IDC_FIND_ECR), TRUE);
     const bool found = news.outcome->end == SearchEnd::FOUND;
-    if (found) ShowFound(news.outcome->found.front());
+    if (found) {
+        const LineSettings& line = news.outcome->found.front().line;
+        ShowLine(line);
+        SaveLine(*services.settings, line);
+    }
     services.prompts->ShowMessage(Window(), WideFromUtf8(news.outcome->text),
                                   IconOf(found ? Severity::INFORMATION : Severity::WARNING) | MB_OK);
-}
-
-void CSaveECRLogoDlg::ShowFound(const FoundRegister& found)
-{
-    const auto select = [&](int id, const std::string& text) {
-        const LRESULT index = SendDlgItemMessageW(Window(), id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                  reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
-        if (index != CB_ERR) SendDlgItemMessageW(Window(), id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    };
-    select(IDC_PORT_LIST, found.line.port);
-    select(IDC_SPEED_LIST, std::to_string(found.line.speed));
-    select(IDC_ECR_NUMBER_LIST, found.line.ecr.Text());
 }
 
 void CSaveECRLogoDlg::SetProgressTip(const std::string& text)

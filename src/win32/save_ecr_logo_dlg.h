@@ -16,6 +16,9 @@
 // its news comes by the same posted message. Closing stops it within one probe, the port freed.
 // Found: the lists are set to what was found and a message says it; otherwise a message says what
 // was tried and what to check.
+//
+// The lists open on the line last written to successfully or found (LoadLine), which is remembered
+// once its outcome has been shown.
 
 #include "win32/dialog.h"
 #include "win32/window_services.h"
@@ -44,12 +47,13 @@ private:
     void ShowOutcome(const SessionOutcome& ended);
     void OnFind();
     void OnSearchProgress();
-    void ShowFound(const FoundRegister& found);
     void SetProgressTip(const std::string& text);
+    void ShowLine(const LineSettings& line);
 
     WindowServices services;
     WriteOffer offer;
     bool writing = false;  // started, its outcome not yet shown
+    LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     HWND progressTarget = nullptr;  // the dialog's window, set before any write starts
     WriteSession session;           // after progressTarget, which it posts to
     RegisterSearch search;          // posts as the session does

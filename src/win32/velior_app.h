@@ -2,7 +2,8 @@
 // CVeliorApp: the start of velior.exe. It sets up the common controls (trackbar, progress bar) and
 // the progress message, runs the main window modally with the command line's picture open, and ends
 // when it closes: the program has no message loop of its own besides the modal loops of its
-// dialogs, and keeps no settings.
+// dialogs. What the windows remember goes to the store its services name (the registry, from
+// wWinMain).
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "picture/halftone_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
+#include "settings/remembered_choices.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
 
@@ -34,6 +35,37 @@ int Position(HWND trackbar)
 void ShowPosition(HWND trackbar, int position)
 {
     if (Position(trackbar) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+}
+
+// The notification of a control whose choice is remembered, sent once the control shows the change.
+bool ChangesRememberedOption(WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+        case IDC_HALFTONE_LIST:
+            return HIWORD(wParam) == CBN_SELCHANGE;
+        case IDC_BETWEEN_RECEIPTS:
+        case IDC_AFTER_HEADER:
+        case IDC_AFTER_ADVERTISING:
+        case IDC_MODEL_A:
+        case IDC_MODEL_B:
+        case IDC_KEEP_PROPORTIONS:
+        case IDC_CENTRED:
+        case IDC_NEGATIVE:
+            return HIWORD(wParam) == BN_CLICKED;
+        default:
+            return false;
+    }
+}
+
+BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& work = info.rcWork;
+        reinterpret_cast<std::vector<ScreenArea>*>(screens)->push_back({work.left, work.top, work.right, work.bottom});
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -78,8 +110,7 @@ BOOL CVeliorDlg::OnInitDialog()
     ShowThreshold();
     ShowLogoSize();
 
-    CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING, IDC_BETWEEN_RECEIPTS);
-    CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, IDC_MODEL_A);
+    RestoreChoices();
 
     if (!startPicture.empty()) {
         startResult = preview.LoadPicture(startPicture, services.decode);
@@ -119,7 +150,11 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
         case WM_VSCROLL:
             OnVScroll();
             return true;
+        case WM_DESTROY:
+            RememberPosition();
+            return false;
         case WM_COMMAND:
+            if (ChangesRememberedOption(wParam)) RememberOptions();
             if (LOWORD(wParam) == IDC_HALFTONE_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
                 OnHalftone();
                 return true;
@@ -244,9 +279,12 @@ void CVeliorDlg::OnSaveLogo()
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), PictureFileFilter());
+    const std::wstring folder = WideFromUtf8(LoadPictureFolder(*services.settings));
+    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), PictureFileFilter(), folder);
     if (chosen.empty()) return;  // cancelled: the current picture stays
     const std::string path = Utf8FromWide(chosen);
+    // With its separator, so that a drive's root stays the root ("C:\\", not "C:").
+    SavePictureFolder(*services.settings, path.substr(0, path.find_last_of("\\/") + 1));
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
@@ -315,6 +353,47 @@ LogoPlacement CVeliorDlg::Placement() const
 EcrModel CVeliorDlg::Model() const
 {
     return ChosenModel(IsChecked(Window(), IDC_MODEL_A));
+}
+
+void CVeliorDlg::RestoreChoices()
+{
+    const RememberedChoices remembered = RememberedChoices::Load(*services.settings);
+    const LogoChoices& logo = remembered.logo;
+    constexpr int kPlacementButtons[] = {IDC_BETWEEN_RECEIPTS, IDC_AFTER_HEADER, IDC_AFTER_ADVERTISING};
+    CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING,
+                     kPlacementButtons[static_cast<int>(logo.placement) - 1]);
+    CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, logo.model == EcrModel::QS480A ? IDC_MODEL_A : IDC_MODEL_B);
+    CheckDlgButton(Window(), IDC_KEEP_PROPORTIONS, logo.keepProportions ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Window(), IDC_CENTRED, logo.centred ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Window(), IDC_NEGATIVE, logo.negative ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageW(halftoneList, CB_SETCURSEL, HalftoneEntry(logo.halftone), 0);
+    // A state set by message notifies no one: the handlers pass it on to the preview.
+    OnKeepProportions();
+    OnCentred();
+    OnNegative();
+    OnHalftone();
+
+    std::vector<ScreenArea> screens;
+    EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&screens));
+    if (const std::optional<ScreenPoint> position = PositionOnScreens(remembered.windowPosition, screens))
+        SetWindowPos(Window(), nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CVeliorDlg::RememberOptions()
+{
+    LogoChoices logo{Model(), Placement(), IsChecked(Window(), IDC_KEEP_PROPORTIONS), IsChecked(Window(), IDC_CENTRED),
+                     IsChecked(Window(), IDC_NEGATIVE)};
+    const auto halftone = static_cast<std::size_t>(SendMessageW(halftoneList, CB_GETCURSEL, 0, 0));
+    if (halftone < kHalftoneNames.size()) logo.halftone = kHalftoneNames[halftone].method;
+    SaveLogoChoices(*services.settings, logo);
+}
+
+void CVeliorDlg::RememberPosition()
+{
+    // Minimised, the window stands far off every screen: its last place is kept instead.
+    RECT frame;
+    if (!IsIconic(Window()) && GetWindowRect(Window(), &frame))
+        SaveWindowPosition(*services.settings, {frame.left, frame.top});
 }
 
 }  // namespace velior::win32

@@ -12,6 +12,9 @@
 // named with the reason. The window opens centred on its screen and can be minimised; moved to a
 // screen of another DPI, it takes the size the system suggests. The system menu holds "Сохранить
 // логотип..." (the logo area as a PNG or BMP file) and the About box. Closing the window ends the program.
+// The model, the placement, the three check boxes, the halftone method, the folder of the last picture
+// chosen (where the open-file dialog starts) and the window's position, restored only onto a screen
+// that shows its title bar, are remembered between runs; the sliders, the turn and the picture are not.
 
 #include <string>
 
@@ -56,6 +59,10 @@ private:
     void ShowLogoSize();
     LogoPlacement Placement() const;
     EcrModel Model() const;
+    // The choices of the last run to the controls and through them to the preview.
+    void RestoreChoices();
+    void RememberOptions();
+    void RememberPosition();
 
     WindowServices services;
     std::string startPicture;

@@ -3,6 +3,7 @@
 // windows.
 
 #include "win32/logo_view.h"
+#include "settings/settings_store.h"
 #include "win32/prompts.h"
 #include "write/register_search.h"
 #include "write/write_session.h"
@@ -14,6 +15,7 @@ struct WindowServices {
     DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
     WriteSession::Services write;
     RegisterSearch::Services search;
+    SettingsStore* settings = &NothingRemembered();  // what the windows remember between runs
 };
 
 }  // namespace velior::win32

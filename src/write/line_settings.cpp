@@ -11,6 +11,14 @@ std::size_t Chosen(const ChoiceList& list, int position)
     return inList ? static_cast<std::size_t>(position) : list.initial;
 }
 
+int PositionOf(const ChoiceList& list, const std::string& text)
+{
+    for (std::size_t i = 0; i < list.texts.size(); ++i) {
+        if (list.texts[i] == text) return static_cast<int>(i);
+    }
+    return static_cast<int>(list.initial);
+}
+
 }  // namespace
 
 const ChoiceList& PortChoices()
@@ -51,6 +59,12 @@ LineSettings ChosenLine(int port, int speed, int number)
     line.speed = kLineSpeeds[Chosen(SpeedChoices(), speed)];
     line.ecr = *EcrNumber::OfValue(static_cast<int>(Chosen(EcrNumberChoices(), number)));
     return line;
+}
+
+ChoicePositions PositionsOf(const LineSettings& line)
+{
+    return {PositionOf(PortChoices(), line.port), PositionOf(SpeedChoices(), std::to_string(line.speed)),
+            PositionOf(EcrNumberChoices(), line.ecr.Text())};
 }
 
 }  // namespace velior

@@ -37,4 +37,13 @@ const ChoiceList& EcrNumberChoices();  // 00 to 99; 01
 // list with no entry chosen (a negative or too large position) counts as on its initial entry.
 LineSettings ChosenLine(int port, int speed, int number);
 
+// The other way round: where the three lists stand for line. A value that is not in its list (a
+// device path, a speed the register does not take) gives that list's initial entry.
+struct ChoicePositions {
+    int port = 0;
+    int speed = 0;
+    int number = 0;
+};
+ChoicePositions PositionsOf(const LineSettings& line);
+
 }  // namespace velior

@@ -1,18 +1,28 @@
 // Takes screenshots of the Qt main window with a picture, of the write dialog, and of the main
 // window with a photo-like scene in each halftone method, for a look by eye (tests/app/screenshots.sh
-// runs it on a virtual display, at the scale factor it is given):
+// runs it on a virtual display, at the scale factor it is given). The windows open on the user's
+// store of remembered choices, as the program does at its start:
 //   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, FOLDER/write.png and
 //                                          FOLDER/halftone-METHOD.png (METHOD: none, fs, ...)
+//   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
+//                                          a run before: the picture written as QS-480B on the
+//                                          line given, through the windows, then the window closed
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
+#include "app/qt_settings_store.h"
 #include "app/save_ecr_logo_dlg.h"
+#include "app/scripted_prompts.h"
 #include "app/velior_dlg.h"
 #include "picture/halftone_names.h"
 #include "picture/logo_area.h"
@@ -23,6 +33,7 @@ namespace {
 
 constexpr int kSceneWidth = 640;
 constexpr int kSceneHeight = 480;
+constexpr int kWriteLimitMilliseconds = 30000;
 
 bool Shoot(QWidget& widget, const QString& path)
 {
@@ -30,22 +41,65 @@ bool Shoot(QWidget& widget, const QString& path)
     return widget.grab().save(path);
 }
 
+// Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
+int WriteFirst(const QString& picture, const QStringList& line, velior::WindowServices services)
+{
+    velior::test::ScriptedPrompts prompts;  // Yes to the Z-report question
+    services.prompts = &prompts;
+    CVeliorDlg window(nullptr, services);
+    if (window.OpenPicture(picture) != velior::PICTURE_DECODED) return 1;
+    window.show();
+    window.findChild<QRadioButton*>(QStringLiteral("modelB"))->click();
+    window.findChild<QSlider*>(QStringLiteral("heightSlider"))->setValue(20);  // a short write
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CSaveECRLogoDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        const char* lists[] = {"portList", "speedList", "ecrNumberList"};
+        for (int i = 0; i < 3; ++i) dialog->findChild<QComboBox*>(QString::fromLatin1(lists[i]))->setCurrentText(line[i]);
+        dialog->findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
+        if (!QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, kWriteLimitMilliseconds))
+            std::fputs("the write gave no outcome in time\n", stderr);
+        dialog->reject();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
+    window.close();
+    if (prompts.messages.size() != 2) return 1;
+    std::printf("%s\n", prompts.messages[1].text.toUtf8().constData());
+    return prompts.messages[1].icon == QMessageBox::Information ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: velior_screenshots_qt PICTURE FOLDER\n", stderr);
+    const QStringList arguments = application.arguments();
+    const bool writing = arguments.size() == 6 && arguments[2] == QStringLiteral("--write");
+    if (arguments.size() != 3 && !writing) {
+        std::fputs("usage: velior_screenshots_qt PICTURE FOLDER\n"
+                   "       velior_screenshots_qt PICTURE --write PORT SPEED NUMBER\n",
+                   stderr);
         return 2;
     }
+    velior::QtSettingsStore settings;
+    velior::WindowServices services;
+    services.settings = &settings;
+    if (writing) return WriteFirst(arguments[1], arguments.mid(3), services);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
 
-    CVeliorDlg window;
+    CVeliorDlg window(nullptr, services);
     if (window.OpenPicture(QString::fromLocal8Bit(argv[1])) != velior::PICTURE_DECODED) return 1;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     if (!Shoot(window, folder.filePath(QStringLiteral("main.png")))) return 1;
+
+    CSaveECRLogoDlg write(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
+                                             velior::LogoPlacement::BETWEEN_RECEIPTS),
+                          &window, services);
+    write.show();
+    if (!QTest::qWaitForWindowExposed(&write)) return 1;
+    if (!Shoot(write, folder.filePath(QStringLiteral("write.png")))) return 1;
+    write.close();
 
     // The scene as a file, opened as a chosen picture is.
     const QTemporaryDir scratch;
@@ -55,6 +109,7 @@ int main(int argc, char** argv)
                             static_cast<qsizetype>(scene.Stride()), QImage::Format_RGB32);
     if (!sceneImage.save(scenePath) || window.OpenPicture(scenePath) != velior::PICTURE_DECODED) return 1;
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
+    const int remembered = halftones->currentIndex();
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
         halftones->setCurrentIndex(static_cast<int>(method));
         const QString name =
@@ -63,11 +118,6 @@ int main(int argc, char** argv)
                                          static_cast<qsizetype>(velior::kHalftoneNames[method].option.size())));
         if (!Shoot(window, folder.filePath(name))) return 1;
     }
-
-    CSaveECRLogoDlg write(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
-                                             velior::LogoPlacement::BETWEEN_RECEIPTS),
-                          &window);
-    write.show();
-    if (!QTest::qWaitForWindowExposed(&write)) return 1;
-    return Shoot(write, folder.filePath(QStringLiteral("write.png"))) ? 0 : 1;
+    halftones->setCurrentIndex(remembered);  // the shots leave the remembered method as they found it
+    return 0;
 }

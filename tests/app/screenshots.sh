@@ -2,11 +2,13 @@
 # Screenshots of the Qt windows on a virtual display (Xvfb), for a look by eye: OUT/main.png (the
 # main window with the sample logo), OUT/halftone-METHOD.png (a photo-like scene in each halftone
 # method) and OUT/write.png (the write dialog), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
-# 192 DPI; the pictures are in device pixels).
+# 192 DPI; the pictures are in device pixels). The windows remember their choices in OUT/settings
+# (never in the user's own): a run of velior_screenshots_qt --write with XDG_CONFIG_HOME=OUT/settings
+# before shows them as a restart after that write does.
 #   tests/app/screenshots.sh BUILD OUT_FOLDER [SCALE]
 set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 source_dir=$(realpath "$(dirname "$0")/../..")
-QT_SCALE_FACTOR=${3:-1} QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2048x1536x24" \
+XDG_CONFIG_HOME=$out/settings QT_SCALE_FACTOR=${3:-1} QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2048x1536x24" \
   "$build/tests/app/velior_screenshots_qt" "$source_dir/res/sample-logo.png" "$out" </dev/null

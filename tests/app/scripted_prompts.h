@@ -26,6 +26,7 @@ public:
 
     QString fileToChoose;  // empty: the dialog is cancelled
     std::vector<FileFilter> filtersOffered;
+    QString folderOffered;  // where the open-file dialog would have started
     QString fileToSave;  // empty: the save dialog is cancelled
     std::vector<FileFilter> saveFiltersOffered;
 
@@ -38,9 +39,10 @@ public:
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
     }
 
-    QString ChooseFileToOpen(QWidget*, const std::vector<FileFilter>& filters) override
+    QString ChooseFileToOpen(QWidget*, const std::vector<FileFilter>& filters, const QString& startFolder) override
     {
         filtersOffered = filters;
+        folderOffered = startFolder;
         return fileToChoose;
     }
 

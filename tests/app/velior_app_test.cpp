@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -38,6 +39,9 @@ public:
         // Whatever the system's language, the program speaks Russian.
         setenv("LC_ALL", "C", 1);
         setenv("LANGUAGE", "en", 1);
+        // The program remembers its choices under the user's configuration folder: here one of
+        // the test's own, never the user's.
+        setenv("XDG_CONFIG_HOME", configuration.path().toUtf8().constData(), 1);
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(Qt::white);
         for (int y = 10; y < 30; ++y) {
@@ -60,6 +64,7 @@ public:
     QString picturePath;
     QTemporaryDir pictures;
     std::unique_ptr<CVeliorApp> app;
+    QTemporaryDir configuration;
 
 private:
     QByteArray pictureArgument;
@@ -102,6 +107,10 @@ TEST(VeliorAppTest, OpensThePictureNamedOnTheCommandLine)
                                               });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(loaded);
+    // The window's position went to the usual file, which QSettings writes as the program ends.
+    const QSettings stored(environment->configuration.filePath(QStringLiteral("Velior/Velior.conf")),
+                           QSettings::IniFormat);
+    EXPECT_TRUE(stored.contains(QStringLiteral("WindowX")));
 }
 
 // A named file that does not decode gets the warning box a chosen one gets, over the window once

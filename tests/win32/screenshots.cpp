@@ -1,7 +1,11 @@
 // Takes screenshots of the main window with a picture, of the write dialog, and of the main window
 // with a photo-like scene in Floyd–Steinberg halftone, for a look by eye against the templates
-// (tests/win32/screenshots.sh runs it under Wine on a virtual display):
+// (tests/win32/screenshots.sh runs it under Wine on a virtual display). They open on the registry's
+// remembered choices, as velior.exe does at its start:
 //   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, FOLDER\write.bmp and FOLDER\photo.bmp
+//   velior_screenshots_win32.exe --write PORT SPEED NUMBER
+//                                         a run before: a logo written as QS-480B on the line given,
+//                                         through the windows, then the window closed
 
 #include <windows.h>
 #include <commctrl.h>
@@ -13,8 +17,10 @@
 #include <vector>
 
 #include "picture/halftone_names.h"
+#include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "support/scene_picture.h"
+#include "win32/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
@@ -72,26 +78,73 @@ bool Capture(HWND window, const std::wstring& path)
     return out.good();
 }
 
+// Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
+int WriteFirst(const std::wstring (&line)[3], velior::win32::WindowServices services)
+{
+    ScriptedPrompts prompts;
+    PictureShelf shelf;
+    shelf.Put(L"logo", BandedPicture(400, 300));
+    prompts.paths.push_back(L"logo");
+    services.prompts = &prompts;
+    services.decode = shelf.Decoder();
+    velior::win32::CVeliorDlg dialog(services);
+    const HWND window = dialog.Create(nullptr);
+    if (window == nullptr) return 1;
+    Click(window, IDC_CHOOSE_PICTURE);
+    DragTrackbar(window, IDC_HEIGHT_SLIDER, 20);  // a short write
+    Click(window, IDC_MODEL_B);
+    prompts.answers.push_back(IDYES);
+    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message&) {
+        if (prompts.messages.size() == 2) PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
+    };
+    WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            const int lists[] = {IDC_PORT_LIST, IDC_SPEED_LIST, IDC_ECR_NUMBER_LIST};
+            for (int i = 0; i < 3; ++i)
+                SendDlgItemMessageW(write, lists[i], CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(line[i].c_str()));
+            Click(write, IDC_WRITE);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    if (prompts.messages.size() != 2) return 1;
+    std::printf("%s\n", velior::Utf8FromWide(prompts.messages[1].text).c_str());
+    return (prompts.messages[1].type & MB_ICONMASK) == MB_ICONINFORMATION ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: velior_screenshots_win32.exe FOLDER\n", stderr);
+    const bool writing = argc == 5 && std::wstring(argv[1]) == L"--write";
+    if (argc != 2 && !writing) {
+        std::fputs("usage: velior_screenshots_win32.exe FOLDER\n"
+                   "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n",
+                   stderr);
         return 2;
     }
-    const std::wstring folder = argv[1];
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    velior::win32::RegistryStore settings;
+    velior::win32::WindowServices services;
+    services.settings = &settings;
+    if (writing) return WriteFirst({argv[2], argv[3], argv[4]}, services);
+    const std::wstring folder = argv[1];
 
     ScriptedPrompts prompts;
     PictureShelf shelf;
     shelf.Put(L"logo", BandedPicture(400, 300));
     shelf.Put(L"scene", ScenePicture(640, 480));
     prompts.paths.push_back(L"logo");
-    velior::win32::CVeliorDlg dialog({&prompts, shelf.Decoder()});
+    services.prompts = &prompts;
+    services.decode = shelf.Decoder();
+    velior::win32::CVeliorDlg dialog(services);
     const HWND window = dialog.Create(nullptr);
     if (window == nullptr) return 1;
+    RECT restored;
+    GetWindowRect(window, &restored);
+    std::printf("the main window opened at %ld,%ld\n", restored.left, restored.top);
     SetWindowPos(window, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Click(window, IDC_CHOOSE_PICTURE);
     DragTrackbar(window, IDC_WIDTH_SLIDER, 160);

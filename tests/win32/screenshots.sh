@@ -6,6 +6,9 @@
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
 # falls back to a wider font and the layout is not the one Windows shows.
+# The windows open on what HKCU\Software\Velior of that prefix remembers: after a run of
+# velior_screenshots_win32 --write PORT SPEED NUMBER on the harness's port (with_register.sh) in the
+# same prefix, as a restart after that write shows them.
 set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")

@@ -21,18 +21,24 @@ int ScriptedPrompts::ShowMessage(HWND owner, const std::wstring& text, UINT type
     return answer;
 }
 
-std::wstring ScriptedPrompts::ChooseFileToOpen(HWND, const std::wstring& filter)
+std::wstring ScriptedPrompts::ChooseFileToOpen(HWND, const std::wstring& filter, const std::wstring& startFolder)
+{
+    folderOffered = startFolder;
+    return NextPath(filter);
+}
+
+std::wstring ScriptedPrompts::ChooseFileToSave(HWND, const std::wstring& filter)
+{
+    return NextPath(filter);
+}
+
+std::wstring ScriptedPrompts::NextPath(const std::wstring& filter)
 {
     filters.push_back(filter);
     if (paths.empty()) return {};
     std::wstring path = paths.front();
     paths.pop_front();
     return path;
-}
-
-std::wstring ScriptedPrompts::ChooseFileToSave(HWND owner, const std::wstring& filter)
-{
-    return ChooseFileToOpen(owner, filter);
 }
 
 void PictureShelf::Put(const std::wstring& path, Raster picture)

@@ -29,7 +29,7 @@ public:
     };
 
     int ShowMessage(HWND owner, const std::wstring& text, UINT type) override;
-    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) override;
+    std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter, const std::wstring& startFolder) override;
     std::wstring ChooseFileToSave(HWND owner, const std::wstring& filter) override;
 
     std::deque<int> answers;         // for message boxes; IDOK once empty
@@ -39,6 +39,10 @@ public:
 
     std::vector<Message> messages;
     std::vector<std::wstring> filters;
+    std::wstring folderOffered;  // where the last open-file dialog would have started
+
+private:
+    std::wstring NextPath(const std::wstring& filter);
 };
 
 // Pictures by path, made by the test; any other path is no picture. Decode is a window's DecodeFile.

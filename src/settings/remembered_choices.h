@@ -1,0 +1,96 @@
+#pragma once
+// What the windows remember between runs, and how each stored value is checked on the way back.
+// Remembered: the write dialog's port, speed and register number (after a write that succeeded or
+// a search that found a register), the model, the placement, the three check boxes and the halftone
+// method, the folder of the last picture chosen, and the main window's position. Not remembered:
+// the sliders, the turn and the picture, which belong to one logo.
+//
+// A value that is missing, out of range or of the wrong type gives its default, the choice of a
+// first run; each value stands on its own, so one damaged value costs only itself.
+//
+//   key              type    accepted                                   default
+//   Port             text    COM1 to COM99, present now (else the       COM1
+//                            first port present)
+//   Speed            number  one of kLineSpeeds                         4800
+//   EcrNumber        number  0 to 99                                    01
+//   Model            text    "A" or "B" (either case)                   QS-480A
+//   Placement        number  1 to 3 (LogoPlacement)                     between receipts
+//   KeepProportions  number  0 or 1                                     off
+//   Centred          number  0 or 1                                     off
+//   Negative         number  0 or 1                                     off
+//   Halftone         text    a --dither name ("none", "fs", ...)        none
+//   PictureFolder    text    an existing folder                         none: the dialog's own start
+//   WindowX, WindowY number  both present, |value| <= kMaxCoordinate    none: the default placement
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture/command_list.h"
+#include "picture/dither.h"
+#include "settings/settings_store.h"
+#include "write/line_settings.h"
+
+namespace velior {
+
+// Farther than any desktop of screens reaches, in pixels.
+inline constexpr std::int32_t kMaxCoordinate = 1 << 20;
+
+// The logo's choices of the main window that outlive a run.
+struct LogoChoices {
+    EcrModel model = EcrModel::QS480A;
+    LogoPlacement placement = LogoPlacement::BETWEEN_RECEIPTS;
+    bool keepProportions = false;
+    bool centred = false;
+    bool negative = false;
+    Halftone halftone = Halftone::NONE;
+
+    bool operator==(const LogoChoices&) const = default;
+};
+
+// A point on the desktop and the usable area of one screen, in the system's pixels; right and
+// bottom lie just outside the area.
+struct ScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+
+    bool operator==(const ScreenPoint&) const = default;
+};
+struct ScreenArea {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The main window's remembered choices.
+struct RememberedChoices {
+    LogoChoices logo;
+    std::string pictureFolder;                  // UTF-8; empty: none remembered
+    std::optional<ScreenPoint> windowPosition;  // the window's top-left corner, frame included
+
+    static RememberedChoices Load(SettingsStore& store);
+};
+
+// The write dialog's line: the remembered port when it is among portsPresent, else the first port
+// present; the remembered speed and number.
+LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent);
+// The folder of the last picture chosen, when it still exists; empty otherwise.
+std::string LoadPictureFolder(SettingsStore& store);
+
+void SaveLine(SettingsStore& store, const LineSettings& line);
+void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo);
+void SavePictureFolder(SettingsStore& store, std::string_view folder);
+void SaveWindowPosition(SettingsStore& store, ScreenPoint position);
+
+// Where the main window goes: the remembered position when the window's title bar would start on
+// one of the screens (its top-left kTitleGripWidth x kTitleGripHeight pixels wholly inside the
+// screen's area), so that the user can take hold of it; nullopt (the default placement) otherwise.
+inline constexpr std::int32_t kTitleGripWidth = 64;
+inline constexpr std::int32_t kTitleGripHeight = 16;
+std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position,
+                                             const std::vector<ScreenArea>& screens);
+
+}  // namespace velior

@@ -1,0 +1,32 @@
+#pragma once
+// RegistryStore: the Win32 window's SettingsStore, the values of one key under HKEY_CURRENT_USER
+// (Software\Velior), texts as REG_SZ and numbers as REG_DWORD. A value of another type (REG_BINARY
+// where a DWORD belongs, REG_EXPAND_SZ, REG_QWORD) or longer than kMaxStoredText reads as none; a
+// key that cannot be made or written loses what is written to it without a word.
+
+#include <windows.h>
+
+#include "settings/settings_store.h"
+
+namespace velior::win32 {
+
+inline constexpr wchar_t kSettingsKey[] = L"Software\\Velior";
+
+class RegistryStore final : public SettingsStore {
+public:
+    // HKEY_CURRENT_USER\subkey, made when it is missing.
+    explicit RegistryStore(const wchar_t* subkey = kSettingsKey);
+    ~RegistryStore() override;
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    std::optional<std::string> ReadText(std::string_view key) override;
+    std::optional<std::int32_t> ReadNumber(std::string_view key) override;
+    void WriteText(std::string_view key, std::string_view text) override;
+    void WriteNumber(std::string_view key, std::int32_t number) override;
+
+private:
+    HKEY key = nullptr;  // nullptr: neither made nor opened; everything reads as none
+};
+
+}  // namespace velior::win32
