@@ -7,7 +7,7 @@
 # alone is rewritten when Wine starts, and Wine then falls back to /dev/ttyS0, the kernel console
 # on these machines; so the ports are set in the registry and checked once Wine has applied them.
 # Wine also gives every serial device it finds (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) the first
-# COM name left free (COM17 for /dev/ttyS0 here). Wine makes its COM links and lists its ports
+# COM name left free (COM25 for /dev/ttyS0 here). Wine makes its COM links and lists its ports
 # (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM) once per server, and the server stays up for the run: once
 # it has, every COM link that is not the harness's is removed with its entry in the list, so that
 # the name leads to nothing. The check then refuses any COM name that leads anywhere else.
