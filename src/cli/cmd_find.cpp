@@ -8,6 +8,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/journal_options.h"
 #include "cli/options.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
@@ -45,6 +46,7 @@ SearchRequest ReadSearchRequest(const Options& options)
     }
     if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
     request.all = options.Flag("all");
+    request.journal = ReadJournalChoice(options);
     return request;
 }
 
@@ -81,7 +83,8 @@ private:
 
 int RunFind(const Args& args)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all]",
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] "
+                    "[--journal FILE | --no-journal]",
                     "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
                     "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
                     "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
@@ -93,6 +96,7 @@ int RunFind(const Args& args)
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
+    AddJournalOptions(options);
     if (!options.Parse(args)) return kExitOk;
 
     const SearchRequest request = ReadSearchRequest(options);
@@ -144,6 +148,8 @@ int RunFind(const Args& args)
             std::cerr << ended->text << "\n";
             break;
     }
+    if (const std::string line = JournalLine(ended->journal, ended->end == SearchEnd::FOUND); !line.empty())
+        std::cerr << line << "\n";
     return ExitCodeOf(ended->end);
 }
 

@@ -42,7 +42,8 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
 
 int RunSend(const Args& args)
 {
-    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes]",
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] "
+                    "[--journal FILE | --no-journal]",
                     "Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду.");
     options.SetPositional({"файл с командами"});
     AddLineOptions(options);
@@ -56,7 +57,8 @@ int RunSend(const Args& args)
     if (commands.empty())
         throw UsageError(path == "-" ? "на стандартном вводе нет ни одной команды"
                                      : path + ": в файле нет ни одной команды");
-    return RunWriteSession({commands, options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND}, line);
+    const WakeUp wakeUp = options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND;
+    return RunWriteSession({commands, wakeUp, std::nullopt, std::nullopt}, line);
 }
 
 const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});

@@ -6,6 +6,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
+#include "cli/journal_options.h"
 #include "cli/progress_bar.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
@@ -48,6 +49,7 @@ void AddLineOptions(Options& options)
                      "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
     options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
+    AddJournalOptions(options);
 }
 
 LineOptions ReadLineOptions(const Options& options)
@@ -64,6 +66,7 @@ LineOptions ReadLineOptions(const Options& options)
         line.ecr = *ecr;
     }
     read.yes = options.Flag("yes");
+    read.journal = ReadJournalChoice(options);
     return read;
 }
 
@@ -85,9 +88,10 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options)
     StopRequests stop;
     WriteSession session;
     const std::size_t total = offer.commands.size();
-    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line})) {
+    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal})) {
         std::cerr << failed->text << "\n";
         if (!ResolvePortName(options.line.port)) std::cerr << texts::kPortsHint << "\n";
+        if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
         return ShownAs(failed->outcome).exitCode;
     }
 
@@ -107,8 +111,9 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options)
     }
     bar.Finish();
     std::cerr << ended->text << "\n";
-    if (const std::string check = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS); !check.empty())
-        std::cerr << check << "\n";
+    for (const std::string& line : {WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS),
+                                    JournalLine(ended->journal, ended->outcome == WriteOutcome::SUCCEEDED)})
+        if (!line.empty()) std::cerr << line << "\n";
     return ShownAs(ended->outcome).exitCode;
 }
 

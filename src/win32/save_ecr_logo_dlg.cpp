@@ -85,7 +85,7 @@ void CSaveECRLogoDlg::OnWrite()
     if (writing) return;
     const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
                                          Selected(Item(IDC_ECR_NUMBER_LIST)));
-    if (const std::optional<SessionOutcome> failed = session.Start({offer, line})) {
+    if (const std::optional<SessionOutcome> failed = session.Start({offer, line, {}})) {
         // Nothing was sent; the button stays enabled so that another port can be chosen.
         ShowOutcome(*failed);
         return;

@@ -59,6 +59,25 @@ std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames
     return names == SettingNames::DIALOG ? strings::kCheckSettingsInDialog : strings::kCheckSettingsOptions;
 }
 
+const char* OutcomeName(WriteOutcome outcome)
+{
+    switch (outcome) {
+        case WriteOutcome::SUCCEEDED:
+            return "SUCCEEDED";
+        case WriteOutcome::UNANSWERED:
+            return "UNANSWERED";
+        case WriteOutcome::LINK_LOST:
+            return "LINK_LOST";
+        case WriteOutcome::TIMED_OUT:
+            return "TIMED_OUT";
+        case WriteOutcome::NOT_OPENED:
+            return "NOT_OPENED";
+        case WriteOutcome::STOPPED:
+            return "STOPPED";
+    }
+    return "UNKNOWN";
+}
+
 WriteOutcome OutcomeOf(const WriteResult& result)
 {
     // A register that has not seen the end of the write matters more than the commands it missed.

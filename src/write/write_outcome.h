@@ -58,6 +58,9 @@ enum class SettingNames { DIALOG, OPTIONS };
 // answered; empty for the other outcomes (a port that cannot be opened has its own reason).
 std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames names);
 
+// The outcome's stable name, as the journal and history.csv give it: "SUCCEEDED", "UNANSWERED", ...
+const char* OutcomeName(WriteOutcome outcome);
+
 // One of the first three.
 WriteOutcome OutcomeOf(const WriteResult& result);
 std::string OutcomeText(const WriteResult& result);
