@@ -15,7 +15,7 @@ namespace velior {
 class RecordFile {
 public:
     enum class Mode {
-        CREATE_NEW,  // fails (std::errc::file_exists) when anything stands at the name
+        NEW_FILE,    // fails (std::errc::file_exists) when anything stands at the name
         REPLACE,     // a file at the name is emptied; a link is removed first
         APPEND,      // at the end of the file; made (Created()) when the name is free or held by a link
     };

@@ -37,7 +37,7 @@ bool RecordFile::Open(const std::string& path, Mode mode, std::error_code& error
     constexpr int kCommon = O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
     switch (mode) {
-        case Mode::CREATE_NEW:
+        case Mode::NEW_FILE:
             fd = open(path.c_str(), kCommon | O_CREAT | O_EXCL, kNewFileMode);
             created = fd >= 0;
             break;

@@ -47,7 +47,7 @@ bool RecordFile::Open(const std::string& path, Mode mode, std::error_code& error
     const std::wstring name = PathFromUtf8(path).wstring();
     HANDLE file = INVALID_HANDLE_VALUE;
     switch (mode) {
-        case Mode::CREATE_NEW:
+        case Mode::NEW_FILE:
             file = OpenFile(name, GENERIC_WRITE, CREATE_NEW);
             created = file != INVALID_HANDLE_VALUE;
             break;

@@ -173,7 +173,7 @@ void CJournal::OpenInFolder(const std::string& named)
     std::error_code error;
     for (int number = 1; number <= kMostSameSecond; ++number) {
         const std::string path = InFolder(named, JournalFileName(local, number));
-        if (file.Open(path, RecordFile::Mode::CREATE_NEW, error)) {
+        if (file.Open(path, RecordFile::Mode::NEW_FILE, error)) {
             folder = named;
             RemoveOldJournals(named);
             std::lock_guard lock(mutex);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the Qt windows on a virtual display (Xvfb), for a look by eye: OUT/main.png (the
-# main window with the sample logo) and OUT/write.png (the write dialog), at Qt's scale factor
+# main window with the sample logo), OUT/write.png (the write dialog) and OUT/write-failed.png (the
+# message of a write into a silent simulated register, naming its journal), at Qt's scale factor
 # SCALE (1 for 96 DPI, 2 for 192 DPI; the pictures are in device pixels).
 #   tests/app/screenshots.sh BUILD OUT_FOLDER [SCALE]
 set -euo pipefail
