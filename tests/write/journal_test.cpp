@@ -1,20 +1,20 @@
 // The journal of real writes and searches over a pseudo-terminal against the simulated register,
 // in the real journal folder (XDG_STATE_HOME pointed at a temporary folder): the exchanges it lists
 // are the frames that went out, history.csv parses back, a journal that cannot be written leaves
-// the write as it was and says so, rotation keeps the newest 50 and only ours, links are replaced.
+// the write as it was and says so, links at the names are replaced. Rotation: journal_folder_test.
 
 #include "write/journal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
+#include "support/state_home.h"
 #include "support/temp_folder.h"
 #include "write/journal_format.h"
 #include "write/register_search.h"
@@ -98,27 +98,6 @@ std::size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-// Points XDG_STATE_HOME at a place of the test's choosing while no thread of the program runs.
-class StateHome {
-public:
-    explicit StateHome(const std::filesystem::path& path)
-    {
-        if (const char* old = std::getenv("XDG_STATE_HOME")) saved = old;
-        setenv("XDG_STATE_HOME", path.c_str(), 1);
-    }
-    ~StateHome()
-    {
-        if (saved) {
-            setenv("XDG_STATE_HOME", saved->c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
-    }
-
-private:
-    std::optional<std::string> saved;
-};
-
 class JournalTest : public ::testing::Test {
 protected:
     void StartRegister(sim::FaultOptions faults = {})
@@ -157,7 +136,7 @@ TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
     std::filesystem::create_symlink(simulated->DevicePath(), port);
     std::optional<SessionOutcome> ended;
     {
-        StateHome state(home.Path());
+        test::StateHome state(home.Path());
         ended = Write(port.string());
     }
     ASSERT_TRUE(ended.has_value());
@@ -207,12 +186,12 @@ TEST_F(JournalTest, FailedWriteNamesItsJournalAndAnUnwritableOneChangesNothingBu
     std::optional<SessionOutcome> written;
     std::optional<SessionOutcome> unwritten;
     {
-        StateHome state(home.Path());
+        test::StateHome state(home.Path());
         written = Write(simulated->DevicePath());
     }
     StartRegister({.noAnswer = 2});  // a register of the same fault for the second write
     {
-        StateHome state(blocked / "state");
+        test::StateHome state(blocked / "state");
         unwritten = Write(simulated->DevicePath());
     }
     ASSERT_TRUE(written && unwritten);
@@ -240,7 +219,7 @@ TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
     const std::string missing = home.Utf8("no-such-device");
     std::optional<SessionOutcome> ended;
     {
-        StateHome state(home.Path());
+        test::StateHome state(home.Path());
         ended = Write(missing, {JournalChoice::Where::STATE_FOLDER, {}});
     }
     ASSERT_TRUE(ended && ended->journal.file);
@@ -252,52 +231,6 @@ TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
     const auto records = ParseCsv(ReadFile(Folder() / kHistoryFileName));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1][7], "NOT_OPENED");
-}
-
-TEST_F(JournalTest, RotationKeepsTheNewestFiftyAndOnlyRemovesOurOwnNames)
-{
-    std::filesystem::create_directories(Folder());
-    std::vector<std::string> old;
-    for (int i = 0; i < 55; ++i) {
-        std::tm local{};
-        local.tm_year = 2020 - 1900;
-        local.tm_mday = 1 + i / 24;
-        local.tm_hour = i % 24;
-        old.push_back(JournalFileName(local, 1));
-        std::ofstream(Folder() / old.back()) << "old";
-    }
-    const std::vector<std::string> foreign{"notes.txt", "2020-01-01.txt", "history.csv"};
-    for (const std::string& name : foreign) std::ofstream(Folder() / name) << "keep";
-
-    JournalState first;
-    JournalState second;
-    {
-        StateHome state(home.Path());
-        // Two journals started together: a file each, though they may share a second.
-        CJournal one({}, "журнал", "", Clock::Steady());
-        CJournal two({}, "журнал", "", Clock::Steady());
-        first = one.Finish("X", "", std::nullopt);
-        second = two.Finish("X", "", std::nullopt);
-    }
-    ASSERT_TRUE(first.file && second.file);
-    EXPECT_NE(*first.file, *second.file);
-
-    std::vector<std::string> ours;
-    std::vector<std::string> others;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-        const std::string name = entry.path().filename().string();
-        (IsJournalFileName(name) ? ours : others).push_back(name);
-    }
-    std::sort(ours.begin(), ours.end());
-    std::sort(others.begin(), others.end());
-    std::vector<std::string> kept(old.begin() + 7, old.end());  // 55 + 2 - 50
-    kept.push_back(std::filesystem::path(*first.file).filename().string());
-    kept.push_back(std::filesystem::path(*second.file).filename().string());
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(ours, kept);
-    std::vector<std::string> foreignSorted = foreign;
-    std::sort(foreignSorted.begin(), foreignSorted.end());
-    EXPECT_EQ(others, foreignSorted);
 }
 
 TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
@@ -319,7 +252,7 @@ TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
         std::ofstream(victim) << "keep";
         std::filesystem::create_symlink(victim, c.link);
         {
-            StateHome state(home.Path());
+            test::StateHome state(home.Path());
             CJournal journal(c.choice, "журнал", "", Clock::Steady());
             EXPECT_TRUE(journal.Finish("X", "", c.history).file.has_value());
         }
@@ -338,7 +271,7 @@ TEST_F(JournalTest, SearchThatFindsNobodyNamesItsJournal)
     request.numbers = {EcrNumber()};
     std::optional<SearchOutcome> ended;
     {
-        StateHome state(home.Path());
+        test::StateHome state(home.Path());
         RegisterSearch search;
         search.Start(request);
         const auto until = std::chrono::steady_clock::now() + kLimit;
