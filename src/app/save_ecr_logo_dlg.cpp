@@ -165,7 +165,7 @@ void CSaveECRLogoDlg::OnWrite()
 
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
-    if (const std::optional<velior::SessionOutcome> failed = session.Start({offer, line})) {
+    if (const std::optional<velior::SessionOutcome> failed = session.Start({offer, line, {}})) {
         // Nothing was sent; the button stays enabled so that another port can be chosen.
         ShowOutcome(*failed);
         return;
@@ -207,7 +207,7 @@ void CSaveECRLogoDlg::OnSearchProgress()
     if (news.outcome->end == velior::SearchEnd::FOUND) ShowFound(news.outcome->found.front());
     const auto severity = news.outcome->end == velior::SearchEnd::FOUND ? velior::Severity::INFORMATION
                                                                        : velior::Severity::WARNING;
-    services.prompts->ShowMessage(this, velior::IconOf(severity), QString::fromStdString(news.outcome->text));
+    services.prompts->ShowMessage(this, velior::IconOf(severity), QString::fromStdString(velior::SearchMessage(*news.outcome)));
 }
 
 void CSaveECRLogoDlg::ShowFound(const velior::FoundRegister& found)

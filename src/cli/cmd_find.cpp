@@ -8,6 +8,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/journal_options.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
@@ -46,6 +47,7 @@ SearchRequest ReadSearchRequest(const Options& options)
     }
     if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
     request.all = options.Flag("all");
+    request.journal = ReadJournalChoice(options);
     return request;
 }
 
@@ -82,7 +84,8 @@ private:
 
 int RunFind(const Args& args, RunReport& report)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--json]",
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] "
+                    "[--journal FILE | --no-journal] [--json]",
                     "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
                     "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
                     "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
@@ -94,6 +97,7 @@ int RunFind(const Args& args, RunReport& report)
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
+    AddJournalOptions(options);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
@@ -163,6 +167,9 @@ int RunFind(const Args& args, RunReport& report)
             std::cerr << ended->text << "\n";
             break;
     }
+    if (const std::string line = JournalLine(ended->journal, ended->end == SearchEnd::FOUND); !line.empty())
+        std::cerr << line << "\n";
+    result.journal = ended->journal;
     return report.End(OutcomeKey(ended->end), ExitCodeOf(ended->end), message);
 }
 

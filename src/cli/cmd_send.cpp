@@ -43,7 +43,8 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
 
 int RunSend(const Args& args, RunReport& report)
 {
-    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] [--json]",
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] "
+                    "[--journal FILE | --no-journal] [--json]",
                     "Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду.");
     options.SetPositional({"файл с командами"});
     AddLineOptions(options);
@@ -58,8 +59,8 @@ int RunSend(const Args& args, RunReport& report)
     if (commands.empty())
         throw InputError(path == "-" ? "на стандартном вводе нет ни одной команды"
                                      : path + ": в файле нет ни одной команды");
-    return RunWriteSession({commands, options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND}, line,
-                           report);
+    const WakeUp wakeUp = options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND;
+    return RunWriteSession({commands, wakeUp, std::nullopt, std::nullopt}, line, report);
 }
 
 const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});

@@ -15,7 +15,7 @@ int RunWrite(const Args& args, RunReport& report)
     Options options(
         "velior-cli write PICTURE --port PORT [--speed BAUD] [--ecr NN] [--model A|B] [--placement 0-3] "
         "[--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] "
-        "[--rotate 0|90|180|270] [--yes] [--json]",
+        "[--rotate 0|90|180|270] [--yes] [--journal FILE | --no-journal] [--json]",
         "Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
         "(тогда нужен --yes).");
     options.SetPositional({"файл изображения"});

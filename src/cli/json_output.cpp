@@ -56,6 +56,11 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
             object["skipped"].push_back({{"port", skipped.port}, {"reason", skipped.text}});
     }
     if (result.version) object["version"] = *result.version;
+    if (result.journal) {
+        // The journal file, or null with the reason it could not be written.
+        object["journal"] = result.journal->file ? Json(*result.journal->file) : Json(nullptr);
+        if (result.journal->missing) object["journal_missing"] = *result.journal->missing;
+    }
     Emit(out, object);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/port_names.h"
+#include "write/journal.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
 
@@ -35,6 +36,7 @@ struct JsonResult {
     std::optional<std::vector<FoundRegister>> found;   // find: every register found
     std::optional<std::vector<SkippedPort>> skipped;   // find: every port that could not be opened
     std::optional<std::string> version;                // --version
+    std::optional<JournalState> journal;               // a write's or a search's journal
 };
 
 // {"event":"result","exit":N,"outcome":KEY,"message":TEXT,...}

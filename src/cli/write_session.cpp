@@ -6,6 +6,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
+#include "cli/journal_options.h"
 #include "cli/progress_bar.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
@@ -50,6 +51,7 @@ void AddLineOptions(Options& options)
                      "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
     options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
+    AddJournalOptions(options);
 }
 
 LineOptions ReadLineOptions(const Options& options)
@@ -66,6 +68,7 @@ LineOptions ReadLineOptions(const Options& options)
         line.ecr = *ecr;
     }
     read.yes = options.Flag("yes");
+    read.journal = ReadJournalChoice(options);
     return read;
 }
 
@@ -92,12 +95,14 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
     StopRequests stop;
     WriteSession session;
-    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line})) {
+    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal})) {
         std::cerr << failed->text << "\n";
         if (!result.device) {
             std::cerr << texts::kPortsHint << "\n";
             result.hint = texts::kPortsHint;
         }
+        if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
+        result.journal = failed->journal;
         return report.End(OutcomeKey(failed->outcome), ShownAs(failed->outcome).exitCode, failed->text);
     }
 
@@ -120,8 +125,11 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     bar.Finish();
     std::cerr << ended->text << "\n";
     result.hint = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS);
-    if (!result.hint.empty()) std::cerr << result.hint << "\n";
+    for (const std::string& line :
+         {result.hint, JournalLine(ended->journal, ended->outcome == WriteOutcome::SUCCEEDED)})
+        if (!line.empty()) std::cerr << line << "\n";
     result.answered = ended->answered;
+    result.journal = ended->journal;
     return report.End(OutcomeKey(ended->outcome), ShownAs(ended->outcome).exitCode, ended->text);
 }
 

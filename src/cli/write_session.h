@@ -3,6 +3,7 @@
 // question, the write session with its progress bar and Ctrl+C, and the outcome as text and exit code.
 
 #include "cli/options.h"
+#include "write/journal.h"
 #include "write/line_settings.h"
 #include "write/write_offer.h"
 
@@ -13,8 +14,10 @@ class RunReport;
 struct LineOptions {
     LineSettings line;
     bool yes = false;  // the Z-report question answered in advance
+    JournalChoice journal;
 };
 
+// The line options, the Z-report answer and the journal options (cli/journal_options.h).
 void AddLineOptions(Options& options);
 LineOptions ReadLineOptions(const Options& options);  // throws UsageError
 

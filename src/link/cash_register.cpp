@@ -1,9 +1,11 @@
 #include "link/cash_register.h"
 
+#include <iterator>
 #include <new>
 #include <optional>
 
 #include "link/check_bytes.h"
+#include "link/exchange_observer.h"
 
 namespace {
 
@@ -26,23 +28,15 @@ int CCashRegister::WakeUp(char first, char second, Bytes& reply)
 {
     if (!port.IsOpen()) return LINK_PORT_NOT_OPEN;
     std::optional<Bytes> frame = TryBuild([&] { return BuildWakeUp(first, second); });
-    if (!frame) {
-        reply.clear();
-        return LINK_WRITE_FAILED;
-    }
     std::uint8_t status = 0;  // what the register says to a wake-up beyond its reply is not passed on
-    return Exchange(*frame, reply, status);
+    return Exchanged(ExchangeKind::WAKE_UP, frame ? *frame : Bytes{}, reply, status);
 }
 
 int CCashRegister::SendCommand(const std::string& text, Bytes& reply, std::uint8_t& status)
 {
     if (!port.IsOpen()) return LINK_PORT_NOT_OPEN;
     std::optional<Bytes> frame = TryBuild([&] { return BuildCommandFrame(text); });
-    if (!frame) {
-        reply.clear();
-        return LINK_WRITE_FAILED;  // nothing could be written
-    }
-    return Exchange(*frame, reply, status);
+    return Exchanged(ExchangeKind::COMMAND, frame ? *frame : Bytes{}, reply, status);
 }
 
 int CCashRegister::SendEndSequence()
@@ -54,7 +48,50 @@ int CCashRegister::SendEndSequence()
     static constexpr std::uint8_t kEndSequence[] = {velior::kDC3, velior::kDC3, velior::kDC3};
     const bool sent = port.Line()->WriteAndDrain(kEndSequence, sizeof kEndSequence, velior::kEndSequenceWait);
     // A register that never got them has not seen the end of the write: the writer must know.
-    return sent ? LINK_END_SENT : LINK_END_LOST;
+    const int result = sent ? LINK_END_SENT : LINK_END_LOST;
+    if (observer) {
+        const Bytes bytes(std::begin(kEndSequence), std::end(kEndSequence));
+        observer->OnExchange({ExchangeKind::END_SEQUENCE, bytes, Bytes{}, 0, result});
+    }
+    return result;
+}
+
+int CCashRegister::Exchanged(ExchangeKind kind, const Bytes& bytes, Bytes& reply, std::uint8_t& status)
+{
+    int result = LINK_WRITE_FAILED;  // a frame that could not be built: nothing was written
+    std::size_t acks = 0;
+    if (bytes.empty()) {
+        reply.clear();
+    } else {
+        result = Exchange(bytes, reply, status, acks);
+    }
+    if (observer) observer->OnExchange({kind, bytes, reply, acks, result});
+    return result;
+}
+
+const char* LinkResultName(int result)
+{
+    switch (result) {
+        case LINK_PORT_NOT_OPEN:
+            return "LINK_PORT_NOT_OPEN";
+        case LINK_END_SENT:
+            return "LINK_END_SENT";
+        case LINK_NAK:
+            return "LINK_NAK";
+        case LINK_EMPTY_READ:
+            return "LINK_EMPTY_READ";
+        case LINK_REPLY:
+            return "LINK_REPLY";
+        case LINK_TIMEOUT:
+            return "LINK_TIMEOUT";
+        case LINK_WRITE_FAILED:
+            return "LINK_WRITE_FAILED";
+        case LINK_WRITE_TIMEOUT:
+            return "LINK_WRITE_TIMEOUT";
+        case LINK_END_LOST:
+            return "LINK_END_LOST";
+    }
+    return "LINK_UNKNOWN";
 }
 
 Bytes BuildCommandFrame(const std::string& text)

@@ -10,6 +10,9 @@
 // Time: each WakeUp and SendCommand is one exchange that blocks its thread at most about 500 ms
 // (kExchangeDeadline, kept by `timer`; without a timer, on the steady clock). SendEndSequence waits
 // at most kEndSequenceWait. The link is used by one thread at a time, without a lock.
+//
+// Journal: after each WakeUp, SendCommand and SendEndSequence that reached the line, `observer`
+// (when set) is told what went out and what came back (link/exchange_observer.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +50,9 @@ inline constexpr std::size_t kFrameOverhead = 4;  // LF, CR and the two check by
 
 using Bytes = std::vector<std::uint8_t>;
 
+class ExchangeObserver;
+enum class ExchangeKind;
+
 class CCashRegister {
 public:
     CCashRegister() = default;
@@ -66,9 +72,14 @@ public:
     // The deadline of every exchange. The write session creates it before opening the port;
     // the writer releases it at the end of the write. Null when there is none.
     std::unique_ptr<velior::Deadline> timer;
+    // Told of every exchange; not owned, null for none. Set while no exchange is under way.
+    ExchangeObserver* observer = nullptr;
 
 private:
-    int Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& status);
+    // The exchange's result; acks: the ACK bytes it sent.
+    int Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& status, std::size_t& acks);
+    // Runs one exchange of the given kind and tells the observer.
+    int Exchanged(ExchangeKind kind, const Bytes& bytes, Bytes& reply, std::uint8_t& status);
 };
 
 // The frame of one command text: LF, the text, CR and the two check bytes.

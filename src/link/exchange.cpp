@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kWaitStep{1};
 
 class ExchangeRun {
 public:
-    ExchangeRun(SerialLine& line, const Deadline& deadline, Bytes& reply, std::uint8_t& status)
-        : line(line), deadline(deadline), reply(reply), status(status)
+    ExchangeRun(SerialLine& line, const Deadline& deadline, Bytes& reply, std::uint8_t& status, std::size_t& acks)
+        : line(line), deadline(deadline), reply(reply), status(status), acks(acks)
     {
     }
 
@@ -119,7 +119,11 @@ private:
         return partial == Keep ? CleanUp(LINK_TIMEOUT) : Drop(LINK_TIMEOUT);
     }
 
-    void Ack() { line.TransmitImmediate(kACK); }
+    void Ack()
+    {
+        line.TransmitImmediate(kACK);
+        ++acks;
+    }
 
     // Pending output and both queues are discarded; the reply gathered so far stays with the caller.
     int CleanUp(int result)
@@ -138,13 +142,14 @@ private:
     const Deadline& deadline;
     Bytes& reply;
     std::uint8_t& status;
+    std::size_t& acks;
     Bytes chunk;  // one read
 };
 
 }  // namespace
 }  // namespace velior
 
-int CCashRegister::Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& status)
+int CCashRegister::Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& status, std::size_t& acks)
 {
     reply.clear();
     velior::SerialLine& line = *port.Line();
@@ -153,7 +158,7 @@ int CCashRegister::Exchange(const Bytes& bytes, Bytes& reply, std::uint8_t& stat
     velior::Deadline& deadline = timer ? *timer : fallback;
     deadline.Arm(velior::kExchangeDeadline);
     try {
-        return velior::ExchangeRun(line, deadline, reply, status).Run(bytes);
+        return velior::ExchangeRun(line, deadline, reply, status, acks).Run(bytes);
     } catch (const std::bad_alloc&) {
         // A read or the reply could not get memory, so no reply can be gathered: reported as a read
         // that delivered nothing, with the reply dropped; the writer counts the command unanswered.

@@ -63,6 +63,9 @@ public:
                 return std::errc::not_enough_memory;
             case ERROR_OPERATION_ABORTED:
                 return std::errc::operation_canceled;
+            case ERROR_FILE_EXISTS:
+            case ERROR_ALREADY_EXISTS:
+                return std::errc::file_exists;
             case ERROR_IO_DEVICE:
             case ERROR_GEN_FAILURE:
                 return std::errc::io_error;

@@ -120,7 +120,7 @@ void CSaveECRLogoDlg::OnWrite()
     if (writing || searching) return;
     const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
                                          Selected(Item(IDC_ECR_NUMBER_LIST)));
-    if (const std::optional<SessionOutcome> failed = session.Start({offer, line})) {
+    if (const std::optional<SessionOutcome> failed = session.Start({offer, line, {}})) {
         // Nothing was sent; the button stays enabled so that another port can be chosen.
         ShowOutcome(*failed);
         return;
@@ -215,7 +215,7 @@ void CSaveECRLogoDlg::OnSearchProgress()
         ShowLine(line);
         SaveLine(*services.settings, line);
     }
-    services.prompts->ShowMessage(Window(), WideFromUtf8(news.outcome->text),
+    services.prompts->ShowMessage(Window(), WideFromUtf8(SearchMessage(*news.outcome)),
                                   IconOf(found ? Severity::INFORMATION : Severity::WARNING) | MB_OK);
 }
 

@@ -147,6 +147,12 @@ const char* OutcomeKey(SearchEnd end)
     return "not_found";
 }
 
+std::string SearchMessage(const SearchOutcome& ended)
+{
+    const std::string journalLine = JournalLine(ended.journal, ended.end == SearchEnd::FOUND);
+    return journalLine.empty() ? ended.text : ended.text + "\n" + journalLine;
+}
+
 int ExitCodeOf(SearchEnd end)
 {
     switch (end) {
@@ -178,6 +184,11 @@ void RegisterSearch::Start(SearchRequest searched)
 {
     Stop();  // a search that has ended leaves its thread to be joined
     request = std::move(searched);
+    journal.reset();  // the last search's, once all of it is written
+    const SearchStart start{request.ports, request.speeds, request.numbers,
+                            request.ports.size() * ProbeOrder(request).size()};
+    journal = std::make_unique<CJournal>(request.journal, "журнал поиска ЭККА", SearchStartText(start),
+                                         *services.clock);
     {
         std::lock_guard lock(mutex);
         stopRequested = false;
@@ -221,6 +232,7 @@ void RegisterSearch::Run()
 {
     CCashRegister link;
     link.timer = std::make_unique<Deadline>(*services.clock);
+    link.observer = journal.get();
     const std::vector<Probe> order = ProbeOrder(request);
     std::vector<std::string> opened;
     for (const std::string& port : request.ports) {
@@ -271,6 +283,7 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
             const int result = services.openPort(link.port, port, probe.speed);
             if (result != PORT_OPENED) {
                 std::string text = DescribeOpenFailure(port, result, link.port.LastError());
+                journal->Note(text);
                 std::lock_guard lock(mutex);
                 news.skipped.push_back({port, std::move(text)});
                 news.progress.done += order.size() - i;
@@ -280,6 +293,8 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
                 break;
             }
             openedOnce = true;
+            journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or("нет устройства") + ") открыт, " +
+                 std::to_string(probe.speed) + " бит/с");
         }
 
         Bytes reply;
@@ -311,9 +326,11 @@ bool RegisterSearch::StopAsked()
 
 void RegisterSearch::Finish(SearchEnd end, std::string text)
 {
+    // The link is gone: no probe is under way.
+    JournalState journalState = journal->Finish(OutcomeKey(end), text, std::nullopt);
     {
         std::lock_guard lock(mutex);
-        news.outcome = SearchOutcome{end, news.found, std::move(text)};
+        news.outcome = SearchOutcome{end, news.found, std::move(text), std::move(journalState)};
     }
     Changed();
 }

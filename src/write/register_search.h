@@ -17,12 +17,16 @@
 // is called on the search's thread whenever the news changes (a window posts itself a wake-up
 // there), as WriteSession does. Stop returns once the probe under way has ended and the port is
 // closed: at most one exchange's deadline.
+//
+// Journal: every search keeps one (write/journal.h): the ports, speeds and numbers it tries, each
+// port opened or skipped, every probe, and the outcome, which says where the journal went.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,6 +53,7 @@ struct SearchRequest {
     std::vector<EcrNumber> numbers;  // most likely first; MostLikelyNumbers() when built by the helpers
     std::optional<Probe> first;      // tried first on every port (the dialog's choice)
     bool all = false;                // go on after the first register found
+    JournalChoice journal;
 };
 
 // 01 (the number a register comes with), 00, then 02 to 99.
@@ -97,8 +102,12 @@ enum class SearchEnd {
 struct SearchOutcome {
     SearchEnd end = SearchEnd::NOT_FOUND;
     std::vector<FoundRegister> found;
-    std::string text;  // the user's words, UTF-8
+    std::string text;      // the user's words, UTF-8
+    JournalState journal;  // where the search's journal went; not part of text
 };
+
+// The outcome as the window's message says it: its text, then the journal's line (JournalLine).
+std::string SearchMessage(const SearchOutcome& ended);
 
 struct SearchNews {
     SearchProgress progress;
@@ -113,8 +122,8 @@ std::string FoundText(const FoundRegister& found);          // "ЭККА № 03 
 std::string WorstCaseText(const SearchRequest& request);    // the probes and how long they can take
 std::string ProgressText(const SearchProgress& progress);   // one line: done of all, port, speed, left
 std::string DurationText(Clock::Duration duration);         // "6 мин 40 с"
-// The search's stable English key for scripts (velior-cli --json's "outcome"): found, not_found,
-// no_port, stopped. Never translated, never changed once published.
+// The search's stable English key for scripts (velior-cli --json's "outcome") and the journal:
+// found, not_found, no_port, stopped. Never translated, never changed once published.
 const char* OutcomeKey(SearchEnd end);
 // velior-cli's exit code: 0 found, 1 none, 3 no port could be opened, 130 stopped.
 int ExitCodeOf(SearchEnd end);
@@ -156,6 +165,7 @@ private:
     Services services;
     std::function<void()> onChanged;
     SearchRequest request;
+    std::unique_ptr<CJournal> journal;  // the last search's; the link's observer while it runs
     std::thread thread;
 
     std::mutex mutex;

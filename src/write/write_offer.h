@@ -16,6 +16,9 @@ namespace velior {
 struct WriteOffer {
     CommandList commands;
     WakeUp wakeUp = WakeUp::EVERY_COMMAND;
+    // What the list was built for, for the journal; none for a command file sent as it is.
+    std::optional<EcrModel> model;
+    std::optional<LogoPlacement> placement;
 };
 
 // Why no write is offered, as the user is told it.

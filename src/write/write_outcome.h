@@ -51,8 +51,9 @@ struct OutcomeShown {
 // port, number or speed) without the Z-report question again.
 OutcomeShown ShownAs(WriteOutcome outcome);
 
-// The outcome's stable English key for scripts (velior-cli --json's "outcome"): succeeded, incomplete,
-// line_lost, timed_out, not_opened, stopped. Never translated, never changed once published.
+// The outcome's stable English key for scripts (velior-cli --json's "outcome"), the journal and
+// history.csv: succeeded, incomplete, line_lost, timed_out, not_opened, stopped. Never translated,
+// never changed once published.
 const char* OutcomeKey(WriteOutcome outcome);
 
 // Who names the settings the user is told to check: the write dialog or velior-cli's options.

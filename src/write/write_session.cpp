@@ -3,22 +3,19 @@
 #include <system_error>
 
 #include "link/open_failure_text.h"
+#include "platform/port_names.h"
 #include "res/strings.h"
+#include "write/sha256.h"
 
 namespace velior {
-namespace {
-
-SessionOutcome NotBegun(std::size_t total, std::string text)
-{
-    return {WriteOutcome::NOT_OPENED, 0, total, std::move(text)};
-}
-
-}  // namespace
 
 std::string DialogMessage(const SessionOutcome& ended)
 {
-    const std::string check = WhatToCheck(ended.outcome, ended.answered, SettingNames::DIALOG);
-    return check.empty() ? ended.text : ended.text + "\n" + check;
+    std::string message = ended.text;
+    for (const std::string& line : {WhatToCheck(ended.outcome, ended.answered, SettingNames::DIALOG),
+                                    JournalLine(ended.journal, ended.outcome == WriteOutcome::SUCCEEDED)})
+        if (!line.empty()) message += "\n" + line;
+    return message;
 }
 
 int OpenPortByName(CSerialPortEx& port, const std::string& name, std::uint32_t speed)
@@ -54,14 +51,27 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         outcomeTaken = false;
     }
 
-    link.timer = std::make_unique<Deadline>(*services.clock);
     const LineSettings& line = request.line;
+    journal.reset();  // the last write's, once all of it is written
+    journalStart = {line,
+                    ResolvePortName(line.port).value_or("нет устройства"),
+                    request.write.model,
+                    request.write.placement,
+                    request.write.wakeUp,
+                    count,
+                    Sha256Hex(CommandListText(request.write.commands))};
+    journal = std::make_unique<CJournal>(request.journal, "журнал записи логотипа", WriteStartText(journalStart),
+                                         *services.clock);
+    link.observer = journal.get();
+
+    link.timer = std::make_unique<Deadline>(*services.clock);
     const int opened = services.openPort(link.port, line.port, line.speed);
     if (opened != PORT_OPENED) {
         const std::error_code error = link.port.LastError();
         link.timer.reset();
-        return NotBegun(count, DescribeOpenFailure(line.port, opened, error));
+        return NotBegun(DescribeOpenFailure(line.port, opened, error));
     }
+    journal->Note("Порт " + line.port + " открыт, " + std::to_string(line.speed) + " бит/с");
 
     writer = std::make_unique<CWriterThread>(
         CWriterThread::Job{std::move(request.write.commands), line.ecr, request.write.wakeUp}, link,
@@ -73,7 +83,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer.reset();
         link.timer.reset();
         link.port.Close();
-        return NotBegun(count, "Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
     }
     try {
         supervisor = std::thread([this] { Supervise(); });
@@ -81,7 +91,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer->RequestStop();
         writer->Join();  // the pass under way at most; the writer releases the port
         writer.reset();
-        return NotBegun(count, "Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
     }
     return std::nullopt;
 }
@@ -160,11 +170,31 @@ void WriteSession::Supervise()
     writer->Join();
     writer.reset();
 
+    SessionOutcome ended;
     {
         std::lock_guard lock(mutex);
-        outcome = EndOutcome();
+        ended = EndOutcome();
+    }
+    ended.journal = FinishJournal(ended);
+    {
+        std::lock_guard lock(mutex);
+        outcome = std::move(ended);
     }
     Changed();
+}
+
+SessionOutcome WriteSession::NotBegun(std::string text)
+{
+    SessionOutcome ended{WriteOutcome::NOT_OPENED, 0, journalStart.commands, std::move(text), {}};
+    ended.journal = FinishJournal(ended);
+    return ended;
+}
+
+JournalState WriteSession::FinishJournal(const SessionOutcome& ended)
+{
+    link.observer = nullptr;  // the writer has ended: no exchange is under way
+    return journal->Finish(OutcomeKey(ended.outcome), ended.text,
+                           HistoryFields(journalStart, OutcomeKey(ended.outcome), ended.answered, ended.total));
 }
 
 bool WriteSession::AnswerOverdue() const
@@ -175,9 +205,9 @@ bool WriteSession::AnswerOverdue() const
 SessionOutcome WriteSession::EndOutcome() const
 {
     // What the writer finished counts over the time-out that came during its last pass.
-    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed)};
-    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, strings::kWriteTimedOut};
-    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total)};
+    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}};
+    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, strings::kWriteTimedOut, {}};
+    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}};
 }
 
 void WriteSession::Changed()

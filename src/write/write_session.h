@@ -13,6 +13,9 @@
 //
 // Time: the writer's pacing, the exchange's deadline and the answer time-out all run on the
 // session's Clock; the time-out is looked at after each pass of the writer.
+//
+// Journal: every write keeps one (write/journal.h), from before the port is opened to the outcome,
+// which says where it went or why there is none.
 
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +30,8 @@
 
 #include "link/cash_register.h"
 #include "platform/clock.h"
+#include "write/journal.h"
+#include "write/journal_format.h"
 #include "write/line_settings.h"
 #include "write/write_offer.h"
 #include "write/write_outcome.h"
@@ -40,6 +45,7 @@ inline constexpr std::chrono::milliseconds kAnswerTimeout{3000};
 struct WriteRequest {
     WriteOffer write;
     LineSettings line;
+    JournalChoice journal;
 };
 
 struct SessionOutcome {
@@ -47,10 +53,11 @@ struct SessionOutcome {
     std::size_t answered = 0;  // commands answered
     std::size_t total = 0;     // commands in the list
     std::string text;          // the user's words, UTF-8
+    JournalState journal;      // where the write's journal went; not part of text
 };
 
 // The outcome as a write dialog's message box says it: its text, then on a line of its own what to
-// check (WhatToCheck) when there is something.
+// check (WhatToCheck) when there is something, then the journal's line (JournalLine).
 std::string DialogMessage(const SessionOutcome& ended);
 
 // What a front end shows of a session.
@@ -105,9 +112,15 @@ private:
     bool AnswerOverdue() const;           // with mutex held
     SessionOutcome EndOutcome() const;    // with mutex held
     void Changed();                       // without mutex held
+    // Ends the journal with the outcome and says where it went; without mutex held.
+    JournalState FinishJournal(const SessionOutcome& ended);
+    SessionOutcome NotBegun(std::string text);
 
     Services services;
     std::function<void()> onChanged;
+    // The journal of the last write: the link's observer while it runs.
+    std::unique_ptr<CJournal> journal;
+    WriteStart journalStart;
     // The writer uses the link and reports to this session until it has ended.
     CCashRegister link;
     std::unique_ptr<CWriterThread> writer;

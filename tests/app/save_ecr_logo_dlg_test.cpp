@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +37,16 @@ WriteOffer LogoWrite(int rows, EcrModel model)
     LogoArea area(kLogoAreaWidth, rows);
     for (int y = 0; y < rows; ++y) area.SetBlack(y, y);
     return OfferWrite(area, model, LogoPlacement::BETWEEN_RECEIPTS);
+}
+
+// A failed write's message: its own text, then the line naming its journal, a file that exists.
+void ExpectTextThenJournal(const QString& message, const QString& text)
+{
+    const QString journalLine = text + QStringLiteral("\nЖурнал обмена: ");
+    ASSERT_TRUE(message.startsWith(journalLine)) << message.toStdString();
+    const QString path = message.mid(journalLine.size());
+    EXPECT_FALSE(path.contains('\n'));
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
 class WriteDialogTest : public ::testing::Test {
@@ -144,7 +155,7 @@ TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(prompts.messages[0].text, c.text + checkCable);
+        ExpectTextThenJournal(prompts.messages[0].text, c.text + checkCable);
         EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), c.steps);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(Child<QPushButton>(*dialog, "writeButton")->isEnabled());
@@ -168,8 +179,8 @@ TEST_F(WriteDialogTest, SilentRegisterTimesOutSaysWhatToCheckAndTheSameDialogTri
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut) + QLatin1Char('\n') +
-                                            QString::fromUtf8(strings::kCheckSettingsInDialog));
+    ExpectTextThenJournal(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut) + QLatin1Char('\n') +
+                                                        QString::fromUtf8(strings::kCheckSettingsInDialog));
     // The time-out, then at most one pass: 500 ms for the wake-up and 300 ms of pauses.
     EXPECT_GE(shownAfter, writeTimeout);
     EXPECT_LT(shownAfter, writeTimeout + 800ms + 500ms);
@@ -227,7 +238,7 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteAsksThenStopsFreesThePortAn
         EXPECT_EQ(prompts.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(prompts.messages[1].icon, QMessageBox::Warning);
         const int answered = simulated->Snapshot().commandsAnswered - answeredBefore;
-        EXPECT_EQ(prompts.messages[1].text, QString::fromStdString(InterruptedText(answered, 31)));
+        ExpectTextThenJournal(prompts.messages[1].text, QString::fromStdString(InterruptedText(answered, 31)));
         EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
     }

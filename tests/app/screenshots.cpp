@@ -1,9 +1,10 @@
-// Takes screenshots of the Qt main window with a picture, of the write dialog, and of the main
-// window with a photo-like scene in each halftone method, for a look by eye (tests/app/screenshots.sh
-// runs it on a virtual display, at the scale factor it is given). The windows open on the user's
-// store of remembered choices, as the program does at its start:
-//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, FOLDER/write.png and
-//                                          FOLDER/halftone-METHOD.png (METHOD: none, fs, ...)
+// Takes screenshots of the Qt main window with a picture, of the write dialog, of the message of a
+// write that failed (into a silent simulated register on COM1, its journal under FOLDER/state), and
+// of the main window with a photo-like scene in each halftone method, for a look by eye
+// (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
+// windows open on the user's store of remembered choices, as the program does at its start:
+//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, write.png, write-failed.png and
+//                                          halftone-METHOD.png (METHOD: none, fs, ...)
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -26,6 +28,7 @@
 #include "app/velior_dlg.h"
 #include "picture/halftone_names.h"
 #include "picture/logo_area.h"
+#include "sim/simulated_register.h"
 #include "support/scene_picture.h"
 #include "write/write_offer.h"
 
@@ -86,6 +89,12 @@ int main(int argc, char** argv)
     services.settings = &settings;
     if (writing) return WriteFirst(arguments[1], arguments.mid(3), services);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
+    velior::sim::SimulatorOptions silent;
+    silent.faults.silent = true;
+    velior::sim::SimulatedRegister simulated(silent);
+    if (!simulated.Start()) return 1;
+    qputenv("VELIOR_COM1", QByteArray::fromStdString(simulated.DevicePath()));
+    qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 
     CVeliorDlg window(nullptr, services);
     if (window.OpenPicture(QString::fromLocal8Bit(argv[1])) != velior::PICTURE_DECODED) return 1;
@@ -99,6 +108,22 @@ int main(int argc, char** argv)
     write.show();
     if (!QTest::qWaitForWindowExposed(&write)) return 1;
     if (!Shoot(write, folder.filePath(QStringLiteral("write.png")))) return 1;
+
+    // The write times out (3 s without an answer); its message box is taken while it is shown.
+    bool failedShot = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::qWait(200);
+        failedShot = box->grab().save(folder.filePath(QStringLiteral("write-failed.png")));
+        box->accept();
+        poll.stop();
+    });
+    poll.start(100);
+    write.findChild<QComboBox*>(QStringLiteral("portList"))->setCurrentText(QStringLiteral("COM1"));
+    write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
+    if (!QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) || !failedShot) return 1;
     write.close();
 
     // The scene as a file, opened as a chosen picture is.

@@ -1,17 +1,20 @@
 // velior-cli.exe under Windows against the simulated register on a COM port (the register runs on
 // the build machine; with_register.sh names the port in VELIOR_TEST_COM and the register's output
 // in VELIOR_REGISTER_LOG): write puts exactly the previewed dots into the register, and send
-// delivers every command of a file with a Cyrillic name; find prints the line to paste for the
-// register it found on the port.
+// delivers every command of a file with a Cyrillic name, and keeps its journal under %LOCALAPPDATA%;
+// find prints the line to paste for the register it found on the port.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "cli/cli_runner_win32.h"
 #include "cli/json_lines.h"
+#include "platform/text_win32.h"
+#include "platform/utf8_path.h"
 #include "support/register_output_win32.h"
 
 namespace velior::test {
@@ -115,6 +118,47 @@ TEST(FindOnRegister, PrintsTheLineToPaste)
     ASSERT_EQ(find.exitCode, 0) << find.err;
     EXPECT_EQ(find.out, "--port " + port + " --speed 19200 --ecr 01\n");
     EXPECT_NE(find.err.find("ЭККА № 01 найден: " + port + ", 19200 бит/с."), std::string::npos) << find.err;
+}
+
+// The journal folder is %LOCALAPPDATA%\Velior\journal: pointed at a folder of the test's own (with
+// a Cyrillic name), a write leaves there its journal and its history line.
+TEST(JournalOfWrite, TheWriteLeavesItsJournalUnderLocalAppData)
+{
+    ScratchFolder scratch;
+    const std::string localAppData = scratch.Path("данные программ");
+    ASSERT_TRUE(SetEnvironmentVariableW(L"LOCALAPPDATA", WideFromUtf8(localAppData).c_str()));
+    const std::string commands = scratch.Path("commands.txt");
+    ASSERT_TRUE(WriteFileBytes(commands, "W5;1;1;3;;;;;;;\nW136;1;255;240;\nW136;2;170;160;\nW136;3;0;0;\n"));
+
+    const CliRun send =
+        RunCli({"send", commands, "--port", Environment("VELIOR_TEST_COM"), "--wake-once", "--yes"});
+    ASSERT_EQ(send.exitCode, 0) << send.err;
+    ASSERT_TRUE(WaitForRegisterReport());
+
+    const std::filesystem::path folder = PathFromUtf8(localAppData + "\\Velior\\journal");
+    std::vector<std::filesystem::path> journals;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".txt") journals.push_back(entry.path());
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_EQ(journals.size(), 1u);
+    const std::u8string name = journals[0].u8string();
+    const std::optional<std::string> journal = ReadFileBytes(std::string(name.begin(), name.end()));
+    ASSERT_TRUE(journal);
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = journal->find(part); at != std::string::npos; at = journal->find(part, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("пробуждение: LINK_REPLY"), 1u) << *journal;
+    EXPECT_EQ(count("команда: LINK_REPLY"), 4u) << *journal;
+    EXPECT_EQ(count("конец записи: LINK_END_SENT"), 1u) << *journal;
+    EXPECT_NE(journal->find("итог: succeeded\n"), std::string::npos) << *journal;
+
+    const std::optional<std::string> history = ReadFileBytes(localAppData + "\\Velior\\journal\\history.csv");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(std::count(history->begin(), history->end(), '\n'), 2) << *history;  // the header and this write
+    EXPECT_NE(history->find(",succeeded,4,4\r\n"), std::string::npos) << *history;
 }
 
 }  // namespace

@@ -140,6 +140,13 @@ TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)
     EXPECT_EQ(simulated.Snapshot().last->commands, (std::vector<std::string>{"W5;1;1;1;;;;;;;", "W136;1;0;"}));
 }
 
+// What a failed write printed before the line naming its journal, which comes last.
+QString BeforeJournalLine(const QString& err)
+{
+    const qsizetype line = err.lastIndexOf(QStringLiteral("\nЖурнал обмена: "));
+    return line < 0 ? err : err.left(line + 1);
+}
+
 TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
 {
     QTemporaryDir dir;
@@ -154,7 +161,7 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
 
     const CliRun noSuchCom = RunCli({"send", commands, "--port", "COM99", "--yes"}, environment);
     EXPECT_EQ(noSuchCom.exitCode, 3);
-    EXPECT_TRUE(noSuchCom.err.endsWith(kPortsHint + QLatin1Char('\n'))) << noSuchCom.err.toStdString();
+    EXPECT_TRUE(BeforeJournalLine(noSuchCom.err).endsWith(kPortsHint + QLatin1Char('\n'))) << noSuchCom.err.toStdString();
     // A device path names its device: what is wrong is said without the list.
     const CliRun noSuchPath = RunCli({"send", commands, "--port", dir.filePath("tty-gone"), "--yes"}, environment);
     EXPECT_EQ(noSuchPath.exitCode, 3);
@@ -167,7 +174,7 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
     const CliRun timedOut =
         RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes"}, environment);
     EXPECT_EQ(timedOut.exitCode, 1);
-    EXPECT_TRUE(timedOut.err.endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло.\n") + kFirstCommandHint +
+    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло.\n") + kFirstCommandHint +
                                       QLatin1Char('\n')))
         << timedOut.err.toStdString();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
@@ -130,6 +132,55 @@ TEST_F(SendTest, LineLostBeforeTheEndSequenceEndsIncomplete)
     EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
 }
 
+// A write that ends incomplete names its journal last on stderr: in the journal folder (with a
+// history line), at --journal FILE (without), or nowhere with --no-journal.
+TEST_F(SendTest, JournalOptionsChooseWhereTheJournalGoes)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+        QString journal;  // the file named; empty: in the journal folder; "-": none
+        bool history;
+    };
+    const QString state = dir.filePath("state");
+    const QString folder = state + "/velior/journal";
+    const std::vector<Case> cases = {
+        {"the journal folder", {}, "", true},
+        {"--journal FILE", {"--journal", dir.filePath("mine.txt")}, dir.filePath("mine.txt"), false},
+        {"--no-journal", {"--no-journal"}, "-", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(state).removeRecursively();
+        StartRegister({.nakOn = 2});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_STATE_HOME", state);
+        const CliRun run =
+            RunCli(QStringList{"send", CommandFile(), "--port", Device(), "--yes", "--wake-once"} + c.options, environment);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        const QStringList lines = run.err.trimmed().split('\n');
+        if (c.journal == "-") {
+            EXPECT_FALSE(run.err.contains("Журнал")) << run.err.toStdString();
+            EXPECT_FALSE(QDir(folder).exists());
+            continue;
+        }
+        ASSERT_TRUE(lines.last().startsWith("Журнал обмена: ")) << run.err.toStdString();
+        const QString named = lines.last().mid(QString("Журнал обмена: ").size());
+        if (c.journal.isEmpty()) {
+            EXPECT_EQ(QFileInfo(named).absolutePath(), folder);
+        } else {
+            EXPECT_EQ(named, c.journal);
+        }
+        QFile journal(named);
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(journal.readAll());
+        EXPECT_EQ(text.count("команда: "), 3);
+        EXPECT_EQ(text.count("команда: LINK_NAK"), 1);
+        EXPECT_TRUE(text.contains("итог: incomplete\n")) << text.toStdString();
+        EXPECT_EQ(QFile::exists(folder + "/history.csv"), c.history);
+    }
+}
+
 TEST_F(SendTest, SilentRegisterTimesOutAfterThreeSeconds)
 {
     StartRegister({.silent = true});
@@ -218,6 +269,10 @@ TEST_F(SendTest, RefusalsBeforeAnythingIsSent)
         {"a link to itself", {"send", loop, "--port", noPort}, 2, "символических ссылок"},
         {"not printable ASCII", {"send", badFile, "--port", "COM1", "--yes"}, 2, "строка 1"},
         {"no terminal and no --yes", {"send", file, "--port", "COM1"}, 2, "--yes"},
+        {"a journal file and none",
+         {"send", file, "--port", noPort, "--yes", "--journal", dir.filePath("j.txt"), "--no-journal"},
+         2,
+         "--no-journal"},
         {"empty file", {"send", write("empty.txt", ""), "--port", noPort, "--yes"}, 2, "нет ни одной команды"},
         {"only empty lines",
          {"send", write("blank.txt", "\n\r\n\n"), "--port", noPort, "--yes"},

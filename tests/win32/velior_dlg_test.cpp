@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "picture/picture_logo.h"
 #include "picture/preview_fit.h"
 #include "platform/text_win32.h"
+#include "platform/utf8_path.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/version.h"
@@ -612,7 +614,11 @@ TEST_F(VeliorDlgTest, APortThatCannotBeOpenedIsNamedWithItsReasonAndTheButtonSta
         [&] { Click(window, IDC_WRITE_TO_ECR); });
     ASSERT_TRUE(opened);
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), "Не удалось открыть порт COM77: устройство не найдено.");
+    // The reason, then the journal of the write that did not begin, a file that exists.
+    const std::string told = velior::Utf8FromWide(prompts.messages[1].text);
+    const std::string reason = "Не удалось открыть порт COM77: устройство не найдено.\nЖурнал обмена: ";
+    ASSERT_EQ(told.rfind(reason, 0), 0u) << told;
+    EXPECT_TRUE(std::filesystem::is_regular_file(velior::PathFromUtf8(told.substr(reason.size())))) << told;
     EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
     EXPECT_TRUE(enabledAfter);
 }

@@ -154,8 +154,11 @@ TEST_F(OnSilentRegister, TheTimeOutSaysWhatToCheckAndTheDialogStaysReadyForAnoth
     ASSERT_TRUE(WriteThroughTheWindow());
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(prompts.messages.size(), 2u) << "closing after the write asks nothing";
-    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L"\n" +
-                                            velior::WideFromUtf8(velior::strings::kCheckSettingsInDialog));
+    // What to check, then the journal of the write, a file that exists.
+    const std::wstring told = Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L"\n" +
+                              velior::WideFromUtf8(velior::strings::kCheckSettingsInDialog) + L"\nЖурнал обмена: ";
+    ASSERT_EQ(prompts.messages[1].text.rfind(told, 0), 0u) << velior::Utf8FromWide(prompts.messages[1].text);
+    EXPECT_TRUE(std::filesystem::is_regular_file(prompts.messages[1].text.substr(told.size())));
     EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
     EXPECT_TRUE(writeEnabledAfterTimeOut);
     EXPECT_GE(took, velior::kAnswerTimeout);

@@ -168,7 +168,7 @@ TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::DIALOG), c.dialog);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::OPTIONS), c.options);
-        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст."};
+        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст.", {}};
         EXPECT_EQ(DialogMessage(ended), c.dialog.empty() ? "Текст." : "Текст.\n" + c.dialog);
     }
 }

@@ -182,7 +182,7 @@ TEST(RegisterSearchSimulatorTest, WriteOnceWokenAfterASearchStillWakesTheRegiste
     EXPECT_FALSE(flag.IsSet());
 
     WriteSession session({&Clock::Steady(), &flag, kAnswerTimeout});
-    ASSERT_EQ(session.Start({{{"W136;1;0;", "W136;2;0;"}, WakeUp::ONCE_PER_RUN}, last.outcome->found[0].line}),
+    ASSERT_EQ(session.Start({{{"W136;1;0;", "W136;2;0;"}, WakeUp::ONCE_PER_RUN, {}, {}}, last.outcome->found[0].line, {}}),
               std::nullopt);
     std::optional<SessionOutcome> written;
     for (const auto until = std::chrono::steady_clock::now() + 10s; !written && std::chrono::steady_clock::now() < until;) {

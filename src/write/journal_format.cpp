@@ -1,0 +1,212 @@
+#include "write/journal_format.h"
+
+#include <cstdio>
+
+#include "res/version.h"
+
+namespace velior {
+namespace {
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+// "[   12345 мс] ": every entry of the journal starts with its time, aligned for reading.
+std::string Stamp(std::chrono::milliseconds at)
+{
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%8lld мс] ", static_cast<long long>(at.count()));
+    return stamp;
+}
+
+const char* KindText(ExchangeKind kind)
+{
+    switch (kind) {
+        case ExchangeKind::WAKE_UP:
+            return "пробуждение";
+        case ExchangeKind::COMMAND:
+            return "команда";
+        case ExchangeKind::END_SEQUENCE:
+            return "конец записи";
+    }
+    return "обмен";
+}
+
+std::string PlacementText(LogoPlacement placement)
+{
+    return std::to_string(static_cast<int>(placement));
+}
+
+bool AllDigits(std::string_view text)
+{
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandListText(const CommandList& commands)
+{
+    std::string text;
+    for (const std::string& command : commands) text += command + "\n";
+    return text;
+}
+
+std::string ModelText(EcrModel model)
+{
+    return model == EcrModel::QS480A ? "QS-480A" : "QS-480B";
+}
+
+std::string LocalTimeText(const std::tm& local)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string JournalHeading(std::string_view what, const std::tm& local)
+{
+    return std::string(kVersionLine) + ", " + std::string(what) + "\nНачало: " + LocalTimeText(local) + "\n";
+}
+
+std::string WriteStartText(const WriteStart& start)
+{
+    std::string text = "Порт: " + start.line.port + " (" + start.device + ")\n";
+    text += "Скорость: " + std::to_string(start.line.speed) + " бит/с\n";
+    text += "Номер ЭККА: " + start.line.ecr.Text() + "\n";
+    text += "Модель: " + (start.model ? ModelText(*start.model) : std::string("не указана")) + "\n";
+    text += "Размещение: " + (start.placement ? PlacementText(*start.placement) : std::string("не указано")) + "\n";
+    text += std::string("Пробуждение: ") +
+            (start.wakeUp == WakeUp::EVERY_COMMAND ? "перед каждой командой" : "один раз за запуск") + "\n";
+    text += "Команд: " + std::to_string(start.commands) + "\n";
+    text += "SHA-256 списка команд: " + start.sha256 + "\n\n";
+    return text;
+}
+
+std::string SearchStartText(const SearchStart& start)
+{
+    std::vector<std::string> speeds;
+    for (const std::uint32_t speed : start.speeds) speeds.push_back(std::to_string(speed));
+    std::vector<std::string> numbers;
+    for (const EcrNumber& number : start.numbers) numbers.push_back(number.Text());
+    std::string text = "Порты: " + Joined(start.ports, ", ") + "\n";
+    text += "Скорости: " + Joined(speeds, ", ") + " бит/с\n";
+    text += "Номера: " + Joined(numbers, ", ") + "\n";
+    text += "Запросов: " + std::to_string(start.probes) + "\n\n";
+    return text;
+}
+
+std::string HexText(const Bytes& bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xf];
+    }
+    return text;
+}
+
+std::string PrintableText(const Bytes& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const std::uint8_t byte : bytes) text += byte >= 0x20 && byte < 0x7f ? static_cast<char>(byte) : '.';
+    return text;
+}
+
+std::string ExchangeText(std::chrono::milliseconds at, ExchangeKind kind, const Bytes& sent, const Bytes& reply,
+                         std::size_t acks, int result)
+{
+    std::string text = Stamp(at) + KindText(kind) + ": " + LinkResultName(result);
+    if (kind != ExchangeKind::END_SEQUENCE) text += ", ACK отправлено: " + std::to_string(acks);
+    text += "\n  > " + HexText(sent) + "  |" + PrintableText(sent) + "|\n";
+    if (kind != ExchangeKind::END_SEQUENCE)
+        text += "  < " + (reply.empty() ? std::string("(ничего)") : HexText(reply) + "  |" + PrintableText(reply) + "|") +
+                "\n";
+    return text;
+}
+
+std::string NoteText(std::chrono::milliseconds at, std::string_view note)
+{
+    return Stamp(at) + std::string(note) + "\n";
+}
+
+std::string JournalEndText(std::chrono::milliseconds at, std::string_view name, std::string_view text)
+{
+    return "\n" + Stamp(at) + "итог: " + std::string(name) + "\n" + std::string(text) + "\n";
+}
+
+std::string JournalFileName(const std::tm& local, int number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string text = name;
+    if (number > 1) {
+        std::snprintf(name, sizeof name, "_%02d", number);
+        text += name;
+    }
+    return text + ".txt";
+}
+
+bool IsJournalFileName(std::string_view name)
+{
+    // 2027-01-03_02-15-07[_NN].txt
+    constexpr std::string_view kPattern = "dddd-dd-dd_dd-dd-dd";
+    if (name.size() != kPattern.size() + 4 && name.size() != kPattern.size() + 7) return false;
+    for (std::size_t i = 0; i < kPattern.size(); ++i)
+        if (kPattern[i] == 'd' ? !AllDigits(name.substr(i, 1)) : name[i] != kPattern[i]) return false;
+    std::string_view rest = name.substr(kPattern.size());
+    if (rest.size() == 7) {
+        if (rest[0] != '_' || !AllDigits(rest.substr(1, 2))) return false;
+        rest.remove_prefix(3);
+    }
+    return rest == ".txt";
+}
+
+std::string CsvField(std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string CsvLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    return line + "\r\n";
+}
+
+std::vector<std::string> HistoryFields(const WriteStart& start, std::string_view outcomeName, std::size_t answered,
+                                       std::size_t total)
+{
+    return {start.line.port,
+            std::to_string(start.line.speed),
+            start.line.ecr.Text(),
+            start.model ? ModelText(*start.model) : std::string(),
+            std::to_string(start.commands),
+            start.sha256,
+            std::string(outcomeName),
+            std::to_string(answered),
+            std::to_string(total)};
+}
+
+std::string HistoryHeader()
+{
+    return CsvLine({"дата", "порт", "скорость", "номер", "модель", "команд", "SHA-256", "итог", "отвечено", "всего"});
+}
+
+}  // namespace velior
