@@ -57,6 +57,16 @@ Clock::Duration WriteFloor(std::size_t commands, int wakeUpMode, const ReplyTime
                            : kWakeUpPause + replies.wakeUp + n * (kCommandPause + replies.command);
 }
 
+Clock::Duration WireTimeOfWrite(const std::vector<std::string>& commands, std::uint32_t baudRate)
+{
+    constexpr std::size_t kWakeUp = 4 + 6;
+    constexpr std::size_t kAnswer = 1 + 5;
+    std::size_t bytes = kWakeUp;
+    for (const std::string& text : commands) bytes += text.size() + kFrameOverhead + kAnswer;
+    return std::chrono::duration_cast<Clock::Duration>(std::chrono::seconds(10)) * static_cast<long>(bytes) /
+           static_cast<long>(baudRate);
+}
+
 std::vector<std::string> LogoCommands(int count)
 {
     std::vector<std::string> commands{"W5;1;1;199;;;;;;;"};
