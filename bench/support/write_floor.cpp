@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "link/cash_register.h"
+#include "platform/wire_time.h"
 #include "write/writer_thread.h"
 
 namespace velior::bench {
@@ -63,8 +64,7 @@ Clock::Duration WireTimeOfWrite(const std::vector<std::string>& commands, std::u
     constexpr std::size_t kAnswer = 1 + 5;
     std::size_t bytes = kWakeUp;
     for (const std::string& text : commands) bytes += text.size() + kFrameOverhead + kAnswer;
-    return std::chrono::duration_cast<Clock::Duration>(std::chrono::seconds(10)) * static_cast<long>(bytes) /
-           static_cast<long>(baudRate);
+    return WireTimeOf(bytes, baudRate);
 }
 
 std::vector<std::string> LogoCommands(int count)

@@ -16,6 +16,10 @@
 
 namespace velior {
 
+// The time count bytes take on the wire at baudRate bits per second, 10 bits a byte (8N1); zero at
+// speed 0. Rounded down to the clock's tick, so a count never ends after the real wire.
+Clock::Duration WireTimeOf(std::size_t count, std::uint32_t baudRate);
+
 class WireTime {
 public:
     explicit WireTime(Clock& clock) : clock(clock) {}
