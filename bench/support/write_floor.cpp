@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "link/cash_register.h"
+#include "platform/wire_time.h"
 #include "write/writer_thread.h"
 
 namespace velior::bench {
@@ -55,6 +56,15 @@ Clock::Duration WriteFloor(std::size_t commands, int wakeUpMode, const ReplyTime
     const auto n = static_cast<long>(commands);
     return wakeUpMode == 0 ? n * (kWakeUpPause + kCommandPause + replies.wakeUp + replies.command)
                            : kWakeUpPause + replies.wakeUp + n * (kCommandPause + replies.command);
+}
+
+Clock::Duration WireTimeOfWrite(const std::vector<std::string>& commands, std::uint32_t baudRate)
+{
+    constexpr std::size_t kWakeUp = 4 + 6;
+    constexpr std::size_t kAnswer = 1 + 5;
+    std::size_t bytes = kWakeUp;
+    for (const std::string& text : commands) bytes += text.size() + kFrameOverhead + kAnswer;
+    return WireTimeOf(bytes, baudRate);
 }
 
 std::vector<std::string> LogoCommands(int count)

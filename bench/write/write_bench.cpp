@@ -72,18 +72,6 @@ bool OpenLink(CCashRegister& link, const std::string& path, std::uint32_t baudRa
     return link.port.Open(path, baudRate) == PORT_OPENED;
 }
 
-// Every byte of the write on the wire, both ways, at 10 bits a byte: the wake-up and its reply
-// (LF, two digits, CR, two check bytes), each frame and its ACK and reply (LF, "0", CR, two check bytes).
-Clock::Duration WireTime(const std::vector<std::string>& commands, std::uint32_t baudRate)
-{
-    constexpr std::size_t kWakeUp = 4 + 6;
-    constexpr std::size_t kAnswer = 1 + 5;
-    std::size_t bytes = kWakeUp;
-    for (const std::string& text : commands) bytes += text.size() + kFrameOverhead + kAnswer;
-    return std::chrono::duration_cast<Clock::Duration>(std::chrono::seconds(10)) * static_cast<long>(bytes) /
-           static_cast<long>(baudRate);
-}
-
 class Completion final : public WriterProgress {
 public:
     void OnStep() override {}
@@ -171,7 +159,7 @@ void WriteAtLineTime(benchmark::State& state)
         const auto total = std::chrono::steady_clock::now() - start;
         writer.Join();
 
-        const Clock::Duration wire = WireTime(commands, baudRate);
+        const Clock::Duration wire = bench::WireTimeOfWrite(commands, baudRate);
         const Clock::Duration floor = bench::WriteFloor(commands.size(), kWakeOnce, replies) + wire;
         const double totalSeconds = Seconds(total).count();
         const double floorSeconds = Seconds(floor).count();

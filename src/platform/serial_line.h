@@ -52,11 +52,12 @@ public:
     virtual WriteState StartWrite(const std::uint8_t* data, std::size_t count) = 0;
     // Waits at most maxWait for a pending write to go on; Done once all of it has been handed over.
     virtual WriteState WaitWriteDone(std::chrono::milliseconds maxWait) = 0;
-    // Sends one byte at once when nothing is queued for output and no write is pending, else skips
-    // it; never blocks. So at most one such byte waits in the output at any time.
+    // Sends one byte at once when nothing is queued for output or still on the wire (wire_time.h)
+    // and no write is pending, else skips it; never blocks. So at most one such byte is on its way.
     virtual void TransmitImmediate(std::uint8_t byte) = 0;
     // Sends count bytes in order behind whatever is queued and waits, at most maxWait, until they
-    // have left the output queue, so that closing the line right after cannot discard them.
+    // have left the output queue and their time on the wire has passed, so that closing the line
+    // right after cannot discard them.
     // False when they could not be written or had not gone out in time.
     virtual bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) = 0;
     virtual InputState WaitForInput(std::chrono::milliseconds maxWait) = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/serial_line.h"
+#include "platform/wire_time.h"
 
 namespace velior {
 namespace {
@@ -30,7 +31,6 @@ constexpr tcflag_t kLocalFlagsOff = ECHO | ECHONL | ICANON | ISIG | IEXTEN;
 constexpr tcflag_t kControlFlagsOff = CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT);
 constexpr tcflag_t kControlFlagsOn = CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
 constexpr std::chrono::milliseconds kDrainPoll{1};
-constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
 
 using Steady = std::chrono::steady_clock;
 
@@ -101,7 +101,7 @@ public:
         wanted.c_cc[VMIN] = 0;
         wanted.c_cc[VTIME] = 0;
         if (ioctl(fd, TCSETS2, &wanted) != 0) return Fail();
-        byteTime = std::chrono::duration_cast<Steady::duration>(std::chrono::seconds(kBitsPerByte)) / baudRate;
+        wire.SetSpeed(baudRate);
         return true;
     }
 
@@ -136,10 +136,10 @@ public:
 
     void TransmitImmediate(std::uint8_t byte) override
     {
-        if (!pending.empty() || gone || Steady::now() < wireFreeAt) return;
+        if (!pending.empty() || gone || !wire.Free()) return;
         int queued = 0;
         if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued != 0) return;
-        if (write(fd, &byte, 1) == 1) OnWire(1);  // a byte that cannot go now is skipped
+        if (write(fd, &byte, 1) == 1) wire.Sent(1);  // a byte that cannot go now is skipped
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) override
@@ -162,7 +162,7 @@ public:
             if (left().count() <= 0) return false;
             poll(nullptr, 0, PollMillis(kDrainPoll));
         }
-        while (Steady::now() < wireFreeAt && left().count() > 0) poll(nullptr, 0, PollMillis(kDrainPoll));
+        while (!wire.Free() && left().count() > 0) poll(nullptr, 0, PollMillis(kDrainPoll));
         return true;
     }
 
@@ -197,9 +197,7 @@ public:
             got = read(fd, buffer, count);
         } while (got < 0 && errno == EINTR);
         if (got > 0) {
-            // The peer has answered, so what was written before has crossed; only a byte sent
-            // since can still be on its way.
-            wireFreeAt = std::min(wireFreeAt, Steady::now() + byteTime);
+            wire.Answered();
             return static_cast<std::size_t>(got);
         }
         if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -245,18 +243,9 @@ private:
                 return WriteState::Failed;
             }
             pending.erase(pending.begin(), pending.begin() + written);
-            OnWire(static_cast<std::size_t>(written));
+            wire.Sent(static_cast<std::size_t>(written));
         }
         return WriteState::Done;
-    }
-
-    // Bytes handed to the driver take their time on the wire, which the driver's queue count does
-    // not show once they have left it: a pseudo-terminal takes them at once (TIOCOUTQ stays 0 and
-    // tcdrain returns at once), a UART's FIFO holds several. Until that time has passed, an
-    // immediate byte would wait behind them and the end sequence is not yet out.
-    void OnWire(std::size_t count)
-    {
-        wireFreeAt = std::max(Steady::now(), wireFreeAt) + byteTime * static_cast<Steady::duration::rep>(count);
     }
 
     int fd;
@@ -264,8 +253,9 @@ private:
     bool haveSettings = false;
     std::vector<std::uint8_t> pending;  // bytes of the write under way that the driver has not taken yet
     bool gone = false;                  // hung up or vanished: nothing more will come
-    Steady::duration byteTime{};        // one byte's time on the wire at the line's speed
-    Steady::time_point wireFreeAt{};    // when the bytes handed over so far have all left the wire
+    // The bytes' time on the wire, which TIOCOUTQ does not show once they have left the driver's
+    // queue (a pseudo-terminal takes them at once and tcdrain returns at once).
+    WireTime wire{Clock::Steady()};
     std::error_code lastError;
 };
 

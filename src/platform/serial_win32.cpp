@@ -12,6 +12,7 @@
 #include "platform/serial_line.h"
 #include "platform/system_error_win32.h"
 #include "platform/text_win32.h"
+#include "platform/wire_time.h"
 
 namespace velior {
 namespace {
@@ -177,7 +178,9 @@ public:
         wanted.fErrorChar = FALSE;
         wanted.fNull = FALSE;
         wanted.fAbortOnError = FALSE;
-        return SetCommState(port.get(), &wanted) || Fail();
+        if (!SetCommState(port.get(), &wanted)) return Fail();
+        wire.SetSpeed(baudRate);
+        return true;
     }
 
     bool SetDtr(bool on) override { return Escape(on ? SETDTR : CLRDTR); }
@@ -202,10 +205,13 @@ public:
         writeRecord.hEvent = writeEvent.get();
         DWORD written = 0;
         if (WriteFile(port.get(), pending.data(), static_cast<DWORD>(pending.size()), &written, &writeRecord)) {
+            wire.Sent(written);
             return Written(written);
         }
         const DWORD error = GetLastError();
         if (error == ERROR_IO_PENDING) {
+            // Counted from now, when the driver has the bytes, not from the write's completion.
+            wire.Sent(count);
             writePending = true;
             return WriteState::Pending;
         }
@@ -221,10 +227,11 @@ public:
 
     void TransmitImmediate(std::uint8_t byte) override
     {
-        if (writePending || gone) return;
+        if (writePending || gone || !wire.Free()) return;
         COMSTAT status{};
         if (!Status(status) || status.cbOutQue != 0) return;
-        TransmitCommChar(port.get(), static_cast<char>(byte));  // a byte that cannot go now is skipped
+        // A byte that cannot go now is skipped.
+        if (TransmitCommChar(port.get(), static_cast<char>(byte))) wire.Sent(1);
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) override
@@ -239,13 +246,18 @@ public:
             state = FinishWrite();
         }
         if (state == WriteState::Failed) return false;
-        // FlushFileBuffers has no time limit, so watch the driver's queue empty instead.
+        // FlushFileBuffers has no time limit, so watch the driver's queue empty instead; then let the
+        // bytes' time on the wire pass, within maxWait. Once the driver has them they have left us,
+        // so a wait cut short by the limit does not undo that.
         for (;;) {
             COMSTAT status{};
             if (!Status(status)) return Fail();
-            if (status.cbOutQue == 0) return true;
+            if (status.cbOutQue == 0) break;
             if (WaitForSingleObject(drainTimer.get(), WaitMillis(kDrainPoll)) == WAIT_OBJECT_0) return false;
         }
+        const auto wireLeft = std::chrono::ceil<std::chrono::milliseconds>(wire.Left());
+        if (wireLeft.count() > 0) WaitForSingleObject(drainTimer.get(), WaitMillis(wireLeft));
+        return true;
     }
 
     InputState WaitForInput(std::chrono::milliseconds maxWait) override
@@ -290,15 +302,15 @@ public:
         OVERLAPPED record{};
         record.hEvent = readEvent.get();
         DWORD got = 0;
-        if (ReadFile(port.get(), buffer, static_cast<DWORD>(count), &got, &record)) return got;
+        if (ReadFile(port.get(), buffer, static_cast<DWORD>(count), &got, &record)) return Received(got);
         DWORD error = GetLastError();
         if (error == ERROR_IO_PENDING) {
             if (WaitForSingleObject(readEvent.get(), kReadWaitMillis) != WAIT_OBJECT_0) {
                 CancelIoEx(port.get(), &record);
             }
-            if (GetOverlappedResult(port.get(), &record, &got, TRUE)) return got;
+            if (GetOverlappedResult(port.get(), &record, &got, TRUE)) return Received(got);
             error = GetLastError();
-            if (error == ERROR_OPERATION_ABORTED) return got;  // nothing came in time
+            if (error == ERROR_OPERATION_ABORTED) return Received(got);  // nothing came in time
         }
         lastError = Win32Error(error);
         gone = DeviceGone(error);
@@ -344,6 +356,12 @@ private:
         gone = DeviceGone(error);
         eventWaits = false;
         return false;
+    }
+
+    std::size_t Received(DWORD got)
+    {
+        if (got > 0) wire.Answered();
+        return got;
     }
 
     WriteState Written(DWORD written)
@@ -394,6 +412,9 @@ private:
     bool waitPending = false;
     bool eventWaits = true;  // false once the driver refused or cancelled an event wait
     bool gone = false;       // unplugged or hung up: nothing more will come
+    // The bytes' time on the wire: Wine's cbOutQue is always 0, and a UART's FIFO holds bytes the
+    // driver no longer counts.
+    WireTime wire{Clock::Steady()};
     std::error_code lastError;
 };
 

@@ -15,12 +15,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/wire_time.h"
 #include "sim/line_speed.h"
 
 namespace velior::sim {
 namespace {
-
-constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
 
 // While an answer waits for the host to read its previous write, the count is looked at this often.
 constexpr std::chrono::microseconds kTakeCheckInterval{50};
@@ -198,9 +197,7 @@ void SimulatedRegister::Serve()
 
 SimulatedRegister::Clock::duration SimulatedRegister::ByteTime() const
 {
-    const std::uint32_t speed = LineSpeed(slave);
-    if (speed == 0) return Clock::duration::zero();
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(kBitsPerByte)) / speed;
+    return WireTimeOf(1, LineSpeed(slave));
 }
 
 bool SimulatedRegister::TakeFromHost(TimePoint now)

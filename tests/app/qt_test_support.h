@@ -10,4 +10,9 @@ namespace velior::test {
 // Processes events until done() holds or timeout passes; returns done()'s last verdict.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
+// How long a test waits for the simulated register to record a write the window has already
+// reported: the register reads the end sequence on a thread of its own, which a busy machine may
+// not run for a while after the writer has closed the port. The wait ends as soon as it is there.
+inline constexpr std::chrono::seconds kRegisterRecordLimit{30};
+
 }  // namespace velior::test

@@ -121,7 +121,7 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
     EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteSucceeded));
     EXPECT_EQ(bar->maximum(), static_cast<int>(commands.size()));
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, 1s));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, kRegisterRecordLimit));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(write->isEnabled());
     EXPECT_TRUE(PortReusable());
@@ -193,7 +193,7 @@ TEST_F(WriteDialogTest, SilentRegisterTimesOutSaysWhatToCheckAndTheSameDialogTri
     write->click();
     ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
     EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, 1s));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, kRegisterRecordLimit));
 }
 
 // Asked first; on "Yes" the writer stopped, the dialog says how far the write got before it goes.
@@ -259,7 +259,7 @@ TEST_F(WriteDialogTest, ClosingDuringAWriteAndAnsweringNoLetsTheWriteGoOn)
     ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
     EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kStopWriteQuestion));
     EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, 1s));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, kRegisterRecordLimit));
 
     // Over: closing asks nothing more.
     QTest::keyClick(dialog.get(), Qt::Key_Escape);

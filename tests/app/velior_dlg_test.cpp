@@ -488,7 +488,7 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
                               });
     unsetenv("VELIOR_COM1");
 
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedWrite(simulated).commands.size() == 4; }, 1s));
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedWrite(simulated).commands.size() == 4; }, kRegisterRecordLimit));
     const sim::SimulatedLogo logo = ReceivedWrite(simulated).logo;
     EXPECT_EQ(logo.layout, sim::HeaderLayout::ModelB);
     EXPECT_EQ(logo.placement, 2);

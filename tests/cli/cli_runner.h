@@ -5,10 +5,17 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace velior::test {
+
+// How long a test waits for the simulated register to record a write velior-cli has already
+// ended: the register reads the end sequence on a thread of its own, which a busy machine may not
+// run for a while after velior-cli has closed the port. The wait ends as soon as it is there.
+inline constexpr std::chrono::seconds kRegisterRecordLimit{30};
 
 struct CliRun {
     int exitCode = -1;
@@ -32,6 +39,22 @@ inline CliRun RunCli(const QStringList& arguments,
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Reads the standard error of a running velior-cli into err until a progress line says that at
+// least atLeast commands are written; false when nothing more comes for waitMs. A progress line
+// goes out each time velior-cli looks and finds the count changed, so a busy machine can pass over
+// a count: any count from atLeast on will do.
+inline bool WaitForProgress(QProcess& process, QByteArray& err, int atLeast, int waitMs)
+{
+    static const QRegularExpression progress(QStringLiteral("Записано команд: (\\d+) из"));
+    for (;;) {
+        for (auto lines = progress.globalMatch(QString::fromUtf8(err)); lines.hasNext();) {
+            if (lines.next().captured(1).toInt() >= atLeast) return true;
+        }
+        if (!process.waitForReadyRead(waitMs)) return false;
+        err += process.readAllStandardError();
+    }
 }
 
 }  // namespace velior::test

@@ -96,13 +96,13 @@ TEST(JsonWrite, ProgressThenTheResultOfTheWrite)
 }
 
 // The register at line time: the bytes cross at the line's speed both ways, as on a cable. Wine
-// reports an empty output queue (cbOutQue 0) and sends TransmitCommChar as a plain write, so the
-// Windows line cannot see its ACK bytes wait; at 4800 bit/s they pile up ahead of the next frame
-// (8 of 25 commands went unanswered), at 115200 the line carries them faster than they come.
+// reports an empty output queue (cbOutQue 0) and sends TransmitCommChar as a plain write, so only
+// the line's own count of the wire time keeps its ACK bytes from piling up ahead of the next frame
+// at 4800 bit/s (without it 8 of these 25 commands went unanswered). 25 commands take about 7 s.
 TEST(LineTimeWrite, EveryCommandIsAnsweredAtTheLinesSpeed)
 {
     const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", Environment("VELIOR_TEST_COM"),
-                                 "--model", "B", "--height", "24", "--speed", "115200", "--yes"});
+                                 "--model", "B", "--height", "24", "--speed", "4800", "--yes"});
     ASSERT_EQ(write.exitCode, 0) << write.err;
     const std::optional<RegisterReport> received = WaitForRegisterReport();
     ASSERT_TRUE(received);

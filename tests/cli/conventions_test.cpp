@@ -136,7 +136,7 @@ TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)
         RunCli({"send", "-", "--port", QString::fromStdString(simulated.DevicePath()), "--yes", "--wake-once"},
                QProcessEnvironment::systemEnvironment(), QByteArray("W5;1;1;1;;;;;;;\nW136;1;0;\n"));
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
-    ASSERT_TRUE(simulated.WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulated.WaitForWrites(1, kRegisterRecordLimit));
     EXPECT_EQ(simulated.Snapshot().last->commands, (std::vector<std::string>{"W5;1;1;1;;;;;;;", "W136;1;0;"}));
 }
 

@@ -56,7 +56,7 @@ TEST_F(SendTest, EveryCommandAnsweredEndsWithSuccess)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Программирование логотипа завершено успешно.")) << run.err.toStdString();
 
-    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulator->WaitForWrites(1, kRegisterRecordLimit));
     const auto state = simulator->Snapshot();
     ASSERT_TRUE(state.last.has_value());
     EXPECT_EQ(state.last->commands, kCommands);
@@ -74,7 +74,7 @@ TEST_F(SendTest, CommandsFromAPipe)
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulator->WaitForWrites(1, kRegisterRecordLimit));
     EXPECT_EQ(simulator->Snapshot().last->commands, kCommands);
 }
 
@@ -85,7 +85,7 @@ TEST_F(SendTest, ComNameResolvesThroughTheEnvironmentAndWakesBeforeEveryCommand)
     environment.insert("VELIOR_COM5", Device());
     const CliRun run = RunCli({"send", CommandFile(), "--port", "COM5", "--yes", "--ecr", "01"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulator->WaitForWrites(1, kRegisterRecordLimit));
     EXPECT_EQ(simulator->Snapshot().last->wakeUps, 3);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SendTest, RefusedCommandEndsIncompleteButTheRestAreSent)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд."))
         << run.err.toStdString();
-    ASSERT_TRUE(simulator->WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulator->WaitForWrites(1, kRegisterRecordLimit));
     const auto state = simulator->Snapshot();
     EXPECT_EQ(state.frames, 3);
     EXPECT_EQ(state.writesEnded, 1);
@@ -217,9 +217,7 @@ TEST_F(SendTest, InterruptStopsAfterThePassUnderWayAndSaysHowFarItGot)
         process.setReadChannel(QProcess::StandardError);
         process.start(QStringLiteral(VELIOR_CLI_PATH), {"send", file.fileName(), "--port", Device(), "--yes"});
         QByteArray err;
-        while (!err.contains("Записано команд: 2 из 20") && process.waitForReadyRead(10000))
-            err += process.readAllStandardError();
-        ASSERT_TRUE(err.contains("Записано команд: 2 из 20")) << err.toStdString();
+        ASSERT_TRUE(WaitForProgress(process, err, 2, 10000)) << err.toStdString();
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(10000));
         err += process.readAllStandardError();

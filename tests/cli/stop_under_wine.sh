@@ -21,11 +21,13 @@ echo "W136;1;0;" >"$work/one.txt"
 
 "$wine" "$cli" send "$(windows_path "$work/many.txt")" --port "$VELIOR_TEST_COM" --yes </dev/null >/dev/null 2>"$work/err" &
 writer=$!
+# Any count from 3 on: a progress line goes out when velior-cli finds the count changed, so a busy
+# machine can pass over one.
 for _ in $(seq 400); do
-  grep -q "Записано команд: 3 из 50" "$work/err" && break
+  grep -qE "Записано команд: ([3-9]|[1-4][0-9]) из 50" "$work/err" && break
   sleep 0.05
 done
-grep -q "Записано команд: 3 из 50" "$work/err" || fail "the write did not get going"
+grep -qE "Записано команд: ([3-9]|[1-4][0-9]) из 50" "$work/err" || fail "the write did not get going"
 kill -INT "$writer"
 status=0
 wait "$writer" || status=$?

@@ -37,7 +37,7 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height
                            "B", "--placement", "3", "--yes"} +
                logoOptions);
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
-    ASSERT_TRUE(simulator.WaitForWrites(1, std::chrono::seconds(2)));
+    ASSERT_TRUE(simulator.WaitForWrites(1, kRegisterRecordLimit));
 
     const auto received = simulator.Snapshot().last;
     ASSERT_TRUE(received.has_value());
@@ -103,9 +103,7 @@ TEST(WriteTest, InterruptEarlyInTheWriteStopsItWithTheCount)
         process.start(QStringLiteral(VELIOR_CLI_PATH),
                       {"write", picturePath, "--port", QString::fromStdString(simulator.DevicePath()), "--yes"});
         QByteArray err;
-        while (!err.contains("Записано команд: 1 из") && process.waitForReadyRead(20000))
-            err += process.readAllStandardError();
-        ASSERT_TRUE(err.contains("Записано команд: 1 из")) << err.toStdString();
+        ASSERT_TRUE(WaitForProgress(process, err, 1, 20000)) << err.toStdString();
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(10000));
         err += process.readAllStandardError();
