@@ -17,9 +17,9 @@ Clock::Duration WireTimeOf(std::size_t count, std::uint32_t baudRate)
     return bits / static_cast<Clock::Duration::rep>(baudRate);
 }
 
-void WireTime::SetSpeed(std::uint32_t baudRate)
+void WireTime::SetSpeed(std::uint32_t speed)
 {
-    this->baudRate = baudRate;
+    baudRate = speed;
 }
 
 void WireTime::Sent(std::size_t count)

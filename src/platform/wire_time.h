@@ -25,7 +25,7 @@ public:
     explicit WireTime(Clock& clock) : clock(clock) {}
 
     // The line's speed in bits per second; until it is set, bytes take no time.
-    void SetSpeed(std::uint32_t baudRate);
+    void SetSpeed(std::uint32_t speed);
     // count bytes were handed to the driver just now.
     void Sent(std::size_t count);
     // Bytes came from the far end: what was sent before has crossed, so only one byte sent since
