@@ -3,16 +3,10 @@
 #include <cstdio>
 
 #include "res/version.h"
+#include "write/joined_text.h"
 
 namespace velior {
 namespace {
-
-std::string Joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
-    return text;
-}
 
 // "[   12345 мс] ": every entry of the journal starts with its time, aligned for reading.
 std::string Stamp(std::chrono::milliseconds at)

@@ -4,6 +4,7 @@
 
 #include "link/open_failure_text.h"
 #include "platform/port_names.h"
+#include "write/joined_text.h"
 
 namespace velior {
 namespace {
@@ -13,13 +14,6 @@ namespace {
 constexpr Clock::Duration kProbeTime = kExchangeDeadline;
 // The numbers tried at every speed before the others are taken speed by speed.
 constexpr std::size_t kNumbersAtEverySpeed = 2;
-
-std::string Joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
-    return text;
-}
 
 std::string NumbersText(const std::vector<EcrNumber>& numbers)
 {
