@@ -6,26 +6,40 @@
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
 # falls back to a wider font and the layout is not the one Windows shows.
-# The windows open on what HKCU\Software\Velior of that prefix remembers: after a run of
-# velior_screenshots_win32 --write PORT SPEED NUMBER on the harness's port (with_register.sh) in the
-# same prefix, as a restart after that write shows them.
+# The windows open on what HKCU\Software\Velior of the prefix remembers, as a restart shows them.
 set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
-export WINEPREFIX=$build/wine/screenshots-prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wine=/usr/lib/wine/wine64
+here=$(realpath "$(dirname "$0")")
+source "$here/../support/wine/wine_prefix.sh"
+# The prefix has a display, not the tests' null driver; it maps no COM name at all (LINKS is empty),
+# and Wine's own links to the machine's serial devices are removed once its server is up.
+export WINEPREFIX=$build/wine/screenshots-prefix VELIOR_WINE_LINKS=$build/wine/screenshots-links
+export VELIOR_WINE64=$VELIOR_WINE_DIR/wine64 VELIOR_WINESERVER=$VELIOR_WINE_DIR/wineserver
+mkdir -p "$VELIOR_WINE_LINKS"
 if [ ! -d "$WINEPREFIX" ]; then
-  "$wine" cmd /c exit </dev/null >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
+  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  "$VELIOR_WINESERVER" -w
 fi
 cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 dpi=${3:-96}
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
-"$wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
-/usr/lib/wine/wineserver -w
-xvfb-run -a -s "-screen 0 2048x1536x24" "$wine" "$build/tests/win32/velior_screenshots_win32.exe" "Z:${out//\//\\}" </dev/null
-/usr/lib/wine/wineserver -k || true
+"$VELIOR_WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+"$VELIOR_WINE64" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+# Xvfb has no window manager: Wine draws the caption and the frame itself, as Windows shows them.
+"$VELIOR_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+"$VELIOR_WINESERVER" -w
+# One server for the whole run, started on the display: the links Wine makes at its start are
+# removed before the program runs, and stay removed when it stops.
+xvfb-run -a -s "-screen 0 2048x1536x24" bash -c '
+  source "$0"
+  "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
+  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  velior_wine_unmap_strays
+  velior_wine_check_ports 0 && "$VELIOR_WINE64" "$1" "$2" </dev/null
+  status=$?
+  velior_wine_stop
+  exit $status' "$here/../support/wine/wine_prefix.sh" "$build/tests/win32/velior_screenshots_win32.exe" "Z:${out//\//\\}"
 for shot in main write photo; do
-  python3 "$(dirname "$0")/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"
+  python3 "$here/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"
   rm "$out/$shot.bmp"
 done
