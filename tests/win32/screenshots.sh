@@ -39,6 +39,8 @@ if [ ! -d "$WINEPREFIX" ]; then
   "$VELIOR_WINESERVER" -w
 fi
 cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# The COM links of an earlier run go: Wine makes this run's from the registry when its server starts.
+rm -f "$WINEPREFIX"/dosdevices/com*
 {
   printf 'REGEDIT4\n\n[-HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
   for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
