@@ -3,6 +3,8 @@
 // just before the process is spawned to the moment the probe reports its first paint done (the
 // same monotonic clock on both sides); the two take turns, so both meet the same machine load.
 // The processor time each probe used is reported beside, a figure that machine load moves less.
+// A third start, the bare window with one line of text, shows what loading the fonts alone costs:
+// the part of the difference that any window with words pays.
 // Also reported: what the first picture costs to open after the start, against a second opening.
 //
 // Uses the X server named by DISPLAY, or starts its own Xvfb when there is none.
@@ -42,8 +44,10 @@ constexpr double kNsPerMs = 1e6;
 
 struct Figures {
     double bareMs = 0;
+    double labelMs = 0;
     double veliorMs = 0;
     double bareCpuMs = 0;
+    double labelCpuMs = 0;
     double veliorCpuMs = 0;
     double firstLoadMs = 0;
     double secondLoadMs = 0;
@@ -167,31 +171,38 @@ std::string PhotoJpeg(const QTemporaryDir& dir)
 void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
 {
     const std::vector<std::string> onX{"QT_QPA_PLATFORM=xcb"};
-    std::vector<double> bare, velior, bareCpu, veliorCpu;
+    const std::vector<std::string> withLabel{"QT_QPA_PLATFORM=xcb", "VELIOR_PROBE_LABEL=1"};
+    std::vector<double> bare, label, velior, bareCpu, labelCpu, veliorCpu;
     for (auto _ : state) {
         for (int round = -kWarmUps; round < kRounds; ++round) {
-            long long bareStart = 0, veliorStart = 0;
-            double bareCpuMs = 0, veliorCpuMs = 0;
+            long long bareStart = 0, labelStart = 0, veliorStart = 0;
+            double bareCpuMs = 0, labelCpuMs = 0, veliorCpuMs = 0;
             const std::string bareLine = Spawn(VELIOR_BARE_PROBE, onX, &bareStart, &bareCpuMs);
+            const std::string labelLine = Spawn(VELIOR_BARE_PROBE, withLabel, &labelStart, &labelCpuMs);
             const std::string veliorLine = Spawn(VELIOR_WINDOW_PROBE, onX, &veliorStart, &veliorCpuMs);
-            if (bareLine.empty() || veliorLine.empty()) {
+            if (bareLine.empty() || labelLine.empty() || veliorLine.empty()) {
                 state.SkipWithError("a probe did not paint (is there an X server?)");
                 return;
             }
             if (round < 0) continue;
             bare.push_back(static_cast<double>(std::stoll(bareLine) - bareStart) / kNsPerMs);
+            label.push_back(static_cast<double>(std::stoll(labelLine) - labelStart) / kNsPerMs);
             velior.push_back(static_cast<double>(std::stoll(veliorLine) - veliorStart) / kNsPerMs);
             bareCpu.push_back(bareCpuMs);
+            labelCpu.push_back(labelCpuMs);
             veliorCpu.push_back(veliorCpuMs);
         }
         state.SetIterationTime(Median(velior) / 1000);
     }
     Figures& figures = Results();
     figures.bareMs = Median(bare);
+    figures.labelMs = Median(label);
     figures.veliorMs = Median(velior);
     figures.bareCpuMs = Median(bareCpu);
+    figures.labelCpuMs = Median(labelCpu);
     figures.veliorCpuMs = Median(veliorCpu);
     state.counters["bare_ms"] = figures.bareMs;
+    state.counters["label_ms"] = figures.labelMs;
     state.counters["velior_ms"] = figures.veliorMs;
     state.counters["ratio"] = figures.veliorMs / figures.bareMs;
 }
@@ -250,6 +261,9 @@ int main(int argc, char** argv)
                 figures.veliorMs, figures.bareMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
     std::printf("Процессорное время до первой отрисовки: Velior %.1f мс, голое окно Qt %.1f мс, отношение %.2f\n",
                 figures.veliorCpuMs, figures.bareCpuMs, figures.veliorCpuMs / figures.bareCpuMs);
+    std::printf("Голое окно с одной строкой текста (загрузка шрифтов): %.1f мс, процессорное время %.1f мс; "
+                "Velior против него: %.2f\n",
+                figures.labelMs, figures.labelCpuMs, figures.veliorMs / figures.labelMs);
     if (figures.firstLoadMs > 0)
         std::printf("Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
                     "(загрузка модулей чтения изображений: %.1f мс)\n",
