@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,15 +16,23 @@ constexpr QRgb kBlack = 0xFF000000;
 // Around the logo area: the printable area's bounds, and no dot.
 constexpr QRgb kOutside = 0xFFD0D0D0;
 
-// The logo area as a one-bit image. Its rows are packed as the image format packs them (the most
-// significant bit is the leftmost dot), so each row is copied as it stands.
-QImage ToImage(const velior::LogoArea& area)
+// The logo area with each dot a scale x scale square, in the 32-bit format the window's backing
+// store has: the painter then copies it as it stands. A one-bit image would be converted at every
+// paint, and Qt converts an image of this size on threads of its pool, which it starts at the first
+// paint. The rows are packed with the leftmost dot in the most significant bit.
+QImage ToImage(const velior::LogoArea& area, int scale)
 {
-    QImage image(velior::kLogoAreaWidth, velior::kLogoAreaHeight, QImage::Format_Mono);
-    image.setColorTable({kWhite, kBlack});
+    const int width = velior::kLogoAreaWidth * scale;
+    QImage image(width, velior::kLogoAreaHeight * scale, QImage::Format_RGB32);
     for (int y = 0; y < velior::kLogoAreaHeight; ++y) {
         const auto row = area.Row(y);
-        std::memcpy(image.scanLine(y), row.data(), row.size());
+        auto* first = reinterpret_cast<QRgb*>(image.scanLine(y * scale));
+        for (int x = 0; x < velior::kLogoAreaWidth; ++x) {
+            const bool black = (row[static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+            std::fill_n(first + x * scale, scale, black ? kBlack : kWhite);
+        }
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(image.scanLine(y * scale + copy), first, static_cast<std::size_t>(width) * sizeof(QRgb));
     }
     return image;
 }
@@ -138,10 +147,7 @@ void CLogoView::paintEvent(QPaintEvent*)
     // is the screen's, so the painter puts its pixels on the device's one for one.
     const velior::PreviewFit fit = Fit();
     const qreal ratio = devicePixelRatioF();
-    QImage dots = ToImage(preview.Area());
-    if (fit.scale > 1)
-        dots = dots.scaled(dots.width() * fit.scale, dots.height() * fit.scale, Qt::IgnoreAspectRatio,
-                           Qt::FastTransformation);
+    QImage dots = ToImage(preview.Area(), fit.scale);
     dots.setDevicePixelRatio(ratio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPointF(inside.x() + fit.x / ratio, inside.y() + fit.y / ratio), dots);
