@@ -87,7 +87,7 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     return TRUE;  // the focus to the first tab stop, the write button
 }
 
-bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
+bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result)
 {
     if (message == ProgressMessage()) {
         if (wParam == kSearchNews) {

@@ -13,8 +13,8 @@ namespace velior::win32 {
 struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
     DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
-    WriteSession::Services write;
-    RegisterSearch::Services search;
+    WriteSession::Services write{};
+    RegisterSearch::Services search{};
     SettingsStore* settings = &NothingRemembered();  // what the windows remember between runs
 };
 

@@ -82,7 +82,9 @@ TEST(CliWin32, JsonResultLinesCarryTheRussianTextsAndTheExitCode)
         EXPECT_EQ(lines.result.at("message"), c.message);
         EXPECT_TRUE(IsUtf8(run.err));
         // The texts for people, the help among them, stay on stderr.
-        if (c.exitCode != 0 || lines.result.at("outcome") == "help") EXPECT_FALSE(run.err.empty());
+        if (c.exitCode != 0 || lines.result.at("outcome") == "help") {
+            EXPECT_FALSE(run.err.empty());
+        }
     }
 }
 

@@ -51,7 +51,9 @@ void ExpectCountsUpTo(const JsonRun& parsed)
     EXPECT_EQ(parsed.progress.front().at("answered"), 0);
     for (std::size_t i = 0; i < parsed.progress.size(); ++i) {
         EXPECT_EQ(parsed.progress[i].at("total"), parsed.result.at("total"));
-        if (i > 0) EXPECT_LT(parsed.progress[i - 1].at("answered"), parsed.progress[i].at("answered"));
+        if (i > 0) {
+            EXPECT_LT(parsed.progress[i - 1].at("answered"), parsed.progress[i].at("answered"));
+        }
     }
     EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
 }
@@ -209,7 +211,7 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         QString device;
         QProcessEnvironment environment = WithoutComNames();
         if (c.faults) {
-            simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", *c.faults});
+            simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", *c.faults, {}});
             ASSERT_TRUE(simulated->Start());
             device = QString::fromStdString(simulated->DevicePath());
             environment.insert("VELIOR_COM7", device);
@@ -222,7 +224,9 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         EXPECT_EQ(parsed.run.exitCode, c.exitCode) << parsed.run.err.toStdString();
         EXPECT_EQ(parsed.result.at("outcome"), c.outcome) << parsed.run.out.toStdString();
         // The texts for people are where they were.
-        if (c.exitCode != 0) EXPECT_FALSE(parsed.run.err.isEmpty());
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(parsed.run.err.isEmpty());
+        }
         if (c.check) c.check(parsed, device);
     }
 }
@@ -269,7 +273,7 @@ TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedRegister simulated({"01", c.faults});
+        sim::SimulatedRegister simulated({"01", c.faults, {}});
         ASSERT_TRUE(simulated.Start());
         QStringList arguments = c.arguments;
         arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));

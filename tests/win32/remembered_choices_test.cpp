@@ -1,9 +1,10 @@
-// What the Win32 windows remember, in the registry of the test's Wine prefix: HKEY_CURRENT_USER\
-// Software\Velior itself, moved aside before each test and put back after it. A table of values as
-// a user or another program may leave them (good, missing, out of range, of the wrong type, huge)
-// against what the main window and the write dialog show; then a write on the harness's port to
-// the simulated register (number 05 at 19200, tests/support/wine/with_register.sh), and a new
-// window that opens where the first one left off. Without the harness's port the tests skip.
+// What the Win32 windows remember, in the registry of the test's Wine prefix: the key
+// HKEY_CURRENT_USER\Software\Velior itself, moved aside before each test and put back after it.
+// A table of values as a user or another program may leave them (good, missing, out of range, of
+// the wrong type, huge) against what the main window and the write dialog show; then a write on
+// the harness's port to the simulated register (number 05 at 19200,
+// tests/support/wine/with_register.sh), and a new window that opens where the first one left off.
+// Without the harness's port the tests skip.
 
 #include <gtest/gtest.h>
 #include <windows.h>
