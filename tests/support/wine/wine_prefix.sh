@@ -25,6 +25,8 @@ velior_wine_start() {
   rm -rf "$WINEPREFIX" "$VELIOR_WINE_LINKS"
   mkdir -p "$VELIOR_WINE_LINKS"
   "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  # A new prefix's first start links COM1 to /dev/ttyS0: gone at once, before the ports are set.
+  rm -f "$WINEPREFIX"/dosdevices/com*
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
     for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
