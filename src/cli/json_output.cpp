@@ -60,6 +60,7 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
         // The journal file, or null with the reason it could not be written.
         object["journal"] = result.journal->file ? Json(*result.journal->file) : Json(nullptr);
         if (result.journal->missing) object["journal_missing"] = *result.journal->missing;
+        if (result.journal->historyMissing) object["history_missing"] = *result.journal->historyMissing;
     }
     Emit(out, object);
 }

@@ -28,9 +28,15 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 std::string JournalLine(const JournalState& journal, bool succeeded)
 {
-    if (journal.file) return succeeded ? std::string() : "Журнал обмена: " + *journal.file;
-    if (journal.missing) return "Журнал обмена не записан: " + *journal.missing;
-    return {};
+    std::string line;
+    if (journal.file) {
+        if (!succeeded) line = "Журнал обмена: " + *journal.file;
+    } else if (journal.missing) {
+        line = "Журнал обмена не записан: " + *journal.missing;
+    }
+    if (journal.historyMissing)
+        line += (line.empty() ? "" : "\n") + std::string("Запись не добавлена в историю: ") + *journal.historyMissing;
+    return line;
 }
 
 CJournal::CJournal(const JournalChoice& choice, std::string_view what, std::string start, Clock& clock)
@@ -217,12 +223,16 @@ void CJournal::AppendHistory(const std::vector<std::string>& fields)
 {
     std::vector<std::string> line{LocalTimeText(local)};
     line.insert(line.end(), fields.begin(), fields.end());
+    const std::string path = InFolder(folder, kHistoryFileName);
     RecordFile historyFile;
     std::error_code error;
-    if (!historyFile.Open(InFolder(folder, kHistoryFileName), RecordFile::Mode::APPEND, error)) return;
     // The header and the first line by one write, as every line is: nothing from another program
     // can come between them.
-    historyFile.Write((historyFile.Created() ? HistoryHeader() : std::string()) + CsvLine(line), error);
+    if (historyFile.Open(path, RecordFile::Mode::APPEND, error) &&
+        historyFile.Write((historyFile.Created() ? HistoryHeader() : std::string()) + CsvLine(line), error))
+        return;
+    std::lock_guard lock(mutex);
+    state.historyMissing = "не удалось дописать файл «" + path + "»: " + SystemErrorText(error);
 }
 
 }  // namespace velior

@@ -51,13 +51,16 @@ struct JournalChoice {
 struct JournalState {
     std::optional<std::string> file;     // UTF-8
     std::optional<std::string> missing;  // the reason, in Russian: "не удалось создать папку ..."
+    // Why history.csv did not get the write's line, in Russian; the journal itself may be whole.
+    std::optional<std::string> historyMissing;
 
     bool operator==(const JournalState&) const = default;
 };
 
 // The line a message about a failed write or search ends with: "Журнал обмена: PATH", or
 // "Журнал обмена не записан: REASON"; empty when no journal was asked for.
-// After a success only a missing journal is worth a line.
+// After a success only a missing journal is worth a line. A history line that could not be added
+// is told on a line of its own, after any outcome.
 std::string JournalLine(const JournalState& journal, bool succeeded);
 
 class CJournal final : public ExchangeObserver {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -228,6 +229,58 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
             EXPECT_FALSE(parsed.run.err.isEmpty());
         }
         if (c.check) c.check(parsed, device);
+    }
+}
+
+// A write's journal is in its result: the file, or null and why; and a history.csv that did not
+// take the write's line is said there too, after a success.
+TEST_F(JsonTest, TheJournalAndAMissingHistoryLineAreInTheResult)
+{
+    const QString commands = File("commands.txt", "W5;1;1;2;;;;;;;\nW136;1;255;240;\n");
+    const QString state = dir.filePath("state");
+    const QString history = state + "/velior/journal/history.csv";
+    ASSERT_TRUE(QDir().mkpath(history));  // a folder where the file should be
+    const QString blocked = File("file", "x");  // no state folder can be made below a file
+
+    struct Case {
+        const char* name;
+        QString stateHome;
+        bool journal;  // a journal file named, else null and its reason
+        bool history;  // history_missing in the result
+    };
+    const std::vector<Case> cases = {
+        {"history.csv is a folder", state, true, true},
+        {"no journal folder", blocked + "/state", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedRegister simulated({"01", {}, {}});
+        ASSERT_TRUE(simulated.Start());
+        QProcessEnvironment environment = WithoutComNames();
+        environment.insert("XDG_STATE_HOME", c.stateHome);
+        JsonRun parsed{RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes",
+                               "--wake-once", "--json"},
+                              environment),
+                       {},
+                       {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 0) << parsed.run.err.toStdString();
+        const json& result = parsed.result;
+        EXPECT_EQ(result.at("outcome"), "succeeded");
+        if (c.journal) {
+            ASSERT_TRUE(result.at("journal").is_string()) << result.dump();
+            EXPECT_TRUE(QString::fromStdString(result.at("journal")).startsWith(state + "/velior/journal/"));
+            EXPECT_FALSE(result.contains("journal_missing"));
+        } else {
+            EXPECT_TRUE(result.at("journal").is_null()) << result.dump();
+            EXPECT_TRUE(result.at("journal_missing").is_string());
+        }
+        EXPECT_EQ(result.contains("history_missing"), c.history) << result.dump();
+        if (c.history) {
+            EXPECT_NE(result.at("history_missing").get<std::string>().find(history.toStdString()), std::string::npos);
+            EXPECT_TRUE(parsed.run.err.trimmed().split('\n').last().startsWith("Запись не добавлена в историю: "))
+                << parsed.run.err.toStdString();
+        }
     }
 }
 

@@ -214,6 +214,28 @@ TEST_F(JournalTest, FailedWriteNamesItsJournalAndAnUnwritableOneChangesNothingBu
     ASSERT_TRUE(simulated->WaitForWrites(1, 2000ms));
 }
 
+// The technician's record of what was written where: a line history.csv cannot take is said, even
+// after a success, and changes nothing else.
+TEST_F(JournalTest, HistoryThatCannotTakeTheLineIsSaidAfterASuccess)
+{
+    StartRegister();
+    const std::filesystem::path history = Folder() / kHistoryFileName;
+    std::filesystem::create_directories(history);  // a folder where the file should be
+    std::optional<SessionOutcome> ended;
+    {
+        test::StateHome state(home.Path());
+        ended = Write(simulated->DevicePath());
+    }
+    ASSERT_TRUE(ended.has_value());
+    ASSERT_EQ(ended->outcome, WriteOutcome::SUCCEEDED) << ended->text;
+    ASSERT_TRUE(ended->journal.file.has_value());
+    EXPECT_THAT(ReadFile(*ended->journal.file), HasSubstr("итог: succeeded\n"));
+    ASSERT_TRUE(ended->journal.historyMissing.has_value());
+    EXPECT_EQ(DialogMessage(*ended), ended->text + "\nЗапись не добавлена в историю: не удалось дописать файл «" +
+                                         history.string() + "»: " +
+                                         SystemErrorText(std::make_error_code(std::errc::is_a_directory)));
+}
+
 TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
 {
     const std::string missing = home.Utf8("no-such-device");
