@@ -48,6 +48,14 @@ Widget* Child(QWidget& window, const char* name)
     return widget;
 }
 
+// The write dialog's port, speed and number, as a user picks them.
+void ChooseLine(QWidget& dialog, const char* port, const char* speed, const char* number)
+{
+    Child<QComboBox>(dialog, "portList")->setCurrentText(QString::fromLatin1(port));
+    Child<QComboBox>(dialog, "speedList")->setCurrentText(QString::fromLatin1(speed));
+    Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QString::fromLatin1(number));
+}
+
 WriteOffer SmallLogo()
 {
     LogoArea area(kLogoAreaWidth, 2);
@@ -258,9 +266,7 @@ TEST_F(RememberedTest, WhatAWindowChoseANewWindowShows)
         Child<QComboBox>(window, "halftoneList")->setCurrentIndex(static_cast<int>(HalftoneEntry(Halftone::ORDERED)));
         Child<QSlider>(window, "thresholdSlider")->setValue(40);  // not remembered
         InWriteDialog(window, [&](CSaveECRLogoDlg& dialog) {
-            Child<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("COM3"));
-            Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("19200"));
-            Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QStringLiteral("05"));
+            ChooseLine(dialog, "COM3", "19200", "05");
             Child<QPushButton>(dialog, "writeButton")->click();
             ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, 10s));
         });
@@ -329,9 +335,7 @@ TEST_F(RememberedTest, AFailedWriteIsNotRememberedAndAnUnwritableStoreIsSkipped)
         services.settings = &store;
         CSaveECRLogoDlg dialog(SmallLogo(), nullptr, services);
         dialog.show();
-        Child<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("COM3"));
-        Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("19200"));
-        Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QStringLiteral("05"));
+        ChooseLine(dialog, "COM3", "19200", "05");
         Child<QPushButton>(dialog, "writeButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, 10s));
         EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteSucceeded));
@@ -347,9 +351,7 @@ TEST_F(RememberedTest, ARegisterFoundIsRemembered)
         services.settings = &store;
         CSaveECRLogoDlg dialog(SmallLogo(), nullptr, services);
         dialog.show();
-        Child<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("COM3"));
-        Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("19200"));
-        Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QStringLiteral("05"));
+        ChooseLine(dialog, "COM3", "19200", "05");
         Child<QPushButton>(dialog, "findButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, 10s));
         EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ЭККА № 05 найден: COM3, 19200 бит/с."));
