@@ -30,9 +30,10 @@ int RunPreview(const Args& args, RunReport& report)
     if (!HasDotsFileExtension(output))
         throw UsageError("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «" + output + "»");
 
-    const LogoArea area = LoadLogo(options.Positional(0), settings);
+    const PictureLogo logo = LoadLogo(options.Positional(0), settings);
+    report.Result().threshold = logo.threshold;
     std::string error;
-    if (!SaveDots(output, area, &error)) throw UsageError(error, kEndNotSaved);
+    if (!SaveDots(output, logo.area, &error)) throw UsageError(error, kEndNotSaved);
     report.Result().output = output;
     return report.End(kEndDone, "");
 }

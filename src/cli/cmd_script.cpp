@@ -25,9 +25,10 @@ int RunScript(const Args& args, RunReport& report)
     if (!options.Parse(args, report)) return kExitOk;
 
     const LogoChoice choice = ReadLogoChoice(options);
-    const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
+    const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
+    report.Result().threshold = logo.threshold;
 
-    std::vector<std::string> commands = BuildCommandList(area, choice.model, choice.placement);
+    std::vector<std::string> commands = BuildCommandList(logo.area, choice.model, choice.placement);
     if (report.Json()) {
         report.Result().commands = std::move(commands);
         return report.End(kEndDone, "");

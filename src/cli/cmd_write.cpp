@@ -27,8 +27,9 @@ int RunWrite(const Args& args, RunReport& report)
 
     const LineOptions line = ReadLineOptions(options);
     const LogoChoice choice = ReadLogoChoice(options);
-    const LogoArea area = LoadLogo(options.Positional(0), choice.settings);
-    return RunWriteSession(OfferWrite(area, choice.model, choice.placement), line, report);
+    const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
+    report.Result().threshold = logo.threshold;
+    return RunWriteSession(OfferWrite(logo.area, choice.model, choice.placement), line, report);
 }
 
 const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});

@@ -37,6 +37,7 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
     if (result.answered) object["answered"] = *result.answered;
     if (result.total) object["total"] = *result.total;
     if (result.commands) object["commands"] = *result.commands;
+    if (result.threshold) object["threshold"] = *result.threshold;
     if (result.output) object["output"] = *result.output;
     if (result.ports) {
         object["ports"] = Json::array();

@@ -30,6 +30,7 @@ struct JsonResult {
     std::optional<std::size_t> answered;
     std::optional<std::size_t> total;
 
+    std::optional<int> threshold;                      // the logo's level (the one --threshold auto chose)
     std::optional<std::vector<std::string>> commands;  // script's command list
     std::optional<std::string> output;                 // preview's file
     std::optional<std::vector<PresentPort>> ports;     // ports

@@ -57,11 +57,11 @@ Halftone ReadHalftone(const Options& options)
 
 // The logo's area, or the reason the picture cannot be used; the level "auto" chose goes to stderr,
 // so that the logo can be made again with a fixed threshold.
-LogoArea Checked(const PictureLogo& logo, const std::string& name, const LogoSettings& settings)
+PictureLogo Checked(PictureLogo logo, const std::string& name, const LogoSettings& settings)
 {
     if (logo.result != PICTURE_DECODED) throw InputError(DescribeDecodeResult(logo.result, name, logo.extent));
     if (settings.autoThreshold) std::cerr << "Порог яркости (auto): " << logo.threshold << "\n";
-    return logo.area;
+    return logo;
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ LogoChoice ReadLogoChoice(const Options& options)
     return choice;
 }
 
-LogoArea LoadLogo(const std::string& path, const LogoSettings& settings)
+PictureLogo LoadLogo(const std::string& path, const LogoSettings& settings)
 {
     if (path != texts::kStandardInput) return Checked(MakePictureLogo(path, settings), path, settings);
     // The readers need a file they can seek in, which a pipe is not: standard input is copied to a

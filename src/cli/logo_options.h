@@ -19,8 +19,8 @@ void AddSizeOptions(Options& options);
 void AddCommandListOptions(Options& options);       // --model --placement
 LogoChoice ReadLogoChoice(const Options& options);  // throws UsageError
 
-// Decodes the picture and draws its logo area; a picture that cannot be used is a UsageError. The
-// level --threshold auto chose is printed on stderr.
-LogoArea LoadLogo(const std::string& path, const LogoSettings& settings);
+// Decodes the picture and draws its logo area; a picture that cannot be used is an InputError. The
+// level --threshold auto chose is printed on stderr, and is the logo's threshold.
+PictureLogo LoadLogo(const std::string& path, const LogoSettings& settings);
 
 }  // namespace velior::cli

@@ -98,6 +98,16 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              const json& listed = parsed.result.at("commands");
              ASSERT_EQ(listed.size(), 6u);
              for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(listed.at(i), lines[i].toStdString());
+             EXPECT_EQ(parsed.result.at("threshold"), 127);
+         }},
+        // The level "auto" chose, told on stderr for people, is in the result for scripts.
+        {"script, threshold auto", {}, {"script", kPicture, "--height", "5", "--threshold", "auto"}, 0, "succeeded",
+         [](const JsonRun& parsed, const QString&) {
+             const QString told = QStringLiteral("Порог яркости (auto): ");
+             const qsizetype at = parsed.run.err.indexOf(told);
+             ASSERT_GE(at, 0) << parsed.run.err.toStdString();
+             const int level = parsed.run.err.mid(at + told.size()).section('\n', 0, 0).toInt();
+             EXPECT_EQ(parsed.result.at("threshold"), level);
          }},
         {"preview", {}, {"preview", kPicture, "--output", output}, 0, "succeeded",
          [&](const JsonRun& parsed, const QString&) {
