@@ -4,14 +4,15 @@
 // under it: the windows remember under "Velior", QtSettingsStore) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
 // the message boxes, the open-file dialog), gives every window the application icon, registers the
 // write dialog's progress event, and runs the main window modally on the user's settings store; the
-// program ends when that window closes.
+// program ends when that window closes. The font configuration is read beside Qt's start
+// (FontConfigurationPreload, the first base so that it starts first).
 
 #include <QApplication>
 #include <QTranslator>
 
-class CVeliorApp : public QApplication {
-    Q_OBJECT
+#include "app/font_preload.h"
 
+class CVeliorApp : private velior::FontConfigurationPreload, public QApplication {
 public:
     static constexpr char kSettingsKey[] = "QS480A Velior Application";
 
