@@ -23,6 +23,7 @@
 #include "app/about_dlg.h"
 #include "app/dialog_units.h"
 #include "app/logo_view.h"
+#include "app/vertical_slider.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "res/strings.h"
@@ -87,10 +88,11 @@ Widget* Make(QWidget* parent, const velior::DialogUnits& units, const Box& box, 
     return widget;
 }
 
+template <typename Slider = QSlider>
 QSlider* MakeSlider(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
                     Qt::Orientation orientation, int maximum, int position)
 {
-    auto* slider = Make<QSlider>(parent, units, box, name);
+    auto* slider = Make<Slider>(parent, units, box, name);
     slider->setOrientation(orientation);
     slider->setTickPosition(QSlider::NoTicks);
     slider->setRange(0, maximum);
@@ -158,7 +160,8 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
     writeButton->setText(QStringLiteral("Записать в ЭККА"));
     widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, logoWidth, logoWidth);
-    heightSlider = MakeSlider(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical, logoHeight, logoHeight);
+    heightSlider = MakeSlider<velior::VerticalSlider>(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical,
+                                                      logoHeight, logoHeight);
     // 0 at the top, as the logo grows downwards; the keys move the thumb the way they point.
     heightSlider->setInvertedAppearance(true);
     heightSlider->setInvertedControls(true);
