@@ -47,6 +47,9 @@ CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), syste
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts);
+    // The icon's pictures are decoded at the event loop's first turn, once the first window is on its
+    // way to the screen and while the display maps it: its first paint does not wait for them.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
     // Registered here, before any writer thread can post one.
     velior::WriterProgressEventType();
     WaitForFontConfiguration();
@@ -73,9 +76,6 @@ int CVeliorApp::InitInstance()
         if (result != velior::PICTURE_DECODED)
             std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(result, picture).c_str());
     }
-    // The icon's pictures are decoded once the window is on its way to the screen, while the display
-    // maps it: the first paint does not wait for them.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
     window.exec();
     return 0;
 }

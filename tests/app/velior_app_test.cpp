@@ -99,14 +99,18 @@ QString WithoutMnemonic(QString text)
 TEST(VeliorAppTest, OpensThePictureNamedOnTheCommandLine)
 {
     bool loaded = false;
+    QList<QSize> iconSizes;
     const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); },
                                               [&](CVeliorDlg& window) {
                                                   auto* preview = window.findChild<CLogoView*>("preview");
                                                   loaded = preview->Preview().HasBlackAndWhite();
+                                                  iconSizes = QApplication::windowIcon().availableSizes();
                                                   window.reject();
                                               });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(loaded);
+    // The icon, decoded once the window is on its way, is there by the time it shows.
+    EXPECT_EQ(iconSizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     // The window's position went to the usual file, which QSettings writes as the program ends.
     const QSettings stored(environment->configuration.filePath(QStringLiteral("Velior/Velior.conf")),
                            QSettings::IniFormat);
