@@ -121,8 +121,13 @@ void Order(BoxMeans& means, int blackBelow, LogoArea& area)
     for (int y = 0; y < area.DisplayHeight(); ++y) {
         const std::array<int, kLogoAreaWidth>& row = means.Row(y);
         const std::array<int, kBayerSize>& cells = kBayer[y % kBayerSize];
-        for (int x = 0; x < area.DisplayWidth(); ++x)
-            if (row[x] < blackBelow + kBayerShift + kBayerStep * cells[x % kBayerSize]) area.SetBlack(x, y);
+        for (int x = 0; x < area.DisplayWidth(); ++x) {
+            // The moved threshold would reach past white and below black: pure white and pure
+            // black meet the threshold itself.
+            const bool solid = row[x] == 0 || row[x] == kWhiteLevel;
+            const int level = solid ? blackBelow : blackBelow + kBayerShift + kBayerStep * cells[x % kBayerSize];
+            if (row[x] < level) area.SetBlack(x, y);
+        }
     }
 }
 

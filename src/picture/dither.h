@@ -12,6 +12,10 @@
 //   come out cleaner and lighter, which suits thermal paper;
 // - ordered (8 x 8 Bayer): each dot compared with the threshold moved by its cell of the Bayer
 //   matrix, from 126 below to 126 above in steps of 4; a flat grey becomes a regular pattern.
+// In every method, as with the threshold alone, a dot of pure white (mean 255) never gets a dot and
+// one of pure black (mean 0) always does above threshold 0: the ordered pattern judges them by the
+// threshold itself, and the diffused errors never reach that far (an error lies between the
+// threshold less white and the threshold, and a dot takes at most one whole error from its neighbours).
 // Everything is integer arithmetic, in sixteenths of a grey level, so every front end gives the same
 // dots.
 

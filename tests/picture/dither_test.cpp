@@ -244,6 +244,63 @@ TEST(Dither, InkFollowsTheGreyLevel)
     EXPECT_EQ(DitherLogoArea(ReducedGrey(), 192, 200, 127), LogoArea(192, 200));
 }
 
+// Pure white and pure black keep their tone in every halftone, at every level, as with the threshold
+// alone: a white area gets no dot, a black one no hole above level 0; under the negative the other way
+// round. The areas stand in a noise of greys 1 to 254 whose errors run into them from every side
+// (384 x 400 pixels at 192 x 200 dots, the areas on whole dots). The ordered pattern used to ink
+// white above level 128 and leave holes in black below 126.
+TEST(Dither, PureWhiteGetsNoDotAndPureBlackNoHole)
+{
+    auto areaAt = [](int x, int y) -> Argb {
+        if (y >= 30 && y < 110 && x >= 20 && x < 90) return kWhite;
+        if (y >= 30 && y < 110 && x >= 110 && x < 180) return 0xFF000000;
+        return 0;  // the noise
+    };
+    std::mt19937 random(31);
+    std::vector<Argb> pixels;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 384; ++x) {
+            const auto grey = static_cast<Argb>(1 + random() % 254);
+            pixels.push_back(areaAt(x / 2, y / 2) != 0 ? areaAt(x / 2, y / 2) : 0xFF000000 | grey * 0x010101);
+        }
+    }
+    const Raster picture = Raster::FromPixels(std::move(pixels), 384, 400);
+    for (Halftone method : {Halftone::NONE, Halftone::FLOYD_STEINBERG, Halftone::ATKINSON, Halftone::ORDERED}) {
+        for (int threshold : {0, 1, 2, 64, 125, 127, 128, 129, 183, 200, 254, 255}) {
+            for (bool negative : {false, true}) {
+                SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + ", threshold " +
+                             std::to_string(threshold) + (negative ? ", negative" : ""));
+                LogoPreview preview;
+                preview.SetHalftone(method);
+                preview.SetThreshold(threshold);
+                preview.SetNegative(negative);
+                preview.LoadPicture(picture);
+                int whiteInked = 0, blackInked = 0, noiseInked = 0, noise = 0;
+                for (int y = 0; y < kLogoAreaHeight; ++y) {
+                    for (int x = 0; x < kLogoAreaWidth; ++x) {
+                        const bool inked = preview.Area().IsBlack(x, y);
+                        const Argb area = areaAt(x, y);
+                        whiteInked += area == kWhite && inked ? 1 : 0;
+                        blackInked += area == 0xFF000000 && inked ? 1 : 0;
+                        noiseInked += area == 0 && inked ? 1 : 0;
+                        noise += area == 0 ? 1 : 0;
+                    }
+                }
+                const int areaDots = 70 * 80;
+                EXPECT_EQ(whiteInked, negative ? areaDots : 0);
+                if (threshold > 0) {
+                    EXPECT_EQ(blackInked, negative ? 0 : areaDots);
+                }
+                // The noise around them is a halftone still, neither paper nor ink throughout.
+                if (threshold > 2 && threshold < 254) {
+                    EXPECT_GT(noiseInked, 0);
+                    EXPECT_LT(noiseInked, noise);
+                }
+            }
+        }
+    }
+}
+
 // Otsu's threshold over counts of grey levels: cut in the middle of the gap between two levels, at
 // the cut with the widest separation otherwise; nothing to cut gives 127.
 TEST(AutoThreshold, OtsuPartsDarkFromLight)
