@@ -1,7 +1,8 @@
 // Slider moves and the command list, held to their budgets: a change of display size or threshold
 // gives a new logo area in under 1 ms (median) for pictures from 0.1 to 100 megapixels, flat in
 // the picture's size, by threshold and by each halftone ("Полутона": Floyd-Steinberg, Atkinson,
-// ordered), also with "По центру" and "Негатив" on; the command list of 200 rows takes under 1 ms.
+// ordered), also with "По центру" and "Негатив" on (then on a picture with transparency, which the
+// negative lays over ink); the command list of 200 rows takes under 1 ms.
 // "Авто" (Otsu's threshold over the reduced picture of a 24-megapixel photo) takes under 5 ms, and
 // "Повернуть" on a 24-megapixel picture under one slider move plus 5 ms, its peak memory still the
 // picture's (1.0 x: no copy of it). The reduction that halftones make once per picture is timed too,
@@ -58,13 +59,14 @@ double MedianMs(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-// A noisy picture of about `tenths` / 10 megapixels at 4:3; the last one made is kept, so the
-// 400 MB of the largest exist once.
-const Raster& NoisePicture(int tenths)
+// A noisy picture of about `tenths` / 10 megapixels at 4:3, opaque or of random alphas; the last
+// one made is kept, so the 400 MB of the largest exist once.
+const Raster& NoisePicture(int tenths, bool translucent = false)
 {
     static int madeTenths = 0;
+    static bool madeTranslucent = false;
     static Raster picture;
-    if (madeTenths != tenths) {
+    if (madeTenths != tenths || madeTranslucent != translucent) {
         picture = Raster();
         const double pixels = tenths * 100000.0;
         const int width = static_cast<int>(std::sqrt(pixels * 4 / 3));
@@ -75,10 +77,11 @@ const Raster& NoisePicture(int tenths)
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
-            p = state | 0xFF000000u;
+            p = translucent ? state : state | 0xFF000000u;
         }
         picture = Raster::FromPixels(std::move(data), width, height);
         madeTenths = tenths;
+        madeTranslucent = translucent;
     }
     return picture;
 }
@@ -124,10 +127,10 @@ double TimedMove(LogoPreview& preview, Move move, int step)
     return Ms(Clock::now() - start);
 }
 
-// centredNegative: "По центру" and "Негатив" on.
+// centredNegative: "По центру" and "Негатив" on, the picture with transparency.
 void SliderMove(benchmark::State& state, Move move, bool cold, Halftone method, bool centredNegative)
 {
-    const Raster& picture = NoisePicture(static_cast<int>(state.range(0)));
+    const Raster& picture = NoisePicture(static_cast<int>(state.range(0)), centredNegative);
     LogoPreview preview;
     const auto load = Clock::now();
     preview.SetHalftone(method);

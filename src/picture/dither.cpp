@@ -57,7 +57,9 @@ std::pair<int, int> BoxOf(int d, int dots, int n)
 // The mean greys of the display's dots, in sixteenths, one row at a time.
 class BoxMeans {
 public:
-    BoxMeans(const ReducedGrey& picture, int width, int height) : picture(picture), width(width), height(height)
+    // overInk: the picture laid over ink instead of white.
+    BoxMeans(const ReducedGrey& picture, int width, int height, bool overInk)
+        : picture(picture), width(width), height(height), overInk(overInk)
     {
         for (int x = 0; x < width; ++x) columnBoxes[x] = BoxOf(x, width, picture.UprightColumns());
     }
@@ -67,8 +69,9 @@ public:
         const auto [row0, row1] = BoxOf(y, height, picture.UprightRows());
         for (int x = 0; x < width; ++x) {
             const ReducedGrey::Box box = picture.Sum(columnBoxes[x].first, columnBoxes[x].second, row0, row1);
+            const std::uint64_t sum = overInk ? box.ChannelSumOverInk() : box.channelSum;
             // Rounded: 16 x sum / (3 x pixels).
-            means[x] = static_cast<int>((2 * kSixteenths * box.channelSum + 3 * box.pixels) / (6 * box.pixels));
+            means[x] = static_cast<int>((2 * kSixteenths * sum + 3 * box.pixels) / (6 * box.pixels));
         }
         return means;
     }
@@ -77,6 +80,7 @@ private:
     const ReducedGrey& picture;
     int width;
     int height;
+    bool overInk;
     std::array<std::pair<int, int>, kLogoAreaWidth> columnBoxes;
     std::array<int, kLogoAreaWidth> means;
 };
@@ -134,14 +138,14 @@ void Order(BoxMeans& means, int blackBelow, LogoArea& area)
 }  // namespace
 
 LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold,
-                        Halftone method)
+                        Halftone method, bool negative)
 {
     LogoArea area(displayWidth, displayHeight);
     const int width = area.DisplayWidth();
     const int height = area.DisplayHeight();
     if (picture.Empty() || width == 0 || height == 0) return area;
 
-    BoxMeans means(picture, width, height);
+    BoxMeans means(picture, width, height, negative);
     const int blackBelow = std::clamp(threshold, kMinThreshold, kMaxThreshold) * kSixteenths;
     switch (method) {
         case Halftone::NONE:
@@ -161,6 +165,7 @@ LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displa
             Order(means, blackBelow, area);
             break;
     }
+    if (negative) area.Invert();
     return area;
 }
 

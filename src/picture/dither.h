@@ -35,7 +35,9 @@ enum class Halftone : std::uint8_t {
 
 // The display size is clamped to the logo area, the threshold to 0 to 255; the rectangle is drawn at
 // the left edge. An empty reduced picture gives all white.
+// negative ("Негатив"): the means are taken over ink instead of white, made black and white the same
+// way, and then black and white swap inside the rectangle (as DrawLogoArea's negative).
 LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold,
-                        Halftone method = Halftone::FLOYD_STEINBERG);
+                        Halftone method = Halftone::FLOYD_STEINBERG, bool negative = false);
 
 }  // namespace velior

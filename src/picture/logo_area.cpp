@@ -87,7 +87,7 @@ std::span<const std::uint8_t, kLogoRowBytes> LogoArea::Row(int y) const
     return std::span<const std::uint8_t, kLogoRowBytes>(dots.data() + y * kLogoRowBytes, kLogoRowBytes);
 }
 
-LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold)
+LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold, bool negative)
 {
     LogoArea area(displayWidth, displayHeight);
     const int width = area.DisplayWidth();
@@ -104,6 +104,9 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
     // (R + G + B) / 3 < threshold is the same as R + G + B < 3 * threshold for integers, which
     // spares a division per dot.
     const unsigned blackBelow = 3 * static_cast<unsigned>(std::clamp(threshold, kMinThreshold, kMaxThreshold));
+    // Laid over ink a pixel's sum is 3 x its transparency less than over white (grey_level.h): the
+    // limit rises by as much instead, without a branch.
+    const unsigned perTransparency = negative ? 3 : 0;
     std::array<Argb, kLogoAreaWidth> sampled;
     for (int y = 0; y < height; ++y) {
         // Gathering the row's samples first, in a loop that does nothing else, lets many of these
@@ -115,13 +118,15 @@ LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight
         std::uint8_t* row = area.dots.data() + y * kLogoRowBytes;
         unsigned bits = 0;
         for (int x = 0; x < width; ++x) {
-            bits = (bits << 1) | static_cast<unsigned>(ChannelSum(sampled[x]) < blackBelow);
+            const unsigned limit = blackBelow + perTransparency * Transparency(sampled[x]);
+            bits = (bits << 1) | static_cast<unsigned>(ChannelSum(sampled[x]) < limit);
             if (x % kBitsPerByte == kBitsPerByte - 1) row[x / kBitsPerByte] = static_cast<std::uint8_t>(bits);
         }
         // The byte where the display width falls keeps its dots left-aligned; the rest stays 0.
         if (const int partial = width % kBitsPerByte; partial != 0)
             row[width / kBitsPerByte] = static_cast<std::uint8_t>(bits << (kBitsPerByte - partial));
     }
+    if (negative) area.Invert();
     return area;
 }
 

@@ -35,7 +35,7 @@ public:
     bool IsBlack(int x, int y) const;
     // Ignored outside the display rectangle: such a dot is never sent.
     void SetBlack(int x, int y);
-    // "Негатив": black and white swapped inside the display rectangle; the dots around it stay white.
+    // Black and white swapped inside the display rectangle; the dots around it stay white.
     void Invert();
     // "По центру": the display rectangle, with its dots, moved to the middle of the area's width;
     // of an odd number of empty columns, the odd one is on the right. Centring again changes nothing.
@@ -46,7 +46,8 @@ public:
     bool operator==(const LogoArea&) const = default;
 
 private:
-    friend LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold);
+    friend LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold,
+                                 bool negative);
 
     int displayWidth;
     int displayHeight;
@@ -60,6 +61,10 @@ private:
 // black when its grey level (grey_level.h: laid over white by its alpha, then (R + G + B) / 3) is below the threshold.
 // Only sampled pixels are read, so the cost is the display's dots, whatever the picture's size.
 // The rectangle is drawn at the left edge. An empty picture gives all white.
-LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold);
+// negative ("Негатив"): the pixels are laid over ink instead of white, judged the same way, and then
+// black and white swap inside the rectangle. Transparency stays paper, and an opaque picture gives
+// exactly its positive's dots swapped.
+LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold,
+                      bool negative = false);
 
 }  // namespace velior

@@ -136,9 +136,8 @@ void LogoPreview::Redraw()
         area = LogoArea(displayWidth, displayHeight);
     } else {
         area = halftone == Halftone::NONE
-                   ? DrawLogoArea(picture, displayWidth, displayHeight, threshold)
-                   : DitherLogoArea(Reduced(), displayWidth, displayHeight, threshold, halftone);
-        if (negative) area.Invert();
+                   ? DrawLogoArea(picture, displayWidth, displayHeight, threshold, negative)
+                   : DitherLogoArea(Reduced(), displayWidth, displayHeight, threshold, halftone, negative);
         hasBlackAndWhite = true;
         appliedThreshold = threshold;
     }

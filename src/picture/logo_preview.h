@@ -48,8 +48,8 @@ public:
     void SetDither(bool dither);
     // "По центру": the logo in the middle of the area's width instead of at its left edge.
     void SetCentred(bool centred);
-    // "Негатив": black and white swapped after the threshold or halftone, inside the logo's width
-    // and height only.
+    // "Негатив": ink and paper of the picture swapped, inside the logo's width and height only;
+    // transparency stays paper (DrawLogoArea, DitherLogoArea).
     void SetNegative(bool negative);
     // "Повернуть": the picture turned by quarterTurns x 90 degrees clockwise after its own (EXIF)
     // orientation; any integer, taken modulo 4 (negative turns anticlockwise). The turn is made in

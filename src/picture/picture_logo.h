@@ -19,7 +19,7 @@ struct LogoSettings {
     bool fit = false;            // the height follows the width by the turned picture's proportion
     Halftone halftone = Halftone::NONE;
     bool centred = false;   // the logo in the middle of the area's width
-    bool negative = false;  // black and white swapped inside the logo
+    bool negative = false;  // ink and paper of the picture swapped inside the logo; transparency stays paper
     int quarterTurns = 0;   // clockwise, after the picture's own orientation
 };
 

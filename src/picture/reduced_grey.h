@@ -8,8 +8,12 @@
 // Blocks are as large as keeps at least kMinBlocks of them along each side of the picture (all of
 // its pixels when it is smaller), so each dot's box of a logo up to 192 x 200 dots spans two blocks
 // or more, and a box's edges lie on block edges. The last block of a row or column may be narrower;
-// sums count pixels exactly. The table takes at most about (2 x kMinBlocks + 1)^2 x 8 bytes (5 MB),
+// sums count pixels exactly. A table takes at most about (2 x kMinBlocks + 1)^2 x 8 bytes (5 MB),
 // whatever the picture's size; it keeps nothing of the picture itself.
+//
+// A picture with transparency gets a second table like it, of the blocks' transparency (255 - alpha):
+// "Негатив" lays the picture over ink instead of white, and a box's sum over ink is its sum over
+// white less 3 x its transparency (grey_level.h). An opaque picture has none and needs none.
 
 #include <array>
 #include <cstddef>
@@ -26,8 +30,12 @@ public:
     static constexpr int kMinBlocks = 400;  // two blocks a dot, for 200 dots
 
     struct Box {
-        std::uint64_t channelSum = 0;  // of R + G + B over the box's pixels
+        std::uint64_t channelSum = 0;    // of R + G + B laid over white, over the box's pixels
+        std::uint64_t transparency = 0;  // of 255 - alpha over the box's pixels
         std::uint64_t pixels = 0;
+
+        // R + G + B laid over ink instead.
+        std::uint64_t ChannelSumOverInk() const { return channelSum - 3 * transparency; }
     };
 
     // Nothing: no picture.
@@ -48,13 +56,15 @@ public:
     // How many blocks have each grey level, their mean grey rounded down (0 to 255), for choosing a
     // threshold that suits the whole picture.
     std::array<std::uint32_t, 256> GreyLevelCounts() const;
-    // Bytes the table holds.
-    std::size_t Bytes() const { return table.size() * sizeof(table[0]); }
+    // Bytes the tables hold.
+    std::size_t Bytes() const { return (table.size() + transparencyTable.size()) * sizeof(table[0]); }
 
 private:
-    std::uint64_t Corner(int column, int row) const
+    // The sum over the stored blocks [x0, x1) x [y0, y1) of a summed-area table.
+    std::uint64_t Rectangle(const std::vector<std::uint64_t>& of, int x0, int x1, int y0, int y1) const
     {
-        return table[static_cast<std::size_t>(row) * (columns + 1) + column];
+        auto corner = [&](int column, int row) { return of[static_cast<std::size_t>(row) * (columns + 1) + column]; };
+        return corner(x1, y1) - corner(x0, y1) - corner(x1, y0) + corner(x0, y0);
     }
 
     UprightAxes axes = UprightAxes::Of(Orientation::TOP_LEFT);
@@ -66,6 +76,8 @@ private:
     int rows = 0;
     // (columns + 1) x (rows + 1): entry (c, r) is the sum over the stored blocks left of c and above r.
     std::vector<std::uint64_t> table;
+    // The same for 255 - alpha; empty for an opaque picture.
+    std::vector<std::uint64_t> transparencyTable;
 };
 
 }  // namespace velior

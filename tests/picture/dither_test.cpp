@@ -90,7 +90,7 @@ Raster MadeUpright(const Raster& stored)
 }
 
 // Blocks are whole pixels up to 400 a side; above, blocks of floor(size / 400) pixels, the last
-// one narrower. Each box sums exactly its pixels.
+// one narrower. Each box sums exactly its pixels, laid over white and over ink.
 TEST(ReducedGrey, BoxesSumExactlyTheirPixels)
 {
     struct Case {
@@ -107,15 +107,17 @@ TEST(ReducedGrey, BoxesSumExactlyTheirPixels)
         for (const auto& [c0, c1, r0, r1] :
              {std::array{0, columns, 0, rows}, std::array{0, 1, 0, 1}, std::array{columns - 1, columns, rows - 1, rows},
               std::array{columns / 3, columns / 2, rows / 5, rows - 1}}) {
-            std::uint64_t sum = 0, pixels = 0;
+            std::uint64_t sum = 0, sumOverInk = 0, pixels = 0;
             for (int y = r0 * c.blockHeight; y < std::min(c.height, r1 * c.blockHeight); ++y) {
                 for (int x = c0 * c.blockWidth; x < std::min(c.width, c1 * c.blockWidth); ++x) {
                     sum += ChannelSum(picture.Pixel(x, y));
+                    sumOverInk += ChannelSumOverInk(picture.Pixel(x, y));
                     ++pixels;
                 }
             }
             const ReducedGrey::Box box = reduced.Sum(c0, c1, r0, r1);
             EXPECT_EQ(box.channelSum, sum) << c0 << ".." << c1 << " x " << r0 << ".." << r1;
+            EXPECT_EQ(box.ChannelSumOverInk(), sumOverInk);
             EXPECT_EQ(box.pixels, pixels);
         }
     }

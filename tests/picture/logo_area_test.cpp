@@ -126,13 +126,19 @@ TEST(LogoArea, TransparencyIsLaidOverWhite)
     }
 }
 
-// The shortcut for the division by 255 holds for every channel and alpha.
+// The shortcut for the division by 255 holds for every channel and alpha, and so does the sum laid
+// over ink, (c x a + 127) / 255 a channel, taken from the sum laid over white.
 TEST(LogoArea, CompositingMatchesItsFormulaEverywhere)
 {
     for (unsigned alpha = 0; alpha <= 255; ++alpha)
-        for (unsigned channel = 0; channel <= 255; ++channel)
+        for (unsigned channel = 0; channel <= 255; ++channel) {
             ASSERT_EQ(CompositeOverWhite(channel, alpha), (channel * alpha + 255 * (255 - alpha) + 127) / 255)
                 << channel << " at alpha " << alpha;
+            const Argb pixel = alpha << 24 | channel << 16 | (255 - channel) << 8 | channel / 2;
+            ASSERT_EQ(ChannelSumOverInk(pixel), (channel * alpha + 127) / 255 + ((255 - channel) * alpha + 127) / 255 +
+                                                    (channel / 2 * alpha + 127) / 255)
+                << channel << " at alpha " << alpha;
+        }
 }
 
 // Dot (x, y) shows the picture's pixel (floor((x + 0.5) * w / W), floor((y + 0.5) * h / H)),
