@@ -58,7 +58,7 @@ CVeliorDlg* Window(const PhotoSize& size)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         if (!velior::bench::WritePhotoJpeg(path, size.width, size.height) ||
-            window->OpenPicture(path) != velior::PICTURE_DECODED)
+            window->OpenPicture(path).result != velior::PICTURE_DECODED)
             return nullptr;
         loadedSize = &size;
     }

@@ -47,19 +47,19 @@ CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-velior::DecodeResult CLogoView::LoadPicture(const QString& path)
+velior::DecodeOutcome CLogoView::LoadPicture(const QString& path)
 {
     return LoadPicture(QFile::encodeName(path).toStdString());
 }
 
-velior::DecodeResult CLogoView::LoadPicture(const std::string& systemPath)
+velior::DecodeOutcome CLogoView::LoadPicture(const std::string& systemPath)
 {
     // The old picture goes before the new one is decoded: one picture in memory at a time.
     preview.DropPicture();
     velior::DecodedPicture picture = velior::DecodePicture(systemPath);
     preview.LoadPicture(std::move(picture.raster));
     update();
-    return picture.result;
+    return picture.Outcome();
 }
 
 void CLogoView::SetLogoSize(int width, int height)

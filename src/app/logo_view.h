@@ -21,9 +21,9 @@ public:
 
     // Decodes the file and makes it the picture. A file that does not decode leaves a picture
     // without an image: nothing is shown and there is nothing to write.
-    velior::DecodeResult LoadPicture(const QString& path);
+    velior::DecodeOutcome LoadPicture(const QString& path);
     // The same for a name as the system's bytes, which need not be UTF-8 (a command line's).
-    velior::DecodeResult LoadPicture(const std::string& systemPath);
+    velior::DecodeOutcome LoadPicture(const std::string& systemPath);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its slider moves; while proportions are kept, the other follows (LogoPreview).
     void SetLogoWidth(int width);

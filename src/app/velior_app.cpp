@@ -71,10 +71,10 @@ int CVeliorApp::InitInstance()
         std::string picture = QFile::encodeName(line.picture).toStdString();
         for (int i = 1; i < arguments().size(); ++i)
             if (QString::fromLocal8Bit(systemArguments[i]) == line.picture) picture = systemArguments[i];
-        const velior::DecodeResult result = window.OpenStartPicture(picture);
+        const velior::DecodeOutcome outcome = window.OpenStartPicture(picture);
         // The window names a picture it cannot use; a terminal, if any, is told as well.
-        if (result != velior::PICTURE_DECODED)
-            std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(result, picture).c_str());
+        if (outcome.result != velior::PICTURE_DECODED)
+            std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(outcome, picture).c_str());
     }
     window.exec();
     return 0;

@@ -255,25 +255,25 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     chooseButton->setFocus();
 }
 
-velior::DecodeResult CVeliorDlg::OpenPicture(const QString& path)
+velior::DecodeOutcome CVeliorDlg::OpenPicture(const QString& path)
 {
     return OpenPicture(QFile::encodeName(path).toStdString());
 }
 
-velior::DecodeResult CVeliorDlg::OpenPicture(const std::string& systemPath)
+velior::DecodeOutcome CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
-    const velior::DecodeResult result = preview->LoadPicture(systemPath);
+    const velior::DecodeOutcome outcome = preview->LoadPicture(systemPath);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
-    return result;
+    return outcome;
 }
 
-velior::DecodeResult CVeliorDlg::OpenStartPicture(const std::string& systemPath)
+velior::DecodeOutcome CVeliorDlg::OpenStartPicture(const std::string& systemPath)
 {
-    const velior::DecodeResult result = OpenPicture(systemPath);
+    const velior::DecodeOutcome outcome = OpenPicture(systemPath);
     // A zero timer fires in the window's own loop, after exec has shown it: the box stands over it.
-    if (result != velior::PICTURE_DECODED)
-        QTimer::singleShot(0, this, [this, result, systemPath] { TellPictureRefused(result, systemPath); });
-    return result;
+    if (outcome.result != velior::PICTURE_DECODED)
+        QTimer::singleShot(0, this, [this, outcome, systemPath] { TellPictureRefused(outcome, systemPath); });
+    return outcome;
 }
 
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
@@ -320,14 +320,14 @@ void CVeliorDlg::LoadChosenPicture(const QString& path)
     // and the wait cursor shows that it works.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const velior::DecodeResult result = OpenPicture(path);
+    const velior::DecodeOutcome outcome = OpenPicture(path);
     QApplication::restoreOverrideCursor();
-    if (result != velior::PICTURE_DECODED) TellPictureRefused(result, QFile::encodeName(path).toStdString());
+    if (outcome.result != velior::PICTURE_DECODED) TellPictureRefused(outcome, QFile::encodeName(path).toStdString());
 }
 
-void CVeliorDlg::TellPictureRefused(velior::DecodeResult result, const std::string& systemPath)
+void CVeliorDlg::TellPictureRefused(const velior::DecodeOutcome& outcome, const std::string& systemPath)
 {
-    const std::string reason = velior::DescribeDecodeResult(result, systemPath);
+    const std::string reason = velior::DescribeDecodeResult(outcome, systemPath);
     services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 

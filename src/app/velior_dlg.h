@@ -39,11 +39,11 @@ public:
 
     // Makes the file the preview's picture, as choosing it in the open-file dialog does; a file that
     // does not decode leaves no picture. The outcome, for callers that can tell the user.
-    velior::DecodeResult OpenPicture(const QString& path);
-    velior::DecodeResult OpenPicture(const std::string& systemPath);  // a name as the system's bytes
+    velior::DecodeOutcome OpenPicture(const QString& path);
+    velior::DecodeOutcome OpenPicture(const std::string& systemPath);  // a name as the system's bytes
     // The picture named on the command line (as the system's bytes): opened at once; one that does
     // not decode is named with the reason once the window is up, in the box a chosen one gets.
-    velior::DecodeResult OpenStartPicture(const std::string& systemPath);
+    velior::DecodeOutcome OpenStartPicture(const std::string& systemPath);
 
 protected:
     // Enter when no push button has the focus ends the window, as the close button does.
@@ -59,7 +59,7 @@ private:
     // A picture the user chose or dropped: loaded under the wait cursor; one that does not decode
     // is named with the reason.
     void LoadChosenPicture(const QString& path);
-    void TellPictureRefused(velior::DecodeResult result, const std::string& systemPath);
+    void TellPictureRefused(const velior::DecodeOutcome& outcome, const std::string& systemPath);
     void OnWriteToECR();
     void OnWidthChanged();
     void OnHeightChanged();

@@ -59,7 +59,7 @@ Halftone ReadHalftone(const Options& options)
 // so that the logo can be made again with a fixed threshold.
 PictureLogo Checked(PictureLogo logo, const std::string& name, const LogoSettings& settings)
 {
-    if (logo.result != PICTURE_DECODED) throw InputError(DescribeDecodeResult(logo.result, name, logo.extent));
+    if (logo.result != PICTURE_DECODED) throw InputError(DescribeDecodeResult({logo.result, logo.extent}, name));
     if (settings.autoThreshold) std::cerr << "Порог яркости (auto): " << logo.threshold << "\n";
     return logo;
 }
@@ -133,7 +133,7 @@ PictureLogo LoadLogo(const std::string& path, const LogoSettings& settings)
     while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
         copied += static_cast<std::uint64_t>(std::cin.gcount());
         if (copied > kMaxPictureFileBytes)
-            throw InputError(DescribeDecodeResult(PICTURE_FILE_TOO_LARGE, texts::kStandardInputName));
+            throw InputError(DescribeDecodeResult({PICTURE_FILE_TOO_LARGE, {}}, texts::kStandardInputName));
         if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
     }
     if (std::cin.bad()) throw InputError("не удалось прочитать изображение со стандартного ввода");

@@ -86,11 +86,12 @@ DecodedPicture DecodePicture(const std::string& path)
     return {PICTURE_DECODED, decoded.raster.Oriented(ReadExifOrientation(read))};
 }
 
-std::string DescribeDecodeResult(DecodeResult result, const std::string& path, const PictureExtent& extent)
+std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string& path)
 {
+    const PictureExtent& extent = outcome.extent;
     const std::string name = "«" + path + "»";
     const std::string pixelLimit = std::to_string(kMaxPicturePixels / 1000000) + " Мп";
-    switch (result) {
+    switch (outcome.result) {
         case PICTURE_DECODED:
             return "изображение " + name + " прочитано";
         case PICTURE_MISSING:

@@ -35,11 +35,20 @@ struct PictureExtent {
     std::uint64_t fileBytes = 0;
 };
 
+// How a decoding ended, without the pixels: what a front end keeps to tell the user why a picture
+// was refused.
+struct DecodeOutcome {
+    DecodeResult result = PICTURE_DECODED;
+    PictureExtent extent;  // for PICTURE_TOO_LARGE and PICTURE_FILE_TOO_LARGE
+};
+
 struct DecodedPicture {
     DecodedPicture(DecodeResult result = PICTURE_MISSING, Raster raster = {}, PictureExtent extent = {})
         : result(result), raster(std::move(raster)), extent(extent)
     {
     }
+
+    DecodeOutcome Outcome() const { return {result, extent}; }
 
     DecodeResult result;
     Raster raster;         // empty unless PICTURE_DECODED
@@ -48,8 +57,9 @@ struct DecodedPicture {
 
 DecodedPicture DecodePicture(const std::string& path);
 
-// What went wrong, in Russian, naming the file; for a user's message. With the extent, a picture
-// or file too large is named with its size beside the limit.
-std::string DescribeDecodeResult(DecodeResult result, const std::string& path, const PictureExtent& extent = {});
+// What went wrong, in Russian, naming the file: the one text of every front end's message. A
+// picture or file too large is named with its size (the outcome's extent) beside the limit; without
+// an extent (a size that is not known), with the limit alone.
+std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string& path);
 
 }  // namespace velior

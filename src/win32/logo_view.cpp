@@ -60,13 +60,13 @@ void CLogoView::Detach()
     control = nullptr;
 }
 
-DecodeResult CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
+DecodeOutcome CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
 {
     preview.DropPicture();
     DecodedPicture decoded = decode(path);
     preview.LoadPicture(std::move(decoded.raster));
     Repaint();
-    return decoded.result;
+    return decoded.Outcome();
 }
 
 void CLogoView::SetLogoSize(int width, int height)

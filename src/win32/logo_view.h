@@ -30,7 +30,7 @@ public:
     void Attach(HWND control);
     // The old picture goes before the new one is decoded: one picture in memory at a time. A file
     // that does not decode leaves a picture without an image: nothing shown, nothing to write.
-    DecodeResult LoadPicture(const std::string& path, const DecodeFile& decode);
+    DecodeOutcome LoadPicture(const std::string& path, const DecodeFile& decode);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its trackbar moves; while proportions are kept, the other follows (LogoPreview).
     void SetLogoWidth(int width);

@@ -113,9 +113,9 @@ BOOL CVeliorDlg::OnInitDialog()
     RestoreChoices();
 
     if (!startPicture.empty()) {
-        startResult = preview.LoadPicture(startPicture, services.decode);
+        startOutcome = preview.LoadPicture(startPicture, services.decode);
         ShowLogoSize();
-        if (startResult != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
+        if (startOutcome.result != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
     }
     return TRUE;
 }
@@ -142,7 +142,7 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             OnDpiChanged(*reinterpret_cast<const RECT*>(lParam));
             return true;
         case kStartPictureRefused:
-            TellPictureRefused(startResult, startPicture);
+            TellPictureRefused(startOutcome, startPicture);
             return true;
         case WM_HSCROLL:
             OnHScroll(reinterpret_cast<HWND>(lParam));
@@ -289,16 +289,16 @@ void CVeliorDlg::OnChoosePicture()
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
     const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const DecodeResult result = preview.LoadPicture(path, services.decode);
+    const DecodeOutcome outcome = preview.LoadPicture(path, services.decode);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
-    if (result != PICTURE_DECODED) TellPictureRefused(result, path);
+    if (outcome.result != PICTURE_DECODED) TellPictureRefused(outcome, path);
 }
 
-void CVeliorDlg::TellPictureRefused(DecodeResult result, const std::string& path)
+void CVeliorDlg::TellPictureRefused(const DecodeOutcome& outcome, const std::string& path)
 {
     // A file that does not decode leaves the preview empty, and the user is told why.
-    services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path)), MB_ICONWARNING | MB_OK);
+    services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(outcome, path)), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnDpiChanged(const RECT& suggested)

@@ -50,7 +50,7 @@ private:
     void OnTurn();
     void OnSaveLogo();
     void OnChoosePicture();
-    void TellPictureRefused(DecodeResult result, const std::string& path);
+    void TellPictureRefused(const DecodeOutcome& outcome, const std::string& path);
     void OnWriteToECR();
     void OnDpiChanged(const RECT& suggested);
     void ShowThreshold();
@@ -66,7 +66,7 @@ private:
 
     WindowServices services;
     std::string startPicture;
-    DecodeResult startResult = PICTURE_DECODED;
+    DecodeOutcome startOutcome;
     HICON icon;
     CLogoView preview;
     // The controls a trackbar move touches, looked up once: under Wine each lookup by number is a

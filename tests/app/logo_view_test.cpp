@@ -117,7 +117,7 @@ TEST(LogoViewTest, SvgWithTextAndNameThatIsNotUtf8Load)
     }
     CLogoView view;
     view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
-    EXPECT_EQ(view.LoadPicture(svg), PICTURE_DECODED);
+    EXPECT_EQ(view.LoadPicture(svg).result, PICTURE_DECODED);
     EXPECT_GT(ExpectPaintedAsArea(view, 1), 200);
 }
 

@@ -50,7 +50,7 @@ int WriteFirst(const QString& picture, const QStringList& line, velior::WindowSe
     velior::test::ScriptedPrompts prompts;  // Yes to the Z-report question
     services.prompts = &prompts;
     CVeliorDlg window(nullptr, services);
-    if (window.OpenPicture(picture) != velior::PICTURE_DECODED) return 1;
+    if (window.OpenPicture(picture).result != velior::PICTURE_DECODED) return 1;
     window.show();
     window.findChild<QRadioButton*>(QStringLiteral("modelB"))->click();
     window.findChild<QSlider*>(QStringLiteral("heightSlider"))->setValue(20);  // a short write
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 
     CVeliorDlg window(nullptr, services);
-    if (window.OpenPicture(QString::fromLocal8Bit(argv[1])) != velior::PICTURE_DECODED) return 1;
+    if (window.OpenPicture(QString::fromLocal8Bit(argv[1])).result != velior::PICTURE_DECODED) return 1;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     if (!Shoot(window, folder.filePath(QStringLiteral("main.png")))) return 1;
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     const velior::Raster scene = velior::test::ScenePicture(kSceneWidth, kSceneHeight);
     const QImage sceneImage(reinterpret_cast<const uchar*>(scene.Row(0)), scene.Width(), scene.Height(),
                             static_cast<qsizetype>(scene.Stride()), QImage::Format_RGB32);
-    if (!sceneImage.save(scenePath) || window.OpenPicture(scenePath) != velior::PICTURE_DECODED) return 1;
+    if (!sceneImage.save(scenePath) || window.OpenPicture(scenePath).result != velior::PICTURE_DECODED) return 1;
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
     const int remembered = halftones->currentIndex();
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {

@@ -163,7 +163,7 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
     EXPECT_EQ(windowsClosed, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
-              QString::fromStdString(DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString())));
+              QString::fromStdString(DescribeDecodeResult({PICTURE_NOT_PICTURE, {}}, QFile::encodeName(path).toStdString())));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("velior_app_test"));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes[0].overVisibleWindow);
@@ -174,7 +174,7 @@ TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheExecutablesName)
 {
     CVeliorDlg window;
     window.show();
-    ASSERT_EQ(window.OpenPicture(environment->picturePath), PICTURE_DECODED);
+    ASSERT_EQ(window.OpenPicture(environment->picturePath).result, PICTURE_DECODED);
 
     std::set<QString> buttons;
     QString caption;

@@ -557,25 +557,39 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// The reason in the words velior-cli uses; the preview empty, nothing to write.
+// The reason in the words velior-cli uses, a picture too large with its size; the preview empty,
+// nothing to write.
 TEST_F(MainWindowTest, PictureThatDoesNotDecodeIsNamedWithTheReason)
 {
-    LoadPicture();
-    const QString path = pictures.filePath(QStringLiteral("notes.png"));
-    QFile notes(path);
+    const QString notPicture = pictures.filePath(QStringLiteral("notes.png"));
+    QFile notes(notPicture);
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture");
     notes.close();
-    prompts.fileToChoose = path;
+    const QString tooLarge = QStringLiteral(VELIOR_TEST_DATA "/pictures/claims-20000x20000.png");
+    struct Case {
+        const char* name;
+        QString path;
+        QString says;
+    };
+    for (const Case& c : {Case{"not a picture", notPicture, QStringLiteral("не является изображением известного формата")},
+                          Case{"too large", tooLarge,
+                               QStringLiteral("слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп")}}) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        LoadPicture();
+        prompts.fileToChoose = c.path;
 
-    Child<QPushButton>("chooseButton")->click();
+        Child<QPushButton>("chooseButton")->click();
 
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(prompts.messages[0].text.toStdString(),
-              DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString()));
-    EXPECT_FALSE(Preview().HasBlackAndWhite());
-    EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+        const std::string path = QFile::encodeName(c.path).toStdString();
+        EXPECT_EQ(prompts.messages[0].text.toStdString(), DescribeDecodeResult(DecodePicture(path).Outcome(), path));
+        EXPECT_TRUE(prompts.messages[0].text.contains(c.says)) << prompts.messages[0].text.toStdString();
+        EXPECT_FALSE(Preview().HasBlackAndWhite());
+        EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
+    }
 }
 
 TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)

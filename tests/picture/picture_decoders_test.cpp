@@ -186,7 +186,7 @@ TEST_F(PictureDecodersTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
         const DecodedPicture decoded = DecodePicture(c.path);
         EXPECT_EQ(decoded.result, c.result);
         EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
-        const std::string reason = DescribeDecodeResult(decoded.result, c.path, decoded.extent);
+        const std::string reason = DescribeDecodeResult(decoded.Outcome(), c.path);
         EXPECT_NE(reason.find("«" + c.path + "»"), std::string::npos) << reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
@@ -219,7 +219,7 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
         const DecodedPicture decoded = DecodePicture(path);
         const bool taken = !hostile.svg || kSvgDecoded;
         EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NOT_PICTURE);
-        const std::string reason = DescribeDecodeResult(decoded.result, path, decoded.extent);
+        const std::string reason = DescribeDecodeResult(decoded.Outcome(), path);
         if (taken) {
             EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
         }

@@ -361,7 +361,7 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
         const DecodedPicture decoded = DecodePicture(Native(c.path));
         EXPECT_EQ(decoded.result, c.result);
         EXPECT_EQ(decoded.raster.Empty(), c.result != PICTURE_DECODED);
-        EXPECT_NE(DescribeDecodeResult(decoded.result, Native(c.path)).find(Native(c.path)), std::string::npos);
+        EXPECT_NE(DescribeDecodeResult(decoded.Outcome(), Native(c.path)).find(Native(c.path)), std::string::npos);
         const PictureLogo logo = MakePictureLogo(Native(c.path), {});
         EXPECT_EQ(logo.result, c.result);
     }
@@ -423,7 +423,7 @@ TEST_F(PictureFileTest, PictureCutShortIsRefusedInEveryFormat)
             const DecodedPicture decoded = DecodePicture(Native(path));
             EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
             EXPECT_TRUE(decoded.raster.Empty());
-            EXPECT_NE(DescribeDecodeResult(decoded.result, Native(path)).find("повреждено или обрезано"),
+            EXPECT_NE(DescribeDecodeResult(decoded.Outcome(), Native(path)).find("повреждено или обрезано"),
                       std::string::npos);
         }
     }

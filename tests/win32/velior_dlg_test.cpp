@@ -443,12 +443,13 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
     // Named with the reason, in velior-cli's words.
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-              velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, "C:\\not-a-picture.txt"));
+              velior::DescribeDecodeResult({velior::PICTURE_NOT_PICTURE, {}}, "C:\\not-a-picture.txt"));
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 }
 
 // The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
-// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named.
+// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named,
+// and one too large is named with its size.
 TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPicture)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -472,7 +473,16 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPic
     Click(window, IDC_CHOOSE_PICTURE);
     EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
+
+    // A picture too large is named with its size, in velior-cli's words.
+    const std::string tooLarge = VELIOR_TEST_DATA "/pictures/claims-20000x20000.png";
+    prompts.paths.push_back(velior::WideFromUtf8(tooLarge));
+    Click(window, IDC_CHOOSE_PICTURE);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text),
+              "изображение «" + tooLarge +
+                  "» слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп");
 }
 
 // The picture of the command line is open as the window comes up; one that does not decode is
@@ -516,7 +526,7 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
         }
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-                  velior::DescribeDecodeResult(velior::PICTURE_NOT_PICTURE, c.path));
+                  velior::DescribeDecodeResult({velior::PICTURE_NOT_PICTURE, {}}, c.path));
         EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
         EXPECT_TRUE(shownOverVisibleWindow);
         EXPECT_EQ(dialog.Preview().Preview().Area(), velior::LogoArea(192, 200));
