@@ -1,15 +1,17 @@
 // Takes screenshots of the Qt main window with a picture, of the write dialog, of the message of a
-// write that failed (into a silent simulated register on COM1, its journal under FOLDER/state), and
-// of the main window with a photo-like scene in each halftone method, for a look by eye
+// write that failed (into a silent simulated register on COM1, its journal under FOLDER/state), of
+// the main window with a photo-like scene in each halftone method, and with a white logo on a
+// transparent background under "Негатив", for a look by eye
 // (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
 // windows open on the user's store of remembered choices, as the program does at its start:
-//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, write.png, write-failed.png and
-//                                          halftone-METHOD.png (METHOD: none, fs, ...)
+//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, write.png, write-failed.png,
+//                                          halftone-METHOD.png (METHOD: none, fs, ...) and negative.png
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -36,6 +38,8 @@ namespace {
 
 constexpr int kSceneWidth = 640;
 constexpr int kSceneHeight = 480;
+constexpr int kLogoWidth = 400;
+constexpr int kLogoHeight = 300;
 constexpr int kWriteLimitMilliseconds = 30000;
 
 bool Shoot(QWidget& widget, const QString& path)
@@ -144,5 +148,17 @@ int main(int argc, char** argv)
         if (!Shoot(window, folder.filePath(name))) return 1;
     }
     halftones->setCurrentIndex(remembered);  // the shots leave the remembered method as they found it
+
+    // "Негатив" on a white logo with a transparent background: it prints as its shape.
+    const QString logoPath = scratch.filePath(QStringLiteral("white-logo.png"));
+    const velior::Raster logo = velior::test::WhiteLogoPicture(kLogoWidth, kLogoHeight);
+    const QImage logoImage(reinterpret_cast<const uchar*>(logo.Row(0)), logo.Width(), logo.Height(),
+                           static_cast<qsizetype>(logo.Stride()), QImage::Format_ARGB32);
+    if (!logoImage.save(logoPath) || window.OpenPicture(logoPath).result != velior::PICTURE_DECODED) return 1;
+    auto* negative = window.findChild<QCheckBox*>(QStringLiteral("negativeBox"));
+    const bool rememberedNegative = negative->isChecked();
+    negative->setChecked(true);
+    if (!Shoot(window, folder.filePath(QStringLiteral("negative.png")))) return 1;
+    negative->setChecked(rememberedNegative);
     return 0;
 }

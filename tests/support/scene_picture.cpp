@@ -40,4 +40,23 @@ Raster ScenePicture(int width, int height)
     return Raster::FromPixels(std::move(pixels), width, height);
 }
 
+Raster WhiteLogoPicture(int width, int height)
+{
+    std::vector<Argb> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const double centreX = 0.5 * width, centreY = 0.5 * height, size = 0.5 * std::min(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // How far inside the shape, in pixels: the ring between 0.7 and 0.95 of `size` from
+            // the centre, and a bar across the middle.
+            const double radius = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
+            const double ring = std::min(radius - 0.7 * size, 0.95 * size - radius);
+            const double bar = std::min(0.8 * size - std::abs(x + 0.5 - centreX), 0.15 * size - std::abs(y + 0.5 - centreY));
+            const double alpha = std::clamp(std::max(ring, bar) + 0.5, 0.0, 1.0);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                static_cast<Argb>(std::lround(alpha * 255)) << 24 | 0x00FFFFFFu;
+        }
+    }
+    return Raster::FromPixels(std::move(pixels), width, height);
+}
+
 }  // namespace velior::test

@@ -10,4 +10,8 @@ namespace velior::test {
 // Opaque, width x height.
 Raster ScenePicture(int width, int height);
 
+// A white logo on a transparent background, as shops have them for dark paper: a ring around a
+// bar, their edges soft (partly transparent). For looking at "Негатив", which prints it as its shape.
+Raster WhiteLogoPicture(int width, int height);
+
 }  // namespace velior::test

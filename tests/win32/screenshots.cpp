@@ -1,8 +1,9 @@
-// Takes screenshots of the main window with a picture, of the write dialog, and of the main window
-// with a photo-like scene in Floyd–Steinberg halftone, for a look by eye against the templates
+// Takes screenshots of the main window with a picture, of the write dialog, of the main window
+// with a photo-like scene in Floyd–Steinberg halftone, and with a white logo on a transparent
+// background under "Негатив", for a look by eye against the templates
 // (tests/win32/screenshots.sh runs it under Wine on a virtual display). They open on the registry's
 // remembered choices, as velior.exe does at its start:
-//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, FOLDER\write.bmp and FOLDER\photo.bmp
+//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, write.bmp, photo.bmp and negative.bmp
 //   velior_screenshots_win32.exe --write PORT SPEED NUMBER
 //                                         a run before: a logo written as QS-480B on the line given,
 //                                         through the windows, then the window closed
@@ -136,6 +137,7 @@ int wmain(int argc, wchar_t** argv)
     PictureShelf shelf;
     shelf.Put(L"logo", BandedPicture(400, 300));
     shelf.Put(L"scene", ScenePicture(640, 480));
+    shelf.Put(L"white logo", WhiteLogoPicture(400, 300));
     prompts.paths.push_back(L"logo");
     services.prompts = &prompts;
     services.decode = shelf.Decoder();
@@ -173,5 +175,15 @@ int wmain(int argc, wchar_t** argv)
             SelectListItem(window, IDC_HALFTONE_LIST, static_cast<int>(method));
     Pump(1500);
     ok = Capture(window, folder + L"\\photo.bmp") && ok;
+
+    // "Негатив" on a white logo with a transparent background: it prints as its shape. The check box
+    // is left as the registry remembered it.
+    prompts.paths.push_back(L"white logo");
+    Click(window, IDC_CHOOSE_PICTURE);
+    const bool rememberedNegative = IsChecked(window, IDC_NEGATIVE);
+    if (!rememberedNegative) Click(window, IDC_NEGATIVE);
+    Pump(1500);
+    ok = Capture(window, folder + L"\\negative.bmp") && ok;
+    if (!rememberedNegative) Click(window, IDC_NEGATIVE);
     return ok ? 0 : 1;
 }
