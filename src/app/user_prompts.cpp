@@ -1,12 +1,12 @@
 #include "app/user_prompts.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
 #include "picture/picture_filters.h"
+#include "res/version.h"
 
 namespace velior {
 namespace {
@@ -64,7 +64,7 @@ public:
     QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons) override
     {
-        QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
+        QMessageBox box(icon, QString::fromLatin1(kProgramName), text, buttons, parent);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 

@@ -62,11 +62,9 @@ void CLogoView::Detach()
 
 DecodeResult CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
 {
-    preview.DropPicture();
-    DecodedPicture decoded = decode(path);
-    preview.LoadPicture(std::move(decoded.raster));
+    const PictureChange change = ChangePicture(preview, picturePath, path, decode);
     Repaint();
-    return decoded.result;
+    return change.result;
 }
 
 void CLogoView::SetLogoSize(int width, int height)
