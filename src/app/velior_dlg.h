@@ -12,8 +12,8 @@
 // the one loaded as it was. A picture file dropped on the window loads as if chosen in the
 // open-file dialog. Tab reaches every control in the order on screen, the arrow keys move within
 // a radio group; Enter presses a focused push button and does nothing elsewhere. Closing the
-// window ends the program. The context menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and
-// the About box. The model, the placement, the three check boxes, the halftone method, the folder
+// window ends the program. The context menu holds "Сохранить логотип..." (the logo area as a PNG
+// or BMP file) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
 // of the last picture chosen (where the open-file dialog starts) and the window's position, restored
 // only onto a screen that shows its title bar and kept whole on it, are remembered between runs;
 // the sliders, the turn and the picture are not.

@@ -395,7 +395,8 @@ TEST_F(RememberedTest, APositionPartlyOffTheScreenKeepsTheWindowWhole)
     CVeliorDlg window(nullptr, services);
     window.show();
     QTest::qWait(0);
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
     EXPECT_EQ(window.frameGeometry().bottomRight(), area.bottomRight());
 }
 

@@ -628,7 +628,8 @@ TEST_F(MainWindowTest, RefusedPictureLeavesTheLoadedOneAsItWas)
         // With or without the size found too large.
         const std::string name = QFile::encodeName(path).toStdString();
         const std::string told = prompts.messages[0].text.toStdString();
-        EXPECT_TRUE(told == DescribeDecodeResult(c.result, name) || told == DescribeDecodeResult(c.result, name, c.extent))
+        EXPECT_TRUE(told == DescribeDecodeResult(c.result, name) ||
+                    told == DescribeDecodeResult(c.result, name, c.extent))
             << told;
         EXPECT_EQ(Preview().Area(), shown);
         EXPECT_EQ(SizeText(), QStringLiteral("150:120"));

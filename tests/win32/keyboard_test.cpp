@@ -1,6 +1,6 @@
 // The keyboard in the Win32 main window, through the dialog's own keyboard handling as the
 // program's message loop passes keys: the tab order, the arrow keys in the radio groups, Enter and
-// Escape. The focus needs the desktop's activation, which another window test running beside
+// Escape, in the main window and in the write dialog. The focus needs the desktop's activation, which another window test running beside
 // this one would take: these run alone (RUN_SERIAL).
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "picture/logo_area.h"
 #include "res/resource_ids.h"
@@ -107,6 +108,38 @@ TEST_F(VeliorDlgTest, EnterDoesNothingButOnAPushButtonAndEscapeCloses)
     FocusControl(window, IDC_WIDTH_SLIDER);
     PressKey(window, VK_ESCAPE);
     EXPECT_FALSE(IsWindow(window));
+}
+
+// The write dialog: Tab goes round in the order on screen from "Записать", where it starts; Enter
+// on a list does nothing (it used to close the dialog), Escape closes it.
+TEST_F(VeliorDlgTest, WriteDialogTabOrderAndEnterOnAList)
+{
+    LoadPicture();
+    prompts.answers.push_back(IDYES);
+    std::vector<int> reached;
+    bool openAfterEnter = true;
+    bool closedByEscape = false;
+    const bool opened = WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            reached.push_back(GetDlgCtrlID(FocusControl(write, IDC_WRITE)));
+            for (int step = 0; step < 6; ++step) reached.push_back(GetDlgCtrlID(PressKey(write, VK_TAB)));
+            for (const int id : {IDC_PORT_LIST, IDC_SPEED_LIST, IDC_ECR_NUMBER_LIST}) {
+                FocusControl(write, id);
+                PressKey(write, VK_RETURN);
+                // A modal dialog that ends gives its owner back at once.
+                openAfterEnter = openAfterEnter && IsWindow(write) && !IsWindowEnabled(window);
+            }
+            PressKey(write, VK_ESCAPE);
+            closedByEscape = true;
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(reached, (std::vector<int>{IDC_WRITE, IDCANCEL, IDC_PORT_LIST, IDC_SPEED_LIST, IDC_ECR_NUMBER_LIST,
+                                         IDC_FIND_ECR, IDC_WRITE}));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(prompts.messages.size(), 1u) << "the Z-report question only";
 }
 
 }  // namespace

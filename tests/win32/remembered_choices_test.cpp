@@ -336,7 +336,8 @@ TEST_F(OnRememberingRegister, APositionPartlyOffTheScreenKeepsTheWindowWhole)
     monitor.cbSize = sizeof monitor;
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
     const RECT& work = monitor.rcWork;
-    Store({Number(L"WindowX", static_cast<DWORD>(work.right - 100)), Number(L"WindowY", static_cast<DWORD>(work.bottom - 18))});
+    Store({Number(L"WindowX", static_cast<DWORD>(work.right - 100)),
+           Number(L"WindowY", static_cast<DWORD>(work.bottom - 18))});
     velior::win32::RegistryStore store;
     services.settings = &store;
     velior::win32::CVeliorDlg dialog(services);

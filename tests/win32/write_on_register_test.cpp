@@ -140,8 +140,8 @@ ScriptedPrompts* seenPrompts = nullptr;
 void CALLBACK WriteAgain(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
-    buttonsEnabledAfterSuccess =
-        IsWindowEnabled(GetDlgItem(succeededDialog, IDC_WRITE)) && IsWindowEnabled(GetDlgItem(succeededDialog, IDC_FIND_ECR));
+    buttonsEnabledAfterSuccess = IsWindowEnabled(GetDlgItem(succeededDialog, IDC_WRITE)) &&
+                                 IsWindowEnabled(GetDlgItem(succeededDialog, IDC_FIND_ECR));
     Click(succeededDialog, IDC_WRITE);  // answered "No"
     messagesAfterNo = seenPrompts->messages.size();
     Click(succeededDialog, IDC_WRITE);  // answered "Yes": the second write starts
