@@ -180,6 +180,7 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writing = true;
     lineWritten = line;
+    progressBar->setValue(0);  // the bar of a write before, full, goes
     writeButton->setEnabled(false);
     findButton->setEnabled(false);
 }

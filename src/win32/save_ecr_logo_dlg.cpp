@@ -135,6 +135,7 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writing = true;
     lineWritten = line;
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, 0, 0);  // the bar of a write before, full, goes
     EnableWindow(Item(IDC_WRITE), FALSE);
     EnableWindow(Item(IDC_FIND_ECR), FALSE);
 }

@@ -149,6 +149,7 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegi
     prompts.answer = QMessageBox::Yes;
     write->click();
     EXPECT_FALSE(write->isEnabled());
+    EXPECT_EQ(bar->value(), 0) << "the first write's full bar goes";
     ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 4; }, kWriteLimit));
     EXPECT_EQ(prompts.messages[2].text, question);
     EXPECT_EQ(prompts.messages[3].text, QString::fromUtf8(strings::kWriteSucceeded));
