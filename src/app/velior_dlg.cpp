@@ -212,11 +212,12 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
 
     // The order on screen: row by row from the top, left to right in a row (a tall control where
     // it starts), as velior.rc lists the controls.
-    QWidget* const tabOrder[] = {heightSlider,    centredBox,      negativeBox,         turnButton,
-                                 widthSlider,     sizeBox,         keepProportionsBox,  thresholdSlider,
-                                 halftoneList,    autoThresholdButton,                  betweenReceipts,
-                                 afterHeader,     afterAdvertising,                     modelA,
-                                 modelB,          chooseButton,    writeButton,         closeButton};
+    QWidget* const tabOrder[] = {
+        heightSlider,    centredBox,   negativeBox,      turnButton,           // beside the preview
+        widthSlider,     sizeBox,      keepProportionsBox,                     // under it
+        thresholdSlider, halftoneList, autoThresholdButton,                    // the threshold's row
+        betweenReceipts, afterHeader,  afterAdvertising, modelA,      modelB,  // the two groups
+        chooseButton,    writeButton,  closeButton};                           // the bottom row
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
