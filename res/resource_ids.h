@@ -41,6 +41,7 @@
 #define IDC_NEGATIVE 1032
 #define IDC_TURN 1033
 #define IDC_AUTO_THRESHOLD 1034
+#define IDC_TURN_ANGLE 1035
 #define IDC_THRESHOLD_VALUE 1017
 
 /* The write dialog. */

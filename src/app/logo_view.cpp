@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "picture/picture_change.h"
 #include "picture/preview_fit.h"
 
 namespace {
@@ -54,12 +55,9 @@ velior::DecodeOutcome CLogoView::LoadPicture(const QString& path)
 
 velior::DecodeOutcome CLogoView::LoadPicture(const std::string& systemPath)
 {
-    // The old picture goes before the new one is decoded: one picture in memory at a time.
-    preview.DropPicture();
-    velior::DecodedPicture picture = velior::DecodePicture(systemPath);
-    preview.LoadPicture(std::move(picture.raster));
+    const velior::DecodeOutcome change = velior::ChangePicture(preview, picturePath, systemPath, velior::DecodePicture);
     update();
-    return picture.Outcome();
+    return change;
 }
 
 void CLogoView::SetLogoSize(int width, int height)

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <string>
 
 #include "picture/logo_preview.h"
 #include "picture/preview_fit.h"
@@ -19,8 +20,8 @@ class CLogoView : public QFrame {
 public:
     explicit CLogoView(QWidget* parent = nullptr);
 
-    // Decodes the file and makes it the picture. A file that does not decode leaves a picture
-    // without an image: nothing is shown and there is nothing to write.
+    // Decodes the file and makes it the picture, upright and unturned. A file that cannot be used
+    // leaves the picture and the logo as they were (picture_change.h).
     velior::DecodeOutcome LoadPicture(const QString& path);
     // The same for a name as the system's bytes, which need not be UTF-8 (a command line's).
     velior::DecodeOutcome LoadPicture(const std::string& systemPath);
@@ -46,4 +47,5 @@ protected:
 
 private:
     velior::LogoPreview preview;
+    std::string picturePath;  // the picture's file, as the system's bytes; empty: none
 };

@@ -102,11 +102,12 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     Place(units, *speedList, kSpeedListBox);
     Place(units, *ecrNumberList, kEcrNumberListBox);
 
-    setTabOrder(writeButton, closeButton);
-    setTabOrder(closeButton, portList);
+    // The order on screen, as velior.rc lists the controls; the focus starts on "Записать".
     setTabOrder(portList, speedList);
     setTabOrder(speedList, ecrNumberList);
     setTabOrder(ecrNumberList, findButton);
+    setTabOrder(findButton, writeButton);
+    setTabOrder(writeButton, closeButton);
     progressBar->setFocusPolicy(Qt::NoFocus);
 
     progressBar->setRange(0, static_cast<int>(this->offer.commands.size()));
@@ -151,9 +152,9 @@ void CSaveECRLogoDlg::customEvent(QEvent* event)
 void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 {
     // Enter reaches the dialog only when no push button has the focus (a focused button takes it
-    // itself); with no OK button of its own the dialog then closes, through the cancel path.
+    // itself), on a list: it does nothing there.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OnCancel();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -162,6 +163,13 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 void CSaveECRLogoDlg::OnWrite()
 {
     if (writing || searching) return;
+    if (asksZReport) {
+        const QString question = QString::fromStdString(velior::ZReportQuestion());
+        if (services.prompts->ShowMessage(this, QMessageBox::Question, question,
+                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        asksZReport = false;
+    }
 
     const velior::LineSettings line =
         velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
@@ -172,6 +180,7 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writing = true;
     lineWritten = line;
+    progressBar->setValue(0);  // the bar of a write before, full, goes
     writeButton->setEnabled(false);
     findButton->setEnabled(false);
 }
@@ -226,12 +235,13 @@ void CSaveECRLogoDlg::OnProgress()
     if (!news.outcome) return;
     writing = false;
     ShowOutcome(*news.outcome);
-    const velior::OutcomeShown shown = velior::ShownAs(news.outcome->outcome);
-    if (shown.offersRetry) {
+    const velior::NextWrite next = velior::NextWriteAfter(news.outcome->outcome);
+    if (next.offered) {
         writeButton->setEnabled(true);
         findButton->setEnabled(true);
     }
-    if (shown.closesDialog) OnCancel();
+    asksZReport = next.asksZReport;
+    if (velior::ShownAs(news.outcome->outcome).closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()

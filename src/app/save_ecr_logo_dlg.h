@@ -3,10 +3,12 @@
 // for shown beside the list), the line speed and the register's number, and presses "Записать";
 // the dialog hands the write to a write session, whose news moves the progress bar and whose
 // outcome is shown in a message box with what to check (DialogMessage). A write that failed or
-// ended incomplete leaves the dialog open with "Записать" enabled again, for another try (ShownAs).
+// ended incomplete leaves the dialog open with "Записать" enabled again, for another try; after a
+// success "Записать" writes the same logo again, to the register then chosen, once the Z-report
+// question is answered again (NextWriteAfter).
 //
-// One write at a time. Every way of closing (the close button, Escape, the close box, Enter on a
-// list) while a write runs asks first whether to stop it; "No" lets it go on. Stopping waits for the
+// One write at a time. Every way of closing (the close button, Escape, the close box) while a
+// write runs asks first whether to stop it; "No" lets it go on. Enter on a list does nothing. Stopping waits for the
 // pass under way (at most two 500 ms exchanges and 300 ms of pauses), says how far the write got,
 // and then the dialog goes. The session releases the port however the write ends, so the same port
 // can be used again at once.
@@ -73,6 +75,7 @@ private:
     // Posts its wake-ups to this dialog until its write has ended.
     velior::WriteSession session;
     bool writing = false;  // started, its outcome not yet shown
+    bool asksZReport = false;  // the next write asks the Z-report question first
     velior::LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     velior::RegisterSearch search;  // posts its wake-ups as the session does
     bool searching = false;

@@ -1,12 +1,13 @@
 #include "app/user_prompts.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
 #include "picture/picture_filters.h"
+#include "res/version.h"
 
 namespace velior {
 namespace {
@@ -14,8 +15,13 @@ namespace {
 // Lists a folder's files by the patterns of the chosen filter. The dialog's own name filtering
 // cannot do this: it takes the patterns from the label, so "Все файлы(*.*)" would hide every file
 // without a dot. The dialog's model is therefore told to keep every file (greyed), and this proxy
-// hides those the chosen patterns do not match and makes the rest selectable again.
+// hides those the chosen patterns do not match and makes the rest selectable again. It also
+// writes the sizes and dates in the window's language.
 class PatternFilterModel final : public QSortFilterProxyModel {
+    // QFileSystemModel's columns.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
@@ -32,6 +38,21 @@ public:
             expressions.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
         }
         invalidateFilter();
+    }
+
+    // The file model writes sizes and dates in the system's language (English, or C with LANG
+    // unset); the window's is QLocale's default, Russian.
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
+            return QSortFilterProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return QSortFilterProxyModel::data(index, role);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
@@ -64,7 +85,7 @@ public:
     QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons) override
     {
-        QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
+        QMessageBox box(icon, QString::fromLatin1(kProgramName), text, buttons, parent);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's questions to the user: message boxes and the open-file dialog, behind one small
 // interface so that the windows' tests can answer them without a modal loop. Every message box is
-// captioned with the application name. Called on the user-interface thread only.
+// captioned with the program's name, "Velior" (kProgramName), as the main window is. Called on
+// the user-interface thread only.
 
 #include <QMessageBox>
 #include <QString>

@@ -26,6 +26,7 @@
 #include "app/vertical_slider.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
+#include "picture/turn_angle.h"
 #include "res/strings.h"
 
 namespace {
@@ -59,6 +60,7 @@ constexpr Box kModelGroupBox{149, 220, 77, 55};
 constexpr Box kCentredBox{232, 8, 58, 12};
 constexpr Box kNegativeBox{232, 24, 58, 12};
 constexpr Box kTurnButtonBox{232, 40, 58, 14};
+constexpr Box kTurnAngleBox{232, 57, 58, 10};  // under its button
 constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row
 
 constexpr int kThresholdMax = 255;
@@ -129,8 +131,7 @@ QRadioButton* MakeRadio(QWidget* parent, const velior::DialogUnits& units, const
 {
     auto* radio = Make<QRadioButton>(parent, units, box, name);
     radio->setText(QString::fromUtf8(text));
-    // Not a tab stop: reached by the mouse, as the groups' buttons always were.
-    radio->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the group, the arrow keys move within it (its buttons are one QButtonGroup).
     group.addButton(radio, id);
     return radio;
 }
@@ -182,6 +183,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     negativeBox = MakeCheckBox(this, units, kNegativeBox, "negativeBox", "Негатив");
     auto* turnButton = Make<QPushButton>(this, units, kTurnButtonBox, "turnButton");
     turnButton->setText(QStringLiteral("Повернуть"));
+    turnAngle = Make<QLabel>(this, units, kTurnAngleBox, "turnAngle");
+    turnAngle->setTextFormat(Qt::PlainText);
+    turnAngle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* autoThresholdButton = Make<QPushButton>(this, units, kAutoThresholdButtonBox, "autoThresholdButton");
     autoThresholdButton->setText(QStringLiteral("Авто"));
     MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
@@ -191,10 +195,11 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     QRadioButton* betweenReceipts =
         MakeRadio(this, units, kBetweenReceiptsBox, "betweenReceipts", "Между чеками", *placementButtons,
                   static_cast<int>(velior::LogoPlacement::BETWEEN_RECEIPTS));
-    MakeRadio(this, units, kAfterHeaderBox, "afterHeader", "После клише", *placementButtons,
-              static_cast<int>(velior::LogoPlacement::AFTER_HEADER));
-    MakeRadio(this, units, kAfterAdvertisingBox, "afterAdvertising", "После рекламного текста", *placementButtons,
-              static_cast<int>(velior::LogoPlacement::AFTER_ADVERTISING));
+    QRadioButton* afterHeader = MakeRadio(this, units, kAfterHeaderBox, "afterHeader", "После клише",
+                                          *placementButtons, static_cast<int>(velior::LogoPlacement::AFTER_HEADER));
+    QRadioButton* afterAdvertising =
+        MakeRadio(this, units, kAfterAdvertisingBox, "afterAdvertising", "После рекламного текста", *placementButtons,
+                  static_cast<int>(velior::LogoPlacement::AFTER_ADVERTISING));
     QRadioButton* modelA = MakeRadio(this, units, kModelABox, "modelA", "QS-480A", *modelButtons,
                                      static_cast<int>(velior::EcrModel::QS480A));
     QRadioButton* modelB = MakeRadio(this, units, kModelBBox, "modelB", "QS-480B", *modelButtons,
@@ -205,18 +210,15 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     betweenReceipts->setChecked(true);
     modelA->setChecked(true);
 
-    setTabOrder(chooseButton, closeButton);
-    setTabOrder(closeButton, writeButton);
-    setTabOrder(writeButton, widthSlider);
-    setTabOrder(widthSlider, heightSlider);
-    setTabOrder(heightSlider, sizeBox);
-    setTabOrder(sizeBox, keepProportionsBox);
-    setTabOrder(keepProportionsBox, thresholdSlider);
-    setTabOrder(thresholdSlider, halftoneList);
-    setTabOrder(halftoneList, autoThresholdButton);
-    setTabOrder(autoThresholdButton, centredBox);
-    setTabOrder(centredBox, negativeBox);
-    setTabOrder(negativeBox, turnButton);
+    // The order on screen: row by row from the top, left to right in a row (a tall control where
+    // it starts), as velior.rc lists the controls.
+    QWidget* const tabOrder[] = {
+        heightSlider,    centredBox,   negativeBox,      turnButton,           // beside the preview
+        widthSlider,     sizeBox,      keepProportionsBox,                     // under it
+        thresholdSlider, halftoneList, autoThresholdButton,                    // the threshold's row
+        betweenReceipts, afterHeader,  afterAdvertising, modelA,      modelB,  // the two groups
+        chooseButton,    writeButton,  closeButton};                           // the bottom row
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
     saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
@@ -228,6 +230,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     UpdateSizeText();
     preview->SetLogoSize(logoWidth, logoHeight);
     OnThresholdChanged();
+    ShowTurn();
 
     connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
     connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
@@ -264,6 +267,7 @@ velior::DecodeOutcome CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
     const velior::DecodeOutcome outcome = preview->LoadPicture(systemPath);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    ShowTurn();      // a new picture starts unturned
     return outcome;
 }
 
@@ -278,9 +282,10 @@ velior::DecodeOutcome CVeliorDlg::OpenStartPicture(const std::string& systemPath
 
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
 {
-    // A focused push button takes Enter itself and is pressed; here no push button has the focus.
+    // A focused push button takes Enter itself and is pressed; here no push button has the focus,
+    // and Enter does nothing: it used to close the window, and the picture went with it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        accept();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -397,6 +402,12 @@ void CVeliorDlg::OnTurn()
 {
     preview->TurnClockwise();
     ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
+    ShowTurn();
+}
+
+void CVeliorDlg::ShowTurn()
+{
+    turnAngle->setText(QString::fromStdString(velior::TurnAngleText(preview->Preview().QuarterTurns())));
 }
 
 void CVeliorDlg::OnSaveLogo()
@@ -454,13 +465,27 @@ void CVeliorDlg::RestoreChoices()
     centredBox->setChecked(logo.centred);
     negativeBox->setChecked(logo.negative);
     halftoneList->setCurrentIndex(static_cast<int>(velior::HalftoneEntry(logo.halftone)));
+    rememberedPosition = remembered.windowPosition;
+}
 
+void CVeliorDlg::showEvent(QShowEvent* event)
+{
+    if (!placed) {
+        placed = true;
+        PlaceAsRemembered();
+    }
+    QDialog::showEvent(event);
+}
+
+void CVeliorDlg::PlaceAsRemembered()
+{
     std::vector<velior::ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
         screens.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
     }
-    if (const auto position = velior::PositionOnScreens(remembered.windowPosition, screens))
+    const QRect frame = frameGeometry();
+    if (const auto position = velior::PositionOnScreens(rememberedPosition, {frame.width(), frame.height()}, screens))
         move(position->x, position->y);
 }
 

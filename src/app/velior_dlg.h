@@ -7,13 +7,16 @@
 // makes either size slider move the other by the picture's proportion; the "Полутона" list picks a
 // halftone method (the threshold slider then divides black from white); "По центру" and "Негатив"
 // centre and invert the logo; "Авто" sets the threshold slider by the picture; "Повернуть" turns
-// the picture a quarter clockwise (the size sliders follow). All are off at start. A picture file
-// dropped on the window loads as if chosen in the open-file dialog. Closing the window ends the
-// program. The context menu holds "Сохранить логотип..." (the logo area as a PNG or BMP file) and
-// the About box. The model, the placement, the three check boxes, the halftone method, the folder
+// the picture a quarter clockwise (the size sliders follow; its angle stands under the button).
+// All are off at start, and a new picture starts unturned. A picture that cannot be used leaves
+// the one loaded as it was. A picture file dropped on the window loads as if chosen in the
+// open-file dialog. Tab reaches every control in the order on screen, the arrow keys move within
+// a radio group; Enter presses a focused push button and does nothing elsewhere. Closing the
+// window ends the program. The context menu holds "Сохранить логотип..." (the logo area as a PNG
+// or BMP file) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
 // of the last picture chosen (where the open-file dialog starts) and the window's position, restored
-// only onto a screen that shows its title bar, are remembered between runs; the sliders, the turn
-// and the picture are not.
+// only onto a screen that shows its title bar and kept whole on it, are remembered between runs;
+// the sliders, the turn and the picture are not.
 
 #include <QDialog>
 
@@ -46,13 +49,15 @@ public:
     velior::DecodeOutcome OpenStartPicture(const std::string& systemPath);
 
 protected:
-    // Enter when no push button has the focus ends the window, as the close button does.
+    // Enter when no push button has the focus does nothing.
     void keyPressEvent(QKeyEvent* event) override;
     // A drag is taken when it carries a local file; of several, the first is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // However the window ends, its position is remembered first.
     void done(int result) override;
+    // At its first showing, once the window has its frame, it goes where it was remembered.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnChoosePicture();
@@ -76,13 +81,18 @@ private:
     // The size the preview settled on (either side may have followed the other) to the sliders
     // and the size box.
     void ShowLogoSize();
+    // The turn's angle under "Повернуть".
+    void ShowTurn();
     velior::LogoPlacement Placement() const;
     velior::EcrModel Model() const;
     // The choices of the last run to the controls, which pass them on to the preview.
     void RestoreChoices();
+    void PlaceAsRemembered();
     void RememberOptions();
 
     velior::WindowServices services;
+    std::optional<velior::ScreenPoint> rememberedPosition;  // the window's, from the last run
+    bool placed = false;                                    // put there at its first showing
     int logoWidth;
     int logoHeight;
 
@@ -96,6 +106,7 @@ private:
     QCheckBox* centredBox;
     QCheckBox* negativeBox;
     QLabel* thresholdValue;
+    QLabel* turnAngle;
     QButtonGroup* placementButtons;
     QButtonGroup* modelButtons;
 };

@@ -51,7 +51,7 @@ constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
 
 }  // namespace
 
-DecodedPicture DecodePicture(const std::string& path)
+DecodedPicture DecodePicture(const std::string& path, const std::function<void()>& beforePixels)
 {
     const ReadOnlyFile file(path);
     if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
@@ -77,6 +77,7 @@ DecodedPicture DecodePicture(const std::string& path)
         const PictureHeader& sized = header.width != 0 ? header : known;
         if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
             return {PICTURE_DAMAGED, {}};
+        if (beforePixels) beforePixels();
         decoded = decoder->Decode();
     }
     if (decoded.result != PICTURE_DECODED || decoded.raster.Empty())

@@ -7,6 +7,7 @@
 // picture_limits.h hold before the work they guard. Paths are UTF-8 (on Linux, the bytes as given).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -55,7 +56,9 @@ struct DecodedPicture {
     PictureExtent extent;  // for PICTURE_TOO_LARGE and PICTURE_FILE_TOO_LARGE
 };
 
-DecodedPicture DecodePicture(const std::string& path);
+// beforePixels, when given, is called once every check that needs no pixels has passed, right
+// before the decoder takes memory for them: a window drops its old picture there.
+DecodedPicture DecodePicture(const std::string& path, const std::function<void()>& beforePixels = {});
 
 // What went wrong, in Russian, naming the file: the one text of every front end's message. A
 // picture or file too large is named with its size (the outcome's extent) beside the limit; without

@@ -137,12 +137,21 @@ void SaveWindowPosition(SettingsStore& store, ScreenPoint position)
     store.WriteNumber(kWindowYKey, position.y);
 }
 
-std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position,
+ScreenPoint KeptWholeInside(ScreenPoint topLeft, WindowSize size, const ScreenArea& area)
+{
+    // The far edges first, then the near ones: a window too large for the area keeps its corner.
+    const std::int32_t x = std::max(area.left, std::min(topLeft.x, area.right - size.width));
+    const std::int32_t y = std::max(area.top, std::min(topLeft.y, area.bottom - size.height));
+    return {x, y};
+}
+
+std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position, WindowSize size,
                                              const std::vector<ScreenArea>& screens)
 {
     if (!position) return std::nullopt;
     for (const ScreenArea& screen : screens) {
-        if (Inside(screen, position->x, position->y, kTitleGripWidth, kTitleGripHeight)) return position;
+        if (Inside(screen, position->x, position->y, kTitleGripWidth, kTitleGripHeight))
+            return KeptWholeInside(*position, size, screen);
     }
     return std::nullopt;
 }

@@ -85,12 +85,24 @@ void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo);
 void SavePictureFolder(SettingsStore& store, std::string_view folder);
 void SaveWindowPosition(SettingsStore& store, ScreenPoint position);
 
-// Where the main window goes: the remembered position when the window's title bar would start on
-// one of the screens (its top-left kTitleGripWidth x kTitleGripHeight pixels wholly inside the
-// screen's area), so that the user can take hold of it; nullopt (the default placement) otherwise.
+// A window's outer size, frame included, in the system's pixels.
+struct WindowSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The top-left corner nearest to `topLeft` at which a window of `size` lies wholly inside `area`;
+// a window larger than the area keeps its top-left corner (and so its title bar) inside it.
+ScreenPoint KeptWholeInside(ScreenPoint topLeft, WindowSize size, const ScreenArea& area);
+
+// Where the main window goes: when the window's title bar would start on one of the screens (its
+// top-left kTitleGripWidth x kTitleGripHeight pixels wholly inside the screen's area), the
+// remembered position moved just as far as keeps the window of `size` whole on that screen (a
+// window remembered at another DPI, or on a screen since made smaller); nullopt (the default
+// placement) otherwise.
 inline constexpr std::int32_t kTitleGripWidth = 64;
 inline constexpr std::int32_t kTitleGripHeight = 16;
-std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position,
+std::optional<ScreenPoint> PositionOnScreens(const std::optional<ScreenPoint>& position, WindowSize size,
                                              const std::vector<ScreenArea>& screens);
 
 }  // namespace velior

@@ -1,8 +1,7 @@
 #include "win32/dialog.h"
 
-#include <algorithm>
-
 #include "res/resource_ids.h"
+#include "settings/remembered_choices.h"
 
 namespace velior::win32 {
 
@@ -84,12 +83,11 @@ void CentreWindow(HWND window, HWND on)
     if (on != nullptr && !IsIconic(on)) GetWindowRect(on, &around);
     const LONG width = own.right - own.left;
     const LONG height = own.bottom - own.top;
-    LONG x = around.left + (around.right - around.left - width) / 2;
-    LONG y = around.top + (around.bottom - around.top - height) / 2;
+    const LONG x = around.left + (around.right - around.left - width) / 2;
+    const LONG y = around.top + (around.bottom - around.top - height) / 2;
     // Whole on the screen, its title bar first.
-    x = std::max(work.left, std::min(x, work.right - width));
-    y = std::max(work.top, std::min(y, work.bottom - height));
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenPoint placed = KeptWholeInside({x, y}, {width, height}, {work.left, work.top, work.right, work.bottom});
+    SetWindowPos(window, nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HICON ApplicationIcon()

@@ -62,11 +62,9 @@ void CLogoView::Detach()
 
 DecodeOutcome CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
 {
-    preview.DropPicture();
-    DecodedPicture decoded = decode(path);
-    preview.LoadPicture(std::move(decoded.raster));
+    const DecodeOutcome change = ChangePicture(preview, picturePath, path, decode);
     Repaint();
-    return decoded.Outcome();
+    return change;
 }
 
 void CLogoView::SetLogoSize(int width, int height)

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "picture/logo_preview.h"
+#include "picture/picture_change.h"
 #include "picture/picture_file.h"
 
 namespace velior::win32 {
 
-// Decodes a picture file (path in UTF-8): DecodePicture, or a test's own.
-using DecodeFile = std::function<DecodedPicture(const std::string& path)>;
+// Decodes a picture file (path in UTF-8): DecodePicture, or a test's own (picture_change.h).
+using DecodeFile = PictureDecode;
 
 class CLogoView {
 public:
@@ -28,8 +29,9 @@ public:
 
     // Paints the control from now on; call once, on the dialog's initialisation.
     void Attach(HWND control);
-    // The old picture goes before the new one is decoded: one picture in memory at a time. A file
-    // that does not decode leaves a picture without an image: nothing shown, nothing to write.
+    // Decodes the file and makes it the picture, upright and unturned. A file that cannot be used
+    // leaves the picture and the logo as they were; one picture in memory at a time
+    // (picture_change.h).
     DecodeOutcome LoadPicture(const std::string& path, const DecodeFile& decode);
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its trackbar moves; while proportions are kept, the other follows (LogoPreview).
@@ -59,6 +61,7 @@ private:
     HWND control = nullptr;
     WNDPROC staticProcedure = nullptr;  // the control's own, which gets every other message
     LogoPreview preview;
+    std::string picturePath;  // the picture's file, UTF-8; empty: none
 };
 
 }  // namespace velior::win32

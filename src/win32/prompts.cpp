@@ -7,6 +7,7 @@
 
 #include "picture/picture_filters.h"
 #include "platform/text_win32.h"
+#include "res/version.h"
 #include "win32/dialog.h"
 
 namespace velior::win32 {
@@ -67,7 +68,7 @@ public:
             boxOwner = owner;
             centringHook = SetWindowsHookExW(WH_CBT, CentreBoxOnOwner, nullptr, GetCurrentThreadId());
         }
-        const int answer = MessageBoxW(owner, text.c_str(), ApplicationName().c_str(), type);
+        const int answer = MessageBoxW(owner, text.c_str(), WideFromUtf8(kProgramName).c_str(), type);
         if (centringHook != nullptr) {  // the box never came up
             UnhookWindowsHookEx(centringHook);
             centringHook = nullptr;
@@ -125,23 +126,6 @@ std::wstring PictureFileFilter()
         filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";
     }
     return filter + L"|";
-}
-
-std::wstring ApplicationName()
-{
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    std::wstring name(path.begin(), path.end());
-    name = name.substr(name.find_last_of(L"\\/") + 1);
-    const std::size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace velior::win32

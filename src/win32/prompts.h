@@ -1,7 +1,7 @@
 #pragma once
 // What the windows ask the user: message boxes and the open-file dialog. The program shows the
 // system's own (Standard); tests answer them through a Prompts of their own. Every message box is
-// captioned with the application name, the executable's file name without its extension.
+// captioned with the program's name, "Velior" (kProgramName), as the main window is.
 
 #include <windows.h>
 
@@ -35,8 +35,5 @@ UINT IconOf(Severity severity);
 
 // The open-file dialog's filter of the picture types (picture_filters.h), as ChooseFileToOpen takes it.
 std::wstring PictureFileFilter();
-
-// The executable's file name without its extension.
-std::wstring ApplicationName();
 
 }  // namespace velior::win32

@@ -84,7 +84,9 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(progressTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(progressTip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
-    return TRUE;  // the focus to the first tab stop, the write button
+    // The lists come first on screen and in the tab order; the dialog starts on its button.
+    SetFocus(Item(IDC_WRITE));
+    return FALSE;
 }
 
 bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result)
@@ -118,6 +120,12 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& re
 void CSaveECRLogoDlg::OnWrite()
 {
     if (writing || searching) return;
+    if (asksZReport) {
+        if (services.prompts->ShowMessage(Window(), WideFromUtf8(ZReportQuestion()), MB_ICONQUESTION | MB_YESNO) !=
+            IDYES)
+            return;
+        asksZReport = false;
+    }
     const LineSettings line = ChosenLine(Selected(Item(IDC_PORT_LIST)), Selected(Item(IDC_SPEED_LIST)),
                                          Selected(Item(IDC_ECR_NUMBER_LIST)));
     if (const std::optional<SessionOutcome> failed = session.Start({offer, line, {}})) {
@@ -127,6 +135,7 @@ void CSaveECRLogoDlg::OnWrite()
     }
     writing = true;
     lineWritten = line;
+    SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, 0, 0);  // the bar of a write before, full, goes
     EnableWindow(Item(IDC_WRITE), FALSE);
     EnableWindow(Item(IDC_FIND_ECR), FALSE);
 }
@@ -138,12 +147,13 @@ void CSaveECRLogoDlg::OnProgress()
     if (!news.outcome) return;
     writing = false;
     ShowOutcome(*news.outcome);
-    const OutcomeShown shown = ShownAs(news.outcome->outcome);
-    if (shown.offersRetry) {
+    const NextWrite next = NextWriteAfter(news.outcome->outcome);
+    if (next.offered) {
         EnableWindow(Item(IDC_WRITE), TRUE);
         EnableWindow(Item(IDC_FIND_ECR), TRUE);
     }
-    if (shown.closesDialog) OnCancel();
+    asksZReport = next.asksZReport;
+    if (ShownAs(news.outcome->outcome).closesDialog) OnCancel();
 }
 
 void CSaveECRLogoDlg::OnCancel()

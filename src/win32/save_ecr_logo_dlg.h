@@ -3,7 +3,9 @@
 // line speed and the register's number, and presses "Записать"; the dialog hands the write to a
 // write session, whose news moves the progress bar and whose outcome is shown in a message box with
 // what to check (DialogMessage). A port that cannot be opened is named with the reason; after it,
-// a time-out or an incomplete write the button is enabled again for another try (ShownAs).
+// a time-out or an incomplete write the button is enabled again for another try; after a success
+// it writes the same logo again, to the register then chosen, once the Z-report question is
+// answered again (NextWriteAfter). Enter on a list does nothing.
 //
 // The session wakes the dialog from its own threads with the registered progress message, posted
 // (never sent); the dialog then reads the session's news. One write at a time. Every way of closing
@@ -38,7 +40,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
-    void OnOK() override { OnCancel(); }  // Enter on a list: the dialog has no OK button of its own
+    void OnOK() override {}  // Enter on a list: nothing (the dialog has no OK button of its own)
     void OnCancel() override;
 
 private:
@@ -53,6 +55,7 @@ private:
     WindowServices services;
     WriteOffer offer;
     bool writing = false;  // started, its outcome not yet shown
+    bool asksZReport = false;  // the next write asks the Z-report question first
     LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     HWND progressTarget = nullptr;  // the dialog's window, set before any write starts
     WriteSession session;           // after progressTarget, which it posts to

@@ -6,6 +6,7 @@
 
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
+#include "picture/turn_angle.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "settings/remembered_choices.h"
@@ -109,6 +110,7 @@ BOOL CVeliorDlg::OnInitDialog()
     preview.SetThreshold(kDefaultThreshold);
     ShowThreshold();
     ShowLogoSize();
+    ShowTurn();
 
     RestoreChoices();
 
@@ -117,7 +119,10 @@ BOOL CVeliorDlg::OnInitDialog()
         ShowLogoSize();
         if (startOutcome.result != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
     }
-    return TRUE;
+    // The first tab stop in the order on screen is the height trackbar; the window starts, as it
+    // always did, on "Выбрать рисунок".
+    SetFocus(Item(IDC_CHOOSE_PICTURE));
+    return FALSE;
 }
 
 bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
@@ -266,6 +271,12 @@ void CVeliorDlg::OnTurn()
 {
     preview.TurnClockwise();
     ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
+    ShowTurn();
+}
+
+void CVeliorDlg::ShowTurn()
+{
+    SetWindowTextW(Item(IDC_TURN_ANGLE), WideFromUtf8(TurnAngleText(preview.Preview().QuarterTurns())).c_str());
 }
 
 void CVeliorDlg::OnSaveLogo()
@@ -292,12 +303,13 @@ void CVeliorDlg::OnChoosePicture()
     const DecodeOutcome outcome = preview.LoadPicture(path, services.decode);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
+    ShowTurn();      // a new picture starts unturned
     if (outcome.result != PICTURE_DECODED) TellPictureRefused(outcome, path);
 }
 
 void CVeliorDlg::TellPictureRefused(const DecodeOutcome& outcome, const std::string& path)
 {
-    // A file that does not decode leaves the preview empty, and the user is told why.
+    // A file that cannot be used leaves the preview as it was, and the user is told why.
     services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(outcome, path)), MB_ICONWARNING | MB_OK);
 }
 
@@ -375,7 +387,10 @@ void CVeliorDlg::RestoreChoices()
 
     std::vector<ScreenArea> screens;
     EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&screens));
-    if (const std::optional<ScreenPoint> position = PositionOnScreens(remembered.windowPosition, screens))
+    RECT frame{};
+    GetWindowRect(Window(), &frame);
+    const WindowSize size{frame.right - frame.left, frame.bottom - frame.top};
+    if (const std::optional<ScreenPoint> position = PositionOnScreens(remembered.windowPosition, size, screens))
         SetWindowPos(Window(), nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

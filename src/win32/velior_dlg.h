@@ -8,13 +8,17 @@
 // is built from the preview, and after the Z-report question the write dialog runs with it. Every
 // trackbar notification, thumb tracking included, reaches the preview at once; the size trackbars
 // and the size box show the preview's size, which follows the other side while proportions are
-// kept, and the threshold's value stands beside its trackbar. A picture that does not decode is
-// named with the reason. The window opens centred on its screen and can be minimised; moved to a
-// screen of another DPI, it takes the size the system suggests. The system menu holds "Сохранить
+// kept, and the threshold's value stands beside its trackbar; the turn's angle stands under
+// "Повернуть", and a new picture starts unturned. A picture that cannot be used is named with the
+// reason and leaves the one loaded as it was. Tab reaches every control in the order on screen,
+// the arrow keys move within a radio group; Enter presses a focused push button and does nothing
+// elsewhere. The window opens centred on its screen and can be minimised; moved to a screen of
+// another DPI, it takes the size the system suggests. The system menu holds "Сохранить
 // логотип..." (the logo area as a PNG or BMP file) and the About box. Closing the window ends the program.
 // The model, the placement, the three check boxes, the halftone method, the folder of the last picture
 // chosen (where the open-file dialog starts) and the window's position, restored only onto a screen
-// that shows its title bar, are remembered between runs; the sliders, the turn and the picture are not.
+// that shows its title bar and kept whole on it, are remembered between runs; the sliders, the turn
+// and the picture are not.
 
 #include <string>
 
@@ -36,6 +40,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+    // Enter with no push button focused: nothing. It used to close the window, and the picture
+    // went with it.
+    void OnOK() override {}
 
 private:
     void OnSysCommand(WPARAM command, LPARAM lParam);
@@ -57,6 +64,8 @@ private:
     // The size trackbars and the size box to the preview's size, changing only what differs: each
     // change repaints its control, and a drag calls in here on every move.
     void ShowLogoSize();
+    // The turn's angle under "Повернуть".
+    void ShowTurn();
     LogoPlacement Placement() const;
     EcrModel Model() const;
     // The choices of the last run to the controls and through them to the preview.

@@ -25,4 +25,10 @@ std::string ZReportQuestion()
     return std::string(strings::kZReportWarning) + "\n" + strings::kZReportQuestion;
 }
 
+NextWrite NextWriteAfter(WriteOutcome outcome)
+{
+    if (outcome == WriteOutcome::SUCCEEDED) return {true, true};
+    return {ShownAs(outcome).offersRetry, false};
+}
+
 }  // namespace velior

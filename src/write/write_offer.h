@@ -1,7 +1,8 @@
 #pragma once
 // The gate before a write, the same in every front end: what the user has made (the preview, the
 // ECR model, the placement) becomes the write to offer (the command list and when to wake the
-// register), or the reason none is offered; and the Z-report question asked before it starts.
+// register), or the reason none is offered; the Z-report question asked before it starts; and
+// what the write dialog offers once it has ended.
 
 #include <optional>
 #include <string>
@@ -43,5 +44,17 @@ OfferedWrite OfferWrite(const LogoPreview& preview, EcrModel model, LogoPlacemen
 
 // The question before every write (the Z-report must be made first), its two lines joined by "\n".
 std::string ZReportQuestion();
+
+// What the write dialog offers once a write's outcome has been shown. After a success the same
+// logo can go to the next register (the one then chosen), whose Z-report must be made first, so
+// the question is asked again; a write that failed or ended incomplete is tried again on the same
+// register without it (ShownAs's offersRetry); after a stop the dialog closes.
+struct NextWrite {
+    bool offered;      // "Записать" and "Найти ЭККА" enabled again
+    bool asksZReport;  // the next write asks the Z-report question first
+
+    bool operator==(const NextWrite&) const = default;
+};
+NextWrite NextWriteAfter(WriteOutcome outcome);
 
 }  // namespace velior

@@ -98,7 +98,7 @@ TEST(LogoViewTest, UndecodableFileShowsNothing)
     view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
     view.LoadPicture(path);
 
-    EXPECT_TRUE(view.Preview().HasPicture());
+    EXPECT_FALSE(view.Preview().HasPicture());
     EXPECT_FALSE(view.Preview().HasBlackAndWhite());
     EXPECT_EQ(ExpectPaintedAsArea(view, 1), 0);
 }

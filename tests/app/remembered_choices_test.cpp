@@ -3,7 +3,7 @@
 // or another program might leave it (good, missing, out of range, of the wrong type, damaged),
 // against what the main window and the write dialog show; then a write through the window to the
 // simulated register, and a new window that opens where the first one left off; a failed write, a
-// register found, a store that cannot be written and a position off every screen.
+// register found, a store that cannot be written, a position off every screen and one partly off.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -291,6 +293,7 @@ TEST_F(RememberedTest, WhatAWindowChoseANewWindowShows)
 
     services.settings = &store;
     CVeliorDlg window(nullptr, services);
+    window.show();  // placed at its first showing, once it has its frame
     EXPECT_EQ(window.pos(), QPoint(37, 45));
     EXPECT_EQ(Child<QSlider>(window, "thresholdSlider")->value(), kDefaultThreshold);
     EXPECT_EQ(Child<QSlider>(window, "heightSlider")->value(), kLogoAreaHeight);
@@ -375,6 +378,26 @@ TEST_F(RememberedTest, APositionOffEveryScreenGivesTheDefaultPlacement)
     QTest::qWait(0);
     EXPECT_NE(window.pos(), QPoint(-5000, -5000));
     EXPECT_TRUE(window.screen()->availableGeometry().contains(window.pos()));
+}
+
+// A position whose title bar is on the screen but whose window would stand partly off it (saved at
+// another DPI, or on a larger screen): the window comes up whole on that screen, as near as it can.
+TEST_F(RememberedTest, APositionPartlyOffTheScreenKeepsTheWindowWhole)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint remembered(area.right() - 100, area.bottom() - 30);
+    WriteSettingsFile(QStringLiteral("[General]\nWindowX=%1\nWindowY=%2\n")
+                          .arg(remembered.x())
+                          .arg(remembered.y())
+                          .toUtf8());
+    QtSettingsStore store;
+    services.settings = &store;
+    CVeliorDlg window(nullptr, services);
+    window.show();
+    QTest::qWait(0);
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().bottomRight(), area.bottomRight());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The write dialog against the simulated register on a pseudo-terminal: a whole write, an
-// incomplete one, a silent register and another try, closing during a write (asked first), and a
-// port that cannot be opened; each outcome shown as the core says (ShownAs, DialogMessage).
+// The write dialog against the simulated register on a pseudo-terminal: a whole write and the next
+// register after it, an incomplete one, a silent register and another try, closing during a write
+// (asked first), Enter on a list, the tab order, and a port that cannot be opened; each outcome
+// shown as the core says (ShownAs, DialogMessage, NextWriteAfter).
 
 #include "app/save_ecr_logo_dlg.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -100,7 +102,9 @@ protected:
     std::unique_ptr<sim::SimulatedRegister> simulated;
 };
 
-TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
+// After the success the dialog stays open and ready for the next register: "Записать" asks the
+// Z-report question again ("No" writes nothing) and then writes to the register now chosen.
+TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegisterAfterTheQuestion)
 {
     sim::SimulatorOptions options;
     options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
@@ -123,8 +127,77 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarThenReportsSuccessAndStaysOpen)
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, kRegisterRecordLimit));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(write->isEnabled());
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*dialog, "findButton")->isEnabled());
     EXPECT_TRUE(PortReusable());
+
+    // The next register, number 03, on the same cable.
+    options.ecrNumber = "03";
+    StartRegister(options);
+    Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
+    const QString question = QString::fromStdString(ZReportQuestion());
+    prompts.answer = QMessageBox::No;
+    write->click();
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].icon, QMessageBox::Question);
+    EXPECT_EQ(prompts.messages[1].text, question);
+    EXPECT_EQ(prompts.messages[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(write->isEnabled());
+    QTest::qWait(100);
+    EXPECT_EQ(simulated->Snapshot().frames, 0) << "nothing written after No";
+
+    prompts.answer = QMessageBox::Yes;
+    write->click();
+    EXPECT_FALSE(write->isEnabled());
+    EXPECT_EQ(bar->value(), 0) << "the first write's full bar goes";
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 4; }, kWriteLimit));
+    EXPECT_EQ(prompts.messages[2].text, question);
+    EXPECT_EQ(prompts.messages[3].text, QString::fromUtf8(strings::kWriteSucceeded));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, kRegisterRecordLimit));
+    EXPECT_TRUE(write->isEnabled());
+}
+
+// Enter on a list does nothing, before a write and while one runs: no question, no stop.
+TEST_F(WriteDialogTest, EnterOnAListDoesNothing)
+{
+    StartRegister();
+    const WriteOffer offer = LogoWrite(5, EcrModel::QS480B);
+    auto dialog = OpenDialog(offer);
+    const auto pressEnterOnEachList = [&] {
+        for (const char* name : {"portList", "speedList", "ecrNumberList"}) {
+            auto* list = Child<QComboBox>(*dialog, name);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(dialog->isVisible()) << name;
+        }
+    };
+    pressEnterOnEachList();
+    EXPECT_TRUE(prompts.messages.empty());
+
+    auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+    Child<QPushButton>(*dialog, "writeButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 1; }, kWriteLimit));
+    pressEnterOnEachList();
+    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kWriteSucceeded));
+    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, kRegisterRecordLimit));
+}
+
+// Tab goes round the controls in the order on screen; the dialog starts on "Записать".
+TEST_F(WriteDialogTest, TabGoesRoundInTheOrderOnScreen)
+{
+    auto dialog = OpenDialog(LogoWrite(1, EcrModel::QS480A));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(*dialog, "writeButton"));
+    const std::vector<const char*> order{"closeButton", "portList", "speedList", "ecrNumberList", "findButton",
+                                         "writeButton"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(*dialog, name)) << name;
+    }
 }
 
 // A write that ends short, by an unanswered command or by a line lost before the end sequence (which
@@ -207,12 +280,6 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteAsksThenStopsFreesThePortAn
         {"close button", [](CSaveECRLogoDlg& d) { d.findChild<QPushButton*>("closeButton")->click(); }},
         {"Escape", [](CSaveECRLogoDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", [](CSaveECRLogoDlg& d) { d.close(); }},
-        {"Enter on a list",
-         [](CSaveECRLogoDlg& d) {
-             auto* list = d.findChild<QComboBox*>("speedList");
-             list->setFocus();
-             QTest::keyClick(list, Qt::Key_Return);
-         }},
     };
     StartRegister();
     for (const Case& c : cases) {

@@ -1,11 +1,13 @@
-// Takes screenshots of the Qt main window with a picture, of the write dialog, of the message of a
-// write that failed (into a silent simulated register on COM1, its journal under FOLDER/state), of
-// the main window with a photo-like scene in each halftone method, and with a white logo on a
-// transparent background under "Негатив", for a look by eye
+// Takes screenshots of the Qt main window with a picture, with the warning of a refused picture
+// over it (the picture still shown), with the focus on a radio button reached by Tab, of the write
+// dialog, of the message of a write that failed (into a silent simulated register on COM1, its
+// journal under FOLDER/state), of the main window with a photo-like scene in each halftone method,
+// and with a white logo on a transparent background under "Негатив", for a look by eye
 // (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
 // windows open on the user's store of remembered choices, as the program does at its start:
-//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, write.png, write-failed.png,
-//                                          halftone-METHOD.png (METHOD: none, fs, ...) and negative.png
+//   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, refused.png, tab-focus.png,
+//                                          write.png, write-failed.png, halftone-METHOD.png
+//                                          (METHOD: none, fs, ...) and negative.png
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
@@ -14,10 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +35,7 @@
 #include "picture/halftone_names.h"
 #include "picture/logo_area.h"
 #include "sim/simulated_register.h"
+#include "picture/picture_writers.h"
 #include "support/scene_picture.h"
 #include "write/write_offer.h"
 
@@ -105,6 +110,47 @@ int main(int argc, char** argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     if (!Shoot(window, folder.filePath(QStringLiteral("main.png")))) return 1;
+
+    // A picture refused (too large, by its header) after the turn: the logo, its size and its turn
+    // stay, with the warning over the window. The screen is taken, box and window together.
+    const QTemporaryDir refusedFolder;
+    const QString refusedPath = refusedFolder.filePath(QStringLiteral("huge.png"));
+    {
+        QFile huge(refusedPath);
+        if (!huge.open(QIODevice::WriteOnly)) return 1;
+        huge.write(velior::test::PngHeaderClaiming(40000, 40000));
+    }
+    window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
+    bool refusedShot = false;
+    QTimer refusedPoll;
+    QObject::connect(&refusedPoll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        refusedPoll.stop();
+        QTest::qWait(300);
+        const QRect around = window.frameGeometry().united(box->frameGeometry());
+        refusedShot = window.screen()
+                          ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                          .save(folder.filePath(QStringLiteral("refused.png")));
+        box->accept();
+    });
+    refusedPoll.start(100);
+    if (window.OpenStartPicture(QFile::encodeName(refusedPath).toStdString()).result != velior::PICTURE_TOO_LARGE) return 1;
+    if (!QTest::qWaitFor([&] { return !refusedPoll.isActive(); }, 5000) || !refusedShot) return 1;
+    window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
+
+    // The focus on the placement group's checked button, reached by Tab from "Авто".
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return 1;
+    auto* autoThreshold = window.findChild<QPushButton*>(QStringLiteral("autoThresholdButton"));
+    autoThreshold->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(autoThreshold, Qt::Key_Tab);
+    if (QApplication::focusWidget() == nullptr ||
+        QApplication::focusWidget()->objectName() != QStringLiteral("betweenReceipts"))
+        return 1;
+    if (!Shoot(window, folder.filePath(QStringLiteral("tab-focus.png")))) return 1;
 
     CSaveECRLogoDlg write(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
                                              velior::LogoPlacement::BETWEEN_RECEIPTS),

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the Qt windows on a virtual display (Xvfb), for a look by eye: OUT/main.png (the
-# main window with the sample logo), OUT/halftone-METHOD.png (a photo-like scene in each halftone
-# method), OUT/negative.png (a white logo on a transparent background under "Негатив"),
+# main window with the sample logo), OUT/refused.png (the warning of a refused picture over the
+# window, the logo still shown), OUT/tab-focus.png (the focus on a radio button reached by Tab),
+# OUT/halftone-METHOD.png (a photo-like scene in each halftone method), OUT/negative.png (a white
+# logo on a transparent background under "Негатив"),
 # OUT/write.png (the write dialog) and OUT/write-failed.png (the message of a write into a
 # silent simulated register, naming its journal), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
 # 192 DPI; the pictures are in device pixels). The windows remember their choices in OUT/settings

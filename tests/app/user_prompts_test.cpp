@@ -1,5 +1,6 @@
 // The open-file dialog lists files by the chosen filter's patterns, regardless of case, and the
-// all-files entry lists every file, also those without an extension.
+// all-files entry lists every file, also those without an extension; its dates are in the
+// window's language.
 
 #include "app/user_prompts.h"
 
@@ -7,6 +8,8 @@
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -76,6 +79,37 @@ TEST(OpenFileDialogTest, FiltersListByTheirPatternsRegardlessOfCase)
         EXPECT_TRUE(WaitUntil([&] { return Listed(*dialog, dir.path()) == expected[i]; }, 5s));
         EXPECT_EQ(Listed(*dialog, dir.path()), expected[i]);
     }
+}
+
+// The dates and sizes of the file list are in the window's language (QLocale's default, which the program
+// sets to Russian), not in the system's, which is English or C with LANG unset.
+TEST(OpenFileDialogTest, DatesAreInTheWindowsLanguage)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    const QDateTime modified(QDate(2026, 1, 4), QTime(18, 29, 26));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    const auto dialog = MakeOpenFileDialog(nullptr, {{QStringLiteral("Все файлы(*.*)"), {QStringLiteral("*")}}});
+    dialog->setDirectory(dir.path());
+    dialog->show();
+    QAbstractProxyModel* proxy = dialog->proxyModel();
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    ASSERT_TRUE(WaitUntil([&] { return Listed(*dialog, dir.path()).size() == 1; }, 5s));
+    constexpr int kDateColumn = 3;
+    const QModelIndex date = proxy->mapFromSource(files->index(path, kDateColumn));
+    EXPECT_EQ(date.data().toString(), QStringLiteral("04.01.2026 18:29"));
+    constexpr int kSizeColumn = 1;  // the decimal comma; the unit is Qt's own text
+    EXPECT_EQ(proxy->mapFromSource(files->index(path, kSizeColumn)).data().toString(), QStringLiteral("2,00 KiB"));
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The application object as the program starts it, in a C locale: Qt's own texts are Russian (the
-// Z-report question's buttons, the open-file dialog), message boxes are captioned with the
-// executable's name, and the picture named on the command line is open in the window. The velior
-// executable answers --version and --help without a display. The desktop entry hands velior the
-// file, for picture types the readers decode.
+// Z-report question's buttons, the open-file dialog), message boxes are captioned "Velior" (not
+// with the executable's name, which is the test's here), and the picture named on the command
+// line is open in the window. The velior executable answers --version and --help without a
+// display. The desktop entry hands velior the file, for picture types the readers decode.
 
 #include "app/velior_app.h"
 
@@ -164,13 +164,13 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               QString::fromStdString(DescribeDecodeResult({PICTURE_NOT_PICTURE, {}}, QFile::encodeName(path).toStdString())));
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("velior_app_test"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Velior"));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes[0].overVisibleWindow);
     EXPECT_TRUE(boxes[0].windowWithoutPicture);
 }
 
-TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheExecutablesName)
+TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheProgramsName)
 {
     CVeliorDlg window;
     window.show();
@@ -186,7 +186,7 @@ TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheExecutablesName)
                                                   box.button(QMessageBox::No)->click();
                                               });
     ASSERT_TRUE(asked);
-    EXPECT_EQ(caption, QStringLiteral("velior_app_test"));
+    EXPECT_EQ(caption, QStringLiteral("Velior"));
     EXPECT_EQ(buttons, (std::set<QString>{QStringLiteral("Да"), QStringLiteral("Нет")}));
 
     QString accept;

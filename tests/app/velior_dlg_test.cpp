@@ -1,7 +1,8 @@
 // The main window: start state, sliders and size box, the proportions check box, the logo's tools
 // (halftone list, centring, negative, automatic threshold, turning, saving the logo),
-// radio groups, the write command up to the write dialog, a whole write through the window to the
-// simulated register, closing, the About box.
+// radio groups, the tab order and the arrow keys, the write command up to the write dialog, a whole
+// write through the window to the simulated register, closing and Enter, a refused picture, the
+// About box.
 
 #include "app/velior_dlg.h"
 
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -36,6 +38,7 @@
 #include "picture/halftone_names.h"
 #include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
+#include "picture/picture_writers.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
 
@@ -227,7 +230,7 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
     };
     for (const Case& c :
          {Case{"keepProportionsBox", "Сохранять пропорции", units.Rect(154, 181, 72, 20), "sizeBox", "thresholdSlider"},
-          Case{"centredBox", "По центру", units.Rect(232, 8, 58, 12), "autoThresholdButton", "negativeBox"},
+          Case{"centredBox", "По центру", units.Rect(232, 8, 58, 12), "heightSlider", "negativeBox"},
           Case{"negativeBox", "Негатив", units.Rect(232, 24, 58, 12), "centredBox", "turnButton"}}) {
         SCOPED_TRACE(c.name);
         auto* check = Child<QCheckBox>(c.name);
@@ -505,40 +508,50 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
     EXPECT_GT(blackDots, 0);
 }
 
+// Escape, the close box and "Закрыть" close the window; Enter presses a focused push button and
+// does nothing on any other control (it used to close the window, and the picture with it).
 TEST_F(MainWindowTest, ClosingKeysAndButtons)
 {
+    const auto enterOn = [](const char* name) {
+        return [name](CVeliorDlg& w) {
+            auto* control = w.findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Return);
+            QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(CVeliorDlg&)> act;
         bool closes;
+        std::size_t messages;  // the write button pressed without a picture warns
     };
     const std::vector<Case> cases{
-        {"close button", [](CVeliorDlg& w) { w.findChild<QPushButton*>("closeButton")->click(); }, true},
-        {"Escape", [](CVeliorDlg& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
-        {"close box", [](CVeliorDlg& w) { w.close(); }, true},
-        {"Enter on a slider",
-         [](CVeliorDlg& w) {
-             auto* slider = w.findChild<QSlider*>("thresholdSlider");
-             slider->setFocus();
-             QTest::keyClick(slider, Qt::Key_Return);
-         },
-         true},
-        {"Enter on a focused push button presses it",
-         [](CVeliorDlg& w) {
-             auto* button = w.findChild<QPushButton*>("writeButton");
-             button->setFocus();
-             QTest::keyClick(button, Qt::Key_Return);
-         },
-         false},
+        {"close button", [](CVeliorDlg& w) { w.findChild<QPushButton*>("closeButton")->click(); }, true, 0},
+        {"Escape", [](CVeliorDlg& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true, 0},
+        {"close box", [](CVeliorDlg& w) { w.close(); }, true, 0},
+        {"Enter on the width slider", enterOn("widthSlider"), false, 0},
+        {"Enter on the threshold slider", enterOn("thresholdSlider"), false, 0},
+        {"Enter on the halftone list", enterOn("halftoneList"), false, 0},
+        {"Enter on the size box", enterOn("sizeBox"), false, 0},
+        {"Enter on a check box", enterOn("negativeBox"), false, 0},
+        {"Enter on a radio button", enterOn("modelB"), false, 0},
+        {"Enter on a focused push button presses it", enterOn("writeButton"), false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        LoadPicture();
+        prompts.answer = QMessageBox::No;
         prompts.messages.clear();
+        const LogoArea shown = Preview().Area();
         c.act(*window);
         EXPECT_EQ(window->isVisible(), !c.closes);
-        // The focused write button was pressed: without a picture it warns.
-        EXPECT_EQ(prompts.messages.size(), c.closes ? 0u : 1u);
+        EXPECT_EQ(prompts.messages.size(), c.messages);
+        if (!c.closes) {
+            EXPECT_EQ(Preview().Area(), shown);
+            EXPECT_FALSE(Child<QRadioButton>("modelB")->isChecked());
+        }
     }
 }
 
@@ -557,39 +570,144 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// The reason in the words velior-cli uses, a picture too large with its size; the preview empty,
-// nothing to write.
-TEST_F(MainWindowTest, PictureThatDoesNotDecodeIsNamedWithTheReason)
+// A picture that cannot be used, whether refused before its pixels are read (no such file, no
+// picture, too large, cut short) or while they are decoded (its data broken inside), is named with
+// the reason in velior-cli's words and leaves the loaded picture as it was: the preview's dots, the
+// size box, the turn, and the write button, which goes on to the Z-report question.
+TEST_F(MainWindowTest, RefusedPictureLeavesTheLoadedOneAsItWas)
 {
-    const QString notPicture = pictures.filePath(QStringLiteral("notes.png"));
-    QFile notes(notPicture);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("not a picture");
-    notes.close();
-    const QString tooLarge = QStringLiteral(VELIOR_TEST_DATA "/pictures/claims-20000x20000.png");
+    QImage good(300, 200, QImage::Format_RGB32);
+    good.fill(Qt::white);
+    for (int y = 20; y < 120; ++y)
+        for (int x = 10; x < 250; ++x) good.setPixel(x, y, qRgb(0, 0, 0));
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(good.save(&buffer, "PNG"));
+    }
+    constexpr qsizetype kSignatureAndHeader = 8 + 25;
     struct Case {
         const char* name;
-        QString path;
-        QString says;
+        QByteArray bytes;  // empty: no such file
+        DecodeResult result;
+        PictureExtent extent;
     };
-    for (const Case& c : {Case{"not a picture", notPicture, QStringLiteral("не является изображением известного формата")},
-                          Case{"too large", tooLarge,
-                               QStringLiteral("слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп")}}) {
+    const std::vector<Case> cases{
+        {"no such file", {}, PICTURE_MISSING, {}},
+        {"not a picture", "not a picture", PICTURE_NOT_PICTURE, {}},
+        {"too large", PngHeaderClaiming(40000, 40000), PICTURE_TOO_LARGE, {40000, 40000, 0}},
+        {"cut short", whole.left(whole.size() / 2), PICTURE_DAMAGED, {}},
+        {"broken inside",
+         whole.left(kSignatureAndHeader) + PngChunkWithCheck("IDAT", QByteArray(64, '\x5a')) +
+             PngChunkWithCheck("IEND", {}),
+         PICTURE_DAMAGED,
+         {}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SetUp();
+        ChoosePicture(good, QStringLiteral("good.png"));
+        Child<QSlider>("widthSlider")->setValue(150);
+        Child<QSlider>("heightSlider")->setValue(120);
+        Child<QPushButton>("turnButton")->click();
+        const LogoArea shown = Preview().Area();
+        const QString path = pictures.filePath(QStringLiteral("refused.png"));
+        QFile::remove(path);
+        if (!c.bytes.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
         prompts.messages.clear();
-        LoadPicture();
-        prompts.fileToChoose = c.path;
-
+        prompts.fileToChoose = path;
         Child<QPushButton>("chooseButton")->click();
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        const std::string path = QFile::encodeName(c.path).toStdString();
-        EXPECT_EQ(prompts.messages[0].text.toStdString(), DescribeDecodeResult(DecodePicture(path).Outcome(), path));
-        EXPECT_TRUE(prompts.messages[0].text.contains(c.says)) << prompts.messages[0].text.toStdString();
-        EXPECT_FALSE(Preview().HasBlackAndWhite());
-        EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
+        // A picture too large is named with its size, in velior-cli's words.
+        const std::string name = QFile::encodeName(path).toStdString();
+        EXPECT_EQ(prompts.messages[0].text.toStdString(), DescribeDecodeResult({c.result, c.extent}, name));
+        EXPECT_EQ(Preview().Area(), shown);
+        EXPECT_EQ(SizeText(), QStringLiteral("150:120"));
+        EXPECT_EQ(Preview().QuarterTurns(), 1);
+        EXPECT_EQ(Child<QLabel>("turnAngle")->text(), QStringLiteral("90°"));
+        prompts.answer = QMessageBox::No;
+        Child<QPushButton>("writeButton")->click();
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].text, QString::fromStdString(ZReportQuestion()));
     }
+}
+
+// "Повернуть" shows its angle under the button; a new picture starts unturned, upright as its
+// EXIF orientation says, while a refused one (above) keeps the turn.
+TEST_F(MainWindowTest, TurnShowsItsAngleAndANewPictureStartsUnturned)
+{
+    auto* angle = Child<QLabel>("turnAngle");
+    EXPECT_EQ(angle->text(), QStringLiteral("0°"));
+    EXPECT_EQ(angle->geometry(), DialogUnits(window->font()).Rect(232, 57, 58, 10));
+    ChoosePicture(Photo(), QStringLiteral("photo.png"));
+    for (const char* expected : {"90°", "180°", "270°", "0°", "90°", "180°"}) {
+        Child<QPushButton>("turnButton")->click();
+        EXPECT_EQ(angle->text(), QString::fromUtf8(expected));
+    }
+    EXPECT_EQ(Preview().QuarterTurns(), 2);
+
+    // Stored upside down and tagged so (EXIF orientation 3): shown upright, not turned further.
+    QImage upsideDown = Photo().mirrored(true, true);
+    ASSERT_TRUE(upsideDown.save(pictures.filePath(QStringLiteral("plain.jpg")), "JPEG", 100));
+    QFile plain(pictures.filePath(QStringLiteral("plain.jpg")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QFile tagged(pictures.filePath(QStringLiteral("tagged.jpg")));
+    ASSERT_TRUE(tagged.open(QIODevice::WriteOnly));
+    tagged.write(JpegWithExif(plain.readAll(), TiffBlock(3, true)));
+    tagged.close();
+    prompts.fileToChoose = tagged.fileName();
+    Child<QPushButton>("chooseButton")->click();
+    ASSERT_TRUE(Preview().HasBlackAndWhite());
+    EXPECT_EQ(Preview().QuarterTurns(), 0);
+    EXPECT_EQ(angle->text(), QStringLiteral("0°"));
+    EXPECT_EQ(Preview().Area(), LogoFromFile(QStringLiteral("tagged.jpg"), {}));
+}
+
+// Tab goes round every control in the order on screen, each radio group once (at its checked
+// button), and the arrow keys move within a group, checking the button they reach.
+TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGroup)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("chooseButton"));
+    const std::vector<const char*> order{"writeButton",     "closeButton",  "heightSlider",       "centredBox",
+                                         "negativeBox",     "turnButton",   "widthSlider",        "sizeBox",
+                                         "keepProportionsBox", "thresholdSlider", "halftoneList", "autoThresholdButton",
+                                         "betweenReceipts", "modelA",       "chooseButton"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(name)) << name;
+    }
+
+    struct Step {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    for (const Step& step : {Step{"betweenReceipts", Qt::Key_Down, "afterHeader"},
+                             Step{"afterHeader", Qt::Key_Down, "afterAdvertising"},
+                             Step{"modelA", Qt::Key_Down, "modelB"}}) {
+        SCOPED_TRACE(step.to);
+        Child<QWidget>(step.from)->setFocus();
+        QTest::keyClick(Child<QWidget>(step.from), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(step.to));
+        EXPECT_TRUE(Child<QRadioButton>(step.to)->isChecked());
+    }
+    EXPECT_FALSE(Child<QRadioButton>("betweenReceipts")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("modelA")->isChecked());
+    // Tab now reaches each group at its checked button.
+    Child<QWidget>("autoThresholdButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("afterAdvertising"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("modelB"));
 }
 
 TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)

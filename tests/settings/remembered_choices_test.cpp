@@ -205,10 +205,38 @@ TEST(WindowPosition, RestoredOnlyWhereItsTitleBarStartsOnAScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<ScreenPoint> placed = PositionOnScreens(c.position, screens);
+        // A window no larger than the grip: where restored, it stands where it was.
+        const std::optional<ScreenPoint> placed =
+            PositionOnScreens(c.position, {kTitleGripWidth, kTitleGripHeight}, screens);
         EXPECT_EQ(placed, c.restored ? c.position : std::nullopt);
     }
-    EXPECT_EQ(PositionOnScreens(ScreenPoint{100, 100}, {}), std::nullopt) << "no screen known";
+    EXPECT_EQ(PositionOnScreens(ScreenPoint{100, 100}, {10, 10}, {}), std::nullopt) << "no screen known";
+}
+
+// A 600 x 700 window whose title bar starts on a screen is moved just as far as keeps it whole on
+// that screen, never onto the other one; one larger than its screen keeps its corner on it.
+TEST(WindowPosition, KeptWholeOnTheScreenOfItsTitleBar)
+{
+    const std::vector<ScreenArea> screens{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+    struct Case {
+        const char* name;
+        ScreenPoint remembered;
+        WindowSize size;
+        ScreenPoint placed;
+    };
+    const std::vector<Case> cases = {
+        {"whole already", {100, 100}, {600, 700}, {100, 100}},
+        {"18 pixels below the first screen", {100, 358}, {600, 700}, {100, 340}},
+        {"past the second screen's right edge", {3000, 100}, {600, 700}, {2600, 100}},
+        {"past the first screen's right edge, not onto the second", {1800, 50}, {600, 700}, {1320, 50}},
+        {"past both far edges", {3100, 1000}, {600, 700}, {2600, 324}},
+        {"taller than its screen", {2000, 500}, {600, 1100}, {2000, 0}},
+        {"wider than its screen", {2500, 10}, {1400, 700}, {1920, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PositionOnScreens(c.remembered, c.size, screens), c.placed);
+    }
 }
 
 TEST(ChoicePositions, FindTheListsEntriesOfALine)

@@ -328,6 +328,28 @@ TEST_F(OnRememberingRegister, WhatAWindowChoseANewWindowShows)
     EXPECT_FALSE(dialog.Preview().Preview().HasPicture());
 }
 
+// A position whose title bar is on the screen but whose window would stand partly off it (saved at
+// another DPI): the window comes up whole on that screen, against its far corner.
+TEST_F(OnRememberingRegister, APositionPartlyOffTheScreenKeepsTheWindowWhole)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT& work = monitor.rcWork;
+    Store({Number(L"WindowX", static_cast<DWORD>(work.right - 100)),
+           Number(L"WindowY", static_cast<DWORD>(work.bottom - 18))});
+    velior::win32::RegistryStore store;
+    services.settings = &store;
+    velior::win32::CVeliorDlg dialog(services);
+    const HWND window = dialog.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(std::make_pair(frame.right, frame.bottom), std::make_pair(work.right, work.bottom));
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+}
+
 // A position off every screen (a screen since unplugged) gives the default placement: centred.
 TEST_F(OnRememberingRegister, APositionOffEveryScreenIsCentredInstead)
 {

@@ -1,9 +1,11 @@
-// Takes screenshots of the main window with a picture, of the write dialog, of the main window
-// with a photo-like scene in Floyd–Steinberg halftone, and with a white logo on a transparent
-// background under "Негатив", for a look by eye against the templates
+// Takes screenshots of the main window with a picture, with the warning of a refused picture over
+// it (the picture still shown), with the focus on a radio button reached by Tab, of the write
+// dialog, of the main window with a photo-like scene in Floyd–Steinberg halftone, and with a white
+// logo on a transparent background under "Негатив", for a look by eye against the templates
 // (tests/win32/screenshots.sh runs it under Wine on a virtual display). They open on the registry's
 // remembered choices, as velior.exe does at its start:
-//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, write.bmp, photo.bmp and negative.bmp
+//   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, refused.bmp, tab-focus.bmp,
+//                                         write.bmp, photo.bmp and negative.bmp
 //   velior_screenshots_win32.exe --write PORT SPEED NUMBER
 //                                         a run before: a logo written as QS-480B on the line given,
 //                                         through the windows, then the window closed
@@ -43,11 +45,9 @@ void Pump(DWORD milliseconds)
     }
 }
 
-// The window as the screen shows it, frame included, as a 24-bit BMP file.
-bool Capture(HWND window, const std::wstring& path)
+// What the screen shows in `box` as a 24-bit BMP file.
+bool CaptureArea(const RECT& box, const std::wstring& path)
 {
-    RECT box;
-    GetWindowRect(window, &box);
     const int width = box.right - box.left, height = box.bottom - box.top;
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
@@ -77,6 +77,32 @@ bool Capture(HWND window, const std::wstring& path)
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return out.good();
+}
+
+// The window as the screen shows it, frame included.
+bool Capture(HWND window, const std::wstring& path)
+{
+    RECT box;
+    GetWindowRect(window, &box);
+    return CaptureArea(box, path);
+}
+
+// Run from the message box's own modal loop: the main window with the box over it, then the box
+// closed.
+HWND boxOwner = nullptr;
+std::wstring boxShotPath;
+bool boxShot = false;
+
+void CALLBACK CaptureBoxOverWindow(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const HWND box = FindWindowW(L"#32770", L"Velior");
+    RECT window, over, both;
+    GetWindowRect(boxOwner, &window);
+    GetWindowRect(box, &over);
+    UnionRect(&both, &window, &over);
+    boxShot = box != nullptr && CaptureArea(both, boxShotPath);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 // Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
@@ -153,6 +179,27 @@ int wmain(int argc, wchar_t** argv)
     DragTrackbar(window, IDC_HEIGHT_SLIDER, 150);
     Pump(1500);
     bool ok = Capture(window, folder + L"\\main.bmp");
+
+    // A file refused after a turn: the logo, its size and its turn stay, with the system's warning
+    // box over the window.
+    Click(window, IDC_TURN);
+    boxOwner = window;
+    boxShotPath = folder + L"\\refused.bmp";
+    prompts.afterMessage = [](HWND owner, const ScriptedPrompts::Message& message) {
+        SetTimer(nullptr, 0, 1500, CaptureBoxOverWindow);
+        velior::win32::Prompts::Standard().ShowMessage(owner, message.text, message.type);
+    };
+    prompts.paths.push_back(L"C:\\заметки.txt");
+    Click(window, IDC_CHOOSE_PICTURE);
+    prompts.afterMessage = nullptr;
+    ok = boxShot && ok;
+    for (int turn = 0; turn < 3; ++turn) Click(window, IDC_TURN);
+
+    // The focus on the placement group's checked button, reached by Tab from "Авто".
+    FocusControl(window, IDC_AUTO_THRESHOLD);
+    ok = GetDlgCtrlID(PressKey(window, VK_TAB)) == IDC_BETWEEN_RECEIPTS && ok;
+    Pump(1500);
+    ok = Capture(window, folder + L"\\tab-focus.bmp") && ok;
 
     prompts.answers.push_back(IDYES);
     WithModalDialog(

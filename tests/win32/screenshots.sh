@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the Win32 windows under Wine on a virtual display (Xvfb), for a look by eye against
-# the dialog templates: main.png (the main window with a picture), write.png (the write dialog),
-# photo.png (the main window with a photo-like scene in Floyd–Steinberg halftone) and negative.png
-# (a white logo on a transparent background under "Негатив"),
+# the dialog templates: main.png (the main window with a picture), refused.png (the warning of a
+# refused picture over it, the picture still shown), tab-focus.png (the focus on a radio button
+# reached by Tab), write.png (the write dialog), photo.png (the main window with a photo-like scene
+# in Floyd–Steinberg halftone) and negative.png (a white logo on a transparent background under
+# "Негатив"),
 # at the screen DPI given (96 when absent; 192 doubles every size, as a 4K laptop screen does).
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI [LINUX_BUILD PORT SPEED NUMBER]]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
@@ -73,7 +75,7 @@ xvfb-run -a -s "-screen 0 2048x1536x24" bash -c '
   velior_wine_stop
   exit $status' "$here/../support/wine/wine_prefix.sh" "$ports" "$build/tests/win32/velior_screenshots_win32.exe" \
   "Z:${out//\//\\}" ${write[@]+"${write[@]}"}
-for shot in main write photo negative; do
+for shot in main refused tab-focus write photo negative; do
   python3 "$here/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"
   rm "$out/$shot.bmp"
 done

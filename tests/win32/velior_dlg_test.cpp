@@ -170,7 +170,7 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
          {154, 181, 226, 201},
          IDC_SIZE_BOX,
          IDC_THRESHOLD_SLIDER},
-        {"centred", IDC_CENTRED, "По центру", {232, 8, 290, 20}, IDC_AUTO_THRESHOLD, IDC_NEGATIVE},
+        {"centred", IDC_CENTRED, "По центру", {232, 8, 290, 20}, IDC_HEIGHT_SLIDER, IDC_NEGATIVE},
         {"negative", IDC_NEGATIVE, "Негатив", {232, 24, 290, 36}, IDC_CENTRED, IDC_TURN},
     };
     for (const Box& box : boxes) {
@@ -435,11 +435,10 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
     Click(window, IDC_CHOOSE_PICTURE);  // cancelled: no path scripted
     EXPECT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
 
+    const velior::LogoArea shown = dialog->Preview().Preview().Area();
     prompts.paths.push_back(L"C:\\not-a-picture.txt");
     Click(window, IDC_CHOOSE_PICTURE);
-    EXPECT_TRUE(dialog->Preview().Preview().HasPicture());
-    EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
-    EXPECT_EQ(dialog->Preview().Preview().Area(), velior::LogoArea(192, 200));
+    EXPECT_EQ(dialog->Preview().Preview().Area(), shown) << "the loaded picture stays";
     // Named with the reason, in velior-cli's words.
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
@@ -448,9 +447,9 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
 }
 
 // The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
-// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named,
+// dialog, reaches the preview dot for dot; a file that is not there is named and leaves it shown,
 // and one too large is named with its size.
-TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPicture)
+TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItShown)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -471,7 +470,7 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPic
     const std::string missing = folder.Utf8("нет такого.bmp");
     prompts.paths.push_back(velior::WideFromUtf8(missing));
     Click(window, IDC_CHOOSE_PICTURE);
-    EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
+    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
 
@@ -531,6 +530,90 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
         EXPECT_TRUE(shownOverVisibleWindow);
         EXPECT_EQ(dialog.Preview().Preview().Area(), velior::LogoArea(192, 200));
     }
+}
+
+// A picture that cannot be used, refused before its pixels (no picture) or while they are decoded
+// (broken inside: the old picture is read again), leaves the loaded one as it was: the preview's
+// dots, the size box, the turn and its angle, and the write button, which asks the Z-report
+// question. Only when the old picture's file is gone meanwhile does a broken one leave none.
+TEST_F(VeliorDlgTest, RefusedPictureLeavesTheLoadedOneAsItWas)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* path;
+        bool oldFileGone;
+        velior::DecodeResult result;
+    };
+    const Case cases[] = {
+        {"not a picture", L"C:\\notes.txt", false, velior::PICTURE_NOT_PICTURE},
+        {"broken inside", L"C:\\broken.png", false, velior::PICTURE_DAMAGED},
+        {"broken inside, the old file gone", L"C:\\broken.png", true, velior::PICTURE_DAMAGED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        shelf.PutBroken(L"C:\\broken.png");
+        LoadPicture();
+        DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
+        DragTrackbar(window, IDC_HEIGHT_SLIDER, 120);
+        Click(window, IDC_TURN);
+        const velior::LogoArea shown = dialog->Preview().Preview().Area();
+        if (c.oldFileGone) shelf.Remove(kPicturePath);
+        prompts.messages.clear();
+        prompts.paths.push_back(c.path);
+        Click(window, IDC_CHOOSE_PICTURE);
+
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
+                  velior::DescribeDecodeResult({c.result, {}}, velior::Utf8FromWide(c.path)));
+        EXPECT_EQ(SizeText(), L"150:120");
+        EXPECT_EQ(WindowText(GetDlgItem(window, IDC_TURN_ANGLE)), L"90°");
+        prompts.answers.push_back(IDNO);
+        Click(window, IDC_WRITE_TO_ECR);
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        if (c.oldFileGone) {
+            EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
+            EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), velior::strings::kNoPicture);
+            continue;
+        }
+        EXPECT_EQ(dialog->Preview().Preview().Area(), shown);
+        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), velior::ZReportQuestion());
+    }
+}
+
+// "Повернуть" shows its angle under the button; a new picture starts unturned.
+TEST_F(VeliorDlgTest, TurnShowsItsAngleAndANewPictureStartsUnturned)
+{
+    const HWND angle = GetDlgItem(window, IDC_TURN_ANGLE);
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(WindowText(angle), L"0°");
+    LoadPicture();
+    for (const wchar_t* expected : {L"90°", L"180°", L"270°", L"0°", L"90°"}) {
+        Click(window, IDC_TURN);
+        EXPECT_EQ(WindowText(angle), expected);
+    }
+    shelf.Put(L"C:\\next.bmp", BandedPicture(120, 90));
+    prompts.paths.push_back(L"C:\\next.bmp");
+    Click(window, IDC_CHOOSE_PICTURE);
+    EXPECT_EQ(dialog->Preview().Preview().QuarterTurns(), 0);
+    EXPECT_EQ(WindowText(angle), L"0°");
+    EXPECT_EQ(dialog->Preview().Preview().Area(),
+              velior::DrawLogoArea(BandedPicture(120, 90), 192, 200, velior::kDefaultThreshold));
+}
+
+// The program's message boxes are captioned "Velior", whatever the executable is called (this
+// test's is velior_dlg_win32_test.exe).
+TEST_F(VeliorDlgTest, MessageBoxesAreCaptionedVelior)
+{
+    bool shown = false;
+    ASSERT_TRUE(WithModalDialog(
+        L"Velior",
+        [&](HWND box) {
+            shown = WindowText(box) == L"Velior";
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        [&] { Prompts::Standard().ShowMessage(window, L"Проверка", MB_ICONINFORMATION | MB_OK); }));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(VeliorDlgTest, WriteWithoutPictureWarnsByStringAndAsksNothingMore)

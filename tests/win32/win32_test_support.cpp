@@ -46,10 +46,22 @@ void PictureShelf::Put(const std::wstring& path, Raster picture)
     pictures[Utf8FromWide(path)] = std::move(picture);
 }
 
-DecodedPicture PictureShelf::Decode(const std::string& path) const
+void PictureShelf::PutBroken(const std::wstring& path)
+{
+    pictures[Utf8FromWide(path)] = Raster();
+}
+
+void PictureShelf::Remove(const std::wstring& path)
+{
+    pictures.erase(Utf8FromWide(path));
+}
+
+DecodedPicture PictureShelf::Decode(const std::string& path, const std::function<void()>& beforePixels) const
 {
     const auto found = pictures.find(path);
     if (found == pictures.end()) return {PICTURE_NOT_PICTURE, {}};
+    if (beforePixels) beforePixels();
+    if (found->second.Empty()) return {PICTURE_DAMAGED, {}};
     return {PICTURE_DECODED, found->second};
 }
 
@@ -109,6 +121,44 @@ void DragTrackbar(HWND dialog, int id, int position)
 void Click(HWND dialog, int id)
 {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+namespace {
+
+void Activate(HWND dialog)
+{
+    if (GetActiveWindow() != dialog) SetActiveWindow(dialog);
+}
+
+}  // namespace
+
+HWND FocusControl(HWND dialog, int id)
+{
+    Activate(dialog);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+    return GetFocus();
+}
+
+HWND PressKey(HWND dialog, UINT key)
+{
+    Activate(dialog);
+    for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG press{GetFocus(), message, key, 0, 0, {}};
+        if (!IsDialogMessageW(dialog, &press)) {
+            TranslateMessage(&press);
+            DispatchMessageW(&press);
+        }
+        if (!IsWindow(dialog)) return nullptr;
+    }
+    // What the dialog posted to itself on the way (a button's click, the radio buttons' checks).
+    MSG posted;
+    while (PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsWindow(dialog) || !IsDialogMessageW(dialog, &posted)) {
+            TranslateMessage(&posted);
+            DispatchMessageW(&posted);
+        }
+    }
+    return GetFocus();
 }
 
 void SelectListItem(HWND dialog, int id, int index)

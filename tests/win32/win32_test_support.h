@@ -45,18 +45,24 @@ private:
     std::wstring NextPath(const std::wstring& filter);
 };
 
-// Pictures by path, made by the test; any other path is no picture. Decode is a window's DecodeFile.
+// Pictures by path, made by the test; any other path is no picture, refused before its pixels.
+// Decode is a window's DecodeFile.
 class PictureShelf {
 public:
     void Put(const std::wstring& path, Raster picture);
-    DecodedPicture Decode(const std::string& path) const;
+    // A file refused only once its pixels are being decoded (its data broken inside).
+    void PutBroken(const std::wstring& path);
+    void Remove(const std::wstring& path);
+    DecodedPicture Decode(const std::string& path, const std::function<void()>& beforePixels) const;
     win32::DecodeFile Decoder() const
     {
-        return [this](const std::string& path) { return Decode(path); };
+        return [this](const std::string& path, const std::function<void()>& beforePixels) {
+            return Decode(path, beforePixels);
+        };
     }
 
 private:
-    std::map<std::string, Raster> pictures;  // by UTF-8 path
+    std::map<std::string, Raster> pictures;  // by UTF-8 path; an empty raster for a broken file
 };
 
 // A picture of grey bands and a black frame, w x h: thresholds and sizes change its dots.
@@ -69,6 +75,13 @@ using win32::WindowText;
 // Moves a trackbar as a user's drag does: the position, then the parent's notification.
 void DragTrackbar(HWND dialog, int id, int position);
 void Click(HWND dialog, int id);
+// The focus to a control as the dialog manager gives it (a push button becomes the default one).
+// A test program running beside this one may take the desktop's activation, and an inactive
+// dialog has no focus at all: the dialog is activated first. Both return the control with the focus.
+HWND FocusControl(HWND dialog, int id);
+// A key pressed and let go on the control with the focus, through the dialog's own keyboard
+// handling (IsDialogMessage), as the program's message loop passes it.
+HWND PressKey(HWND dialog, UINT key);
 // Chooses an item of a drop-down list as a user does: the selection, then the parent's notification.
 void SelectListItem(HWND dialog, int id, int index);
 

@@ -22,6 +22,7 @@
 #include "win32/prompts.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
+#include "write/write_offer.h"
 
 namespace {
 
@@ -127,6 +128,62 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
               std::string::npos)
         << said;
     EXPECT_NE(said.find(art), std::string::npos) << "expected:\n" << art << "the register printed:\n" << said;
+}
+
+// After a success the dialog stays ready for the next register: "Записать" and "Найти ЭККА" are
+// enabled, and "Записать" asks the Z-report question again ("No" writes nothing) before it writes.
+HWND succeededDialog = nullptr;
+bool buttonsEnabledAfterSuccess = false;
+std::size_t messagesAfterNo = 0;
+ScriptedPrompts* seenPrompts = nullptr;
+
+void CALLBACK WriteAgain(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    buttonsEnabledAfterSuccess = IsWindowEnabled(GetDlgItem(succeededDialog, IDC_WRITE)) &&
+                                 IsWindowEnabled(GetDlgItem(succeededDialog, IDC_FIND_ECR));
+    Click(succeededDialog, IDC_WRITE);  // answered "No"
+    messagesAfterNo = seenPrompts->messages.size();
+    Click(succeededDialog, IDC_WRITE);  // answered "Yes": the second write starts
+}
+
+void CALLBACK CloseDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    PostMessageW(succeededDialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(OnRegister, AfterASuccessTheDialogWritesAgainOnceTheZReportQuestionIsAnswered)
+{
+    seenPrompts = &prompts;
+    prompts.answers = {IDYES, IDOK, IDNO, IDYES};  // the window's question, the success, the dialog's two
+    int successes = 0;
+    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
+        if (message.text != Prompts::LoadText(IDS_WRITE_SUCCEEDED)) return;
+        succeededDialog = owner;
+        SetTimer(nullptr, 0, 0, ++successes == 1 ? WriteAgain : CloseDialog);
+    };
+    ASSERT_TRUE(WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(port.c_str()));
+            Click(write, IDC_WRITE);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); }));
+    const std::wstring question = velior::WideFromUtf8(velior::ZReportQuestion());
+    std::string said;
+    for (const ScriptedPrompts::Message& message : prompts.messages) said += velior::Utf8FromWide(message.text) + "\n";
+    ASSERT_EQ(prompts.messages.size(), 5u) << said;
+    EXPECT_TRUE(buttonsEnabledAfterSuccess);
+    EXPECT_EQ(messagesAfterNo, 3u) << "No: nothing written, nothing more said";
+    for (const std::size_t asked : {0u, 2u, 3u}) {
+        EXPECT_EQ(prompts.messages[asked].text, question) << asked;
+        EXPECT_EQ(prompts.messages[asked].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO)) << asked;
+    }
+    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
+    EXPECT_EQ(prompts.messages[4].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
+    EXPECT_EQ(successes, 2);
 }
 
 using OnSilentRegister = RegisterTest;

@@ -142,6 +142,29 @@ TEST(OutcomeShown, EveryOutcomeHasItsIconDialogExitCodeAndKey)
     }
 }
 
+// After a success the dialog offers the next register, behind the Z-report question; after a
+// failure another try without it; after a stop nothing, as the dialog closes.
+TEST(NextWrite, ASuccessOffersTheNextRegisterAfterTheZReportQuestion)
+{
+    struct Case {
+        const char* name;
+        WriteOutcome outcome;
+        NextWrite next;
+    };
+    const Case cases[] = {
+        {"succeeded", WriteOutcome::SUCCEEDED, {true, true}},
+        {"incomplete", WriteOutcome::UNANSWERED, {true, false}},
+        {"line lost", WriteOutcome::LINK_LOST, {true, false}},
+        {"timed out", WriteOutcome::TIMED_OUT, {true, false}},
+        {"not opened", WriteOutcome::NOT_OPENED, {true, false}},
+        {"stopped", WriteOutcome::STOPPED, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NextWriteAfter(c.outcome), c.next);
+    }
+}
+
 TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
 {
     struct Case {
