@@ -10,10 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "picture/file_end.h"
 #include "picture/picture_limits.h"
 #include "picture/raster.h"
 
 namespace velior {
+
+class ReadOnlyFile;
 
 enum DecodeResult : int {
     PICTURE_DECODED = 0,
@@ -22,17 +25,20 @@ enum DecodeResult : int {
     PICTURE_EMPTY = 3,           // 0 bytes
     PICTURE_NOT_PICTURE = 4,     // no decoder of the platform takes its format
     PICTURE_DAMAGED = 5,         // recognised, but broken or cut short
-    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels
+    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels, or a decoding above kMaxDecodeBytes
     PICTURE_FILE_TOO_LARGE = 7,  // more bytes than kMaxPictureFileBytes
     PICTURE_TEXT_TOO_LARGE = 8,  // an SVG whose text passes kMaxSvgTextBytes
     PICTURE_NO_FONTS = 9,        // an SVG, and no fonts to be had for its text
+    PICTURE_CHANGED = 10,        // the file changed (its size or time) while it was read
 };
 
-// What was found too large, for the message: the picture's sides, or the file's bytes.
+// What was found too large, for the message: the picture's sides, the file's bytes, or the
+// memory its decoding would take (beside the sides).
 struct PictureExtent {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t fileBytes = 0;
+    std::uint64_t decodeBytes = 0;
 };
 
 struct DecodedPicture {
@@ -47,6 +53,10 @@ struct DecodedPicture {
 };
 
 DecodedPicture DecodePicture(const std::string& path);
+// The same for a file already open, read through read (the file's ReadAt; a test's reader may
+// change the file on disk on the way). A file whose size or time changed while it was read is
+// PICTURE_CHANGED, whatever its bytes gave.
+DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& read);
 
 // What went wrong, in Russian, naming the file; for a user's message. With the extent, a picture
 // or file too large is named with its size beside the limit.
