@@ -57,6 +57,7 @@ velior::DecodeResult CLogoView::LoadPicture(const std::string& systemPath)
     // The old picture goes before the new one is decoded: one picture in memory at a time.
     preview.DropPicture();
     velior::DecodedPicture picture = velior::DecodePicture(systemPath);
+    loadedExtent = picture.extent;
     preview.LoadPicture(std::move(picture.raster));
     update();
     return picture.result;

@@ -24,6 +24,8 @@ public:
     velior::DecodeResult LoadPicture(const QString& path);
     // The same for a name as the system's bytes, which need not be UTF-8 (a command line's).
     velior::DecodeResult LoadPicture(const std::string& systemPath);
+    // What the last load found too large (sides, bytes), for the refusal's message.
+    const velior::PictureExtent& LoadedExtent() const { return loadedExtent; }
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its slider moves; while proportions are kept, the other follows (LogoPreview).
     void SetLogoWidth(int width);
@@ -46,4 +48,5 @@ protected:
 
 private:
     velior::LogoPreview preview;
+    velior::PictureExtent loadedExtent;
 };

@@ -327,7 +327,7 @@ void CVeliorDlg::LoadChosenPicture(const QString& path)
 
 void CVeliorDlg::TellPictureRefused(velior::DecodeResult result, const std::string& systemPath)
 {
-    const std::string reason = velior::DescribeDecodeResult(result, systemPath);
+    const std::string reason = velior::DescribeDecodeResult(result, systemPath, preview->LoadedExtent());
     services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(reason));
 }
 

@@ -64,6 +64,7 @@ DecodeResult CLogoView::LoadPicture(const std::string& path, const DecodeFile& d
 {
     preview.DropPicture();
     DecodedPicture decoded = decode(path);
+    loadedExtent = decoded.extent;
     preview.LoadPicture(std::move(decoded.raster));
     Repaint();
     return decoded.result;

@@ -31,6 +31,8 @@ public:
     // The old picture goes before the new one is decoded: one picture in memory at a time. A file
     // that does not decode leaves a picture without an image: nothing shown, nothing to write.
     DecodeResult LoadPicture(const std::string& path, const DecodeFile& decode);
+    // What the last load found too large (sides, bytes), for the refusal's message.
+    const PictureExtent& LoadedExtent() const { return loadedExtent; }
     void SetLogoSize(int width, int height);  // dots: 0 to 192 and 0 to 200
     // One side as its trackbar moves; while proportions are kept, the other follows (LogoPreview).
     void SetLogoWidth(int width);
@@ -59,6 +61,7 @@ private:
     HWND control = nullptr;
     WNDPROC staticProcedure = nullptr;  // the control's own, which gets every other message
     LogoPreview preview;
+    PictureExtent loadedExtent;
 };
 
 }  // namespace velior::win32

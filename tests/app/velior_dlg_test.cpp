@@ -35,6 +35,7 @@
 #include "app/scripted_prompts.h"
 #include "picture/halftone_names.h"
 #include "picture/picture_filters.h"
+#include "picture/hostile_pictures.h"
 #include "picture/picture_logo.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
@@ -557,25 +558,42 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// The reason in the words velior-cli uses; the preview empty, nothing to write.
+// The reason in the words velior-cli uses, with the figures of a picture too large; the preview
+// empty, nothing to write.
 TEST_F(MainWindowTest, PictureThatDoesNotDecodeIsNamedWithTheReason)
 {
-    LoadPicture();
-    const QString path = pictures.filePath(QStringLiteral("notes.png"));
-    QFile notes(path);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("not a picture");
-    notes.close();
-    prompts.fileToChoose = path;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"not a picture", "notes.png", "not a picture", "известного формата"},
+        {"a JPEG whose decoding takes too much memory", "coefficients.jpg",
+         test::hostile::JpegWhole(12000, 12000, true), "на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPicture();
+        prompts.messages.clear();
+        const QString path = pictures.filePath(QString::fromLatin1(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        file.close();
+        prompts.fileToChoose = path;
 
-    Child<QPushButton>("chooseButton")->click();
+        Child<QPushButton>("chooseButton")->click();
 
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(prompts.messages[0].text.toStdString(),
-              DescribeDecodeResult(PICTURE_NOT_PICTURE, QFile::encodeName(path).toStdString()));
-    EXPECT_FALSE(Preview().HasBlackAndWhite());
-    EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+        const std::string text = prompts.messages[0].text.toStdString();
+        EXPECT_NE(text.find("«" + QFile::encodeName(path).toStdString() + "»"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_FALSE(Preview().HasBlackAndWhite());
+        EXPECT_EQ(Preview().Area(), LogoArea(192, 200));
+    }
 }
 
 TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "picture/command_list.h"
 #include "picture/dither.h"
 #include "picture/halftone_names.h"
+#include "picture/hostile_pictures.h"
 #include "picture/picture_logo.h"
 #include "picture/preview_fit.h"
 #include "platform/text_win32.h"
@@ -448,7 +450,8 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
 }
 
 // The program's own decoder behind the window: a BMP file with a Cyrillic name, chosen in the file
-// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named.
+// dialog, reaches the preview dot for dot; a file that is not there leaves no picture and is named,
+// and so is one too large, with its figures.
 TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPicture)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -473,6 +476,19 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesNoPic
     EXPECT_FALSE(dialog.Preview().Preview().HasBlackAndWhite());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult(velior::PICTURE_MISSING, missing));
+
+    // A picture too large is named with its figures, as velior-cli names it.
+    const std::string large = folder.Utf8("coefficients.jpg");
+    {
+        const std::string bytes = velior::test::hostile::JpegWhole(12000, 12000, true);
+        std::ofstream(folder.PathOf("coefficients.jpg"), std::ios::binary).write(bytes.data(),
+                                                                                 static_cast<std::streamsize>(bytes.size()));
+    }
+    prompts.paths.push_back(velior::WideFromUtf8(large));
+    Click(window, IDC_CHOOSE_PICTURE);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_THAT(velior::Utf8FromWide(prompts.messages[1].text),
+                ::testing::HasSubstr("12000 x 12000 точек, на его чтение нужно 1648 МБ памяти"));
 }
 
 // The picture of the command line is open as the window comes up; one that does not decode is
