@@ -229,6 +229,13 @@ def icc_adobe_rgb():
     return header + table + body
 
 
+def jpeg_with_profile(pixels, profile):
+    with tempfile.NamedTemporaryFile(suffix=".icc") as icc:
+        icc.write(profile)
+        icc.flush()
+        return jpeg(pixels, "-sample", "1x1", "-icc", icc.name)
+
+
 STORED_COLOURS = [(200, 100, 50), (30, 160, 90), (120, 120, 240)]
 
 
@@ -260,6 +267,7 @@ def main():
         "photo-djpeg.ppm": djpeg(photo_jpeg),
         "alpha.png": png_rgba([[(0x10, 0x20, 0x30, 0x00), (0xFF, 0x80, 0x40, 0x80), (0, 0, 0, 0xFF), (0, 0, 0, 0)]]),
         "adobe-rgb.png": png_rgb(blocks, iccp),
+        "adobe-rgb.jpg": jpeg_with_profile(blocks, icc_adobe_rgb()),
         "claims-20000x20000.png": png(20000, 20000, 8, 6, []),
         # A shop's name: drawn with the system's fonts, the left half of the area stays black.
         "shop-name.svg": b'<svg xmlns="http://www.w3.org/2000/svg" width="192" height="200">'

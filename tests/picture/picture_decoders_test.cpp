@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -128,9 +129,10 @@ TEST_F(PictureDecodersTest, ExifOrientationIsCarried)
               DrawLogoArea(upright, kPatternHeight, kPatternWidth, kThreshold));
 }
 
-// Adobe RGB's colours are converted to sRGB: the expected values are Adobe RGB's primaries taken
-// to sRGB's by their matrix, through the gamma of 2.2 and sRGB's curve, within a colour management
-// system's rounding.
+// Adobe RGB's colours are converted to sRGB, from a PNG's profile and from a JPEG's (which our
+// own JPEG decoder hands to the platform): the expected values are Adobe RGB's primaries taken to
+// sRGB's by their matrix, through the gamma of 2.2 and sRGB's curve, within a colour management
+// system's rounding (and the JPEG's).
 TEST_F(PictureDecodersTest, EmbeddedColourProfileIsConvertedToSrgb)
 {
     constexpr int kTolerance = 2;
@@ -143,22 +145,32 @@ TEST_F(PictureDecodersTest, EmbeddedColourProfileIsConvertedToSrgb)
         {0xFF1EA05A, 0xFF00A155},
         {0xFF7878F0, 0xFF7979F4},
     };
-    const DecodedPicture decoded = DecodePicture(Fixture("adobe-rgb.png"));
-    ASSERT_EQ(decoded.result, PICTURE_DECODED);
-    auto blockPixel = [&](std::size_t i) {
-        return decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
-    };
-    bool unchanged = true;
-    for (std::size_t i = 0; i < blocks.size(); ++i) unchanged = unchanged && blockPixel(i) == blocks[i].stored;
-    if (unchanged && test::WineVersion())
-        GTEST_SKIP() << "Wine's WIC finds the embedded profile, but its colour transform changes nothing";
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Argb got = blockPixel(i);
-        for (int shift : {24, 16, 8, 0}) {
-            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((blocks[i].inSrgb >> shift) & 0xFF),
-                        kTolerance)
-                << "channel at bit " << shift;
+    for (const char* name : {"adobe-rgb.png", "adobe-rgb.jpg"}) {
+        SCOPED_TRACE(name);
+        const DecodedPicture decoded = DecodePicture(Fixture(name));
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        auto blockPixel = [&](std::size_t i) {
+            return decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
+        };
+        auto near = [&](Argb got, Argb expected) {
+            for (int shift : {24, 16, 8, 0})
+                if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+                    kTolerance)
+                    return false;
+            return true;
+        };
+        bool unchanged = true;
+        for (std::size_t i = 0; i < blocks.size(); ++i) unchanged = unchanged && near(blockPixel(i), blocks[i].stored);
+        if (unchanged && test::WineVersion())
+            GTEST_SKIP() << "Wine's WIC finds the embedded profile, but its colour transform changes nothing";
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Argb got = blockPixel(i);
+            for (int shift : {24, 16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((blocks[i].inSrgb >> shift) & 0xFF), kTolerance)
+                    << "channel at bit " << shift;
+            }
         }
     }
 }
