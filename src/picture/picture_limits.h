@@ -34,8 +34,9 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height);
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height);
 
 // What one decoding may take at most, the decoded picture included, estimated from the file's
-// header before the decoder allocates: with the program's own 100 MB or so, no picture makes it
-// take more than 1 GB.
+// header before the decoder allocates. Beside it the program takes about 20 MB of its own, and the
+// logo's reduced copy for halftones a tenth of the picture at most: no picture makes it take more
+// than 1 GB.
 inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{896} << 20;
 
 // A JPEG's frame as its header gives it: the sides, each component's sampling factors (1 to 4),

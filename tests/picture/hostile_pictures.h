@@ -223,7 +223,7 @@ inline std::vector<HostilePicture> HostilePictures()
          "4294967295 x 4294967295 точек"},
         {"progressive CMYK JPEG, 16384 x 16384", "bomb.jpg", JpegStart(16384, 16384, true), 0, PICTURE_TOO_LARGE,
          tooLarge},
-        {"3 KB progressive CMYK JPEG, 12000 x 12000, within the pixels", "coefficients.jpg",
+        {"progressive CMYK JPEG, 12000 x 12000, 3 KB", "coefficients.jpg",
          JpegWhole(12000, 12000, true), 0, PICTURE_TOO_LARGE,
          "12000 x 12000 точек, на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"},
         {"GIF, 65535 x 65535", "bomb.gif", GifStart(65535, 65535), 0, PICTURE_TOO_LARGE, "65535 x 65535 точек"},
