@@ -1,10 +1,11 @@
 // The JPEG decoder on any file: its header, the estimate of its decoding's memory, and the
 // decoding itself with its refusals of damaged data.
 
+#include "picture/jpeg_decoder.h"
+
 #include <vector>
 
 #include "fuzz_input.h"
-#include "picture/jpeg_decoder.h"
 #include "picture/picture_limits.h"
 
 namespace {

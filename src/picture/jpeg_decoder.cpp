@@ -48,10 +48,7 @@ struct JpegDecoder::State {
         std::jmp_buf back;
     };
 
-    static void OnError(j_common_ptr info)
-    {
-        std::longjmp(reinterpret_cast<Errors*>(info->err)->back, 1);
-    }
+    static void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->back, 1); }
 
     static void OnMessage(j_common_ptr info, int level)
     {

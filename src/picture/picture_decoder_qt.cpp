@@ -1,6 +1,7 @@
 // Decoding with the Qt image readers: every format the installed readers take (BMP, GIF, PNG,
-// TIFF, WebP, ...), and JPEG with our own libjpeg-turbo decoder (jpeg_decoder.h). The decoded image is not copied: conversions happen in its own memory where
-// the formats allow, and the Raster keeps it.
+// TIFF, WebP, ...), and JPEG with our own libjpeg-turbo decoder (jpeg_decoder.h). The decoded
+// image is not copied: conversions happen in its own memory where the formats allow, and the
+// Raster keeps it.
 
 #include <QBuffer>
 #include <QColorSpace>

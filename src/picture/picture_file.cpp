@@ -126,8 +126,7 @@ std::string DescribeDecodeResult(DecodeResult result, const std::string& path, c
                 return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
                        std::to_string(extent.height) + " точек, на его чтение нужно " +
                        std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
-                       " МБ памяти, а можно не больше " +
-                       std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
+                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
             if (extent.width == 0 || extent.height == 0)
                 return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
             return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +

@@ -36,7 +36,7 @@ private:
     Status status = MISSING;
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // the modification time when opened, in the system's own units
-    std::intptr_t file = -1;  // a descriptor on Linux, a HANDLE on Windows; -1 when not open
+    std::intptr_t file = -1;    // a descriptor on Linux, a HANDLE on Windows; -1 when not open
 };
 
 }  // namespace velior

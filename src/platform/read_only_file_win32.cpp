@@ -19,7 +19,8 @@ bool SizeAndTime(HANDLE handle, std::uint64_t& size, std::int64_t& modified)
     FILETIME written{};
     if (!GetFileSizeEx(handle, &bytes) || !GetFileTime(handle, nullptr, nullptr, &written)) return false;
     size = static_cast<std::uint64_t>(bytes.QuadPart);
-    modified = static_cast<std::int64_t>(static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime);
+    modified =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime);
     return true;
 }
 

@@ -298,7 +298,8 @@ void CVeliorDlg::OnChoosePicture()
 void CVeliorDlg::TellPictureRefused(DecodeResult result, const std::string& path)
 {
     // A file that does not decode leaves the preview empty, and the user is told why.
-    services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path, preview.LoadedExtent())), MB_ICONWARNING | MB_OK);
+    services.prompts->ShowMessage(Window(), WideFromUtf8(DescribeDecodeResult(result, path, preview.LoadedExtent())),
+                                  MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnDpiChanged(const RECT& suggested)

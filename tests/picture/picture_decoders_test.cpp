@@ -189,7 +189,8 @@ TEST_F(PictureDecodersTest, JpegGivesTheReferenceDecodersPixels)
     int differing = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
-            const auto* rgb = reinterpret_cast<const std::uint8_t*>(reference.data()) + header.size() + (y * 64 + x) * 3;
+            const auto* rgb =
+                reinterpret_cast<const std::uint8_t*>(reference.data()) + header.size() + (y * 64 + x) * 3;
             const Argb expected = 0xFF000000u | Argb{rgb[0]} << 16 | Argb{rgb[1]} << 8 | rgb[2];
             differing += decoded.raster.Pixel(x, y) != expected ? 1 : 0;
         }
@@ -254,7 +255,8 @@ TEST_F(PictureDecodersTest, FileChangedWhileReadIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(std::string("changing-") + (c.bytes == png ? "picture.png" : "photo.jpg"), c.bytes);
+        const std::string path =
+            Write(std::string("changing-") + (c.bytes == png ? "picture.png" : "photo.jpg"), c.bytes);
         const ReadOnlyFile file(path);
         ASSERT_EQ(file.GetStatus(), ReadOnlyFile::OPENED);
         int reads = 0;
