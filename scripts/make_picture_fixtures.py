@@ -3,11 +3,13 @@
 black and white 8 x 8 blocks in every format and flavour the decoders must read alike, plus a few
 files for single cases (straight alpha, an EXIF orientation, a colour profile, a size claim, a GIF
 whose first frame covers part of its screen).
-Standard library only, and cjpeg (Debian libjpeg-turbo-progs) for the JPEG files.
+Standard library only, and cjpeg and djpeg (Debian libjpeg-turbo-progs) for the JPEG files and the
+reference decoding of the photo.
 
     scripts/make_picture_fixtures.py tests/data/pictures
 """
 
+import math
 import os
 import struct
 import subprocess
@@ -176,6 +178,20 @@ def jpeg(pixels, *options):
                               stdout=subprocess.PIPE).stdout
 
 
+def djpeg(jpeg_bytes):
+    return subprocess.run(["djpeg", "-pnm"], input=jpeg_bytes, check=True, stdout=subprocess.PIPE).stdout
+
+
+# A small photo: smooth colours in every direction, stored with the usual 4:2:0 sampling, so
+# that decoders that differ in their upsampling or their transform give other pixels.
+def photo(width=64, height=48):
+    def channel(x, y, a, b, c):
+        return max(0, min(255, round(128 + 90 * math.sin(x / a + y / b) * math.cos(y / c))))
+
+    return [[(channel(x, y, 7.0, 11.0, 5.0), channel(x, y, 13.0, 3.0, 9.0), channel(y, x, 4.0, 17.0, 6.0))
+             for x in range(width)] for y in range(height)]
+
+
 def with_exif_orientation(jpeg_bytes, orientation):
     tiff_block = b"II*\0" + struct.pack("<IHHHIHHI", 8, 1, 274, 3, 1, orientation, 0, 0)
     app1 = b"Exif\0\0" + tiff_block
@@ -213,6 +229,13 @@ def icc_adobe_rgb():
     return header + table + body
 
 
+def jpeg_with_profile(pixels, profile):
+    with tempfile.NamedTemporaryFile(suffix=".icc") as icc:
+        icc.write(profile)
+        icc.flush()
+        return jpeg(pixels, "-sample", "1x1", "-icc", icc.name)
+
+
 STORED_COLOURS = [(200, 100, 50), (30, 160, 90), (120, 120, 240)]
 
 
@@ -223,6 +246,9 @@ def main():
     clear = [[(0, 0, 0, 255) if dot else (0, 0, 0, 0) for dot in row] for row in dots]
     blocks = [[STORED_COLOURS[x // BLOCK] for x in range(BLOCK * len(STORED_COLOURS))] for _ in range(BLOCK)]
     iccp = png_chunk(b"iCCP", b"Adobe RGB\0\0" + zlib.compress(icc_adobe_rgb()))
+    photo_jpeg = subprocess.run(["cjpeg", "-quality", "85"], input=b"P6\n64 48\n255\n" +
+                                bytes(c for row in photo() for p in row for c in p),
+                                check=True, stdout=subprocess.PIPE).stdout
     files = {
         "pattern.png": png_rgb(colours(dots)),
         "pattern-16.png": png_rgba16([[p + (255,) for p in row] for row in colours(dots)]),
@@ -237,8 +263,11 @@ def main():
         "pattern.jpg": jpeg(colours(dots)),
         "pattern-progressive.jpg": jpeg(colours(dots), "-progressive"),
         "pattern-turned.jpg": with_exif_orientation(jpeg(colours(dots)), 6),
+        "photo.jpg": photo_jpeg,
+        "photo-djpeg.ppm": djpeg(photo_jpeg),
         "alpha.png": png_rgba([[(0x10, 0x20, 0x30, 0x00), (0xFF, 0x80, 0x40, 0x80), (0, 0, 0, 0xFF), (0, 0, 0, 0)]]),
         "adobe-rgb.png": png_rgb(blocks, iccp),
+        "adobe-rgb.jpg": jpeg_with_profile(blocks, icc_adobe_rgb()),
         "claims-20000x20000.png": png(20000, 20000, 8, 6, []),
         # A shop's name: drawn with the system's fonts, the left half of the area stays black.
         "shop-name.svg": b'<svg xmlns="http://www.w3.org/2000/svg" width="192" height="200">'

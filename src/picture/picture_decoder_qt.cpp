@@ -1,6 +1,7 @@
-// Decoding with the Qt image readers: every format the installed readers take (BMP, GIF, JPEG,
-// PNG, TIFF, WebP, ...). The decoded image is not copied: conversions happen in its own memory where
-// the formats allow, and the Raster keeps it.
+// Decoding with the Qt image readers: every format the installed readers take (BMP, GIF, PNG,
+// TIFF, WebP, ...), and JPEG with our own libjpeg-turbo decoder (jpeg_decoder.h). The decoded
+// image is not copied: conversions happen in its own memory where the formats allow, and the
+// Raster keeps it.
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "picture/jpeg_decoder.h"
 #include "picture/picture_decoder.h"
 #include "picture/svg_text.h"
 #include "platform/picture_memory.h"
@@ -188,11 +190,40 @@ private:
     bool readable = false;
 };
 
+// A JPEG through the decoder every platform shares, into an image on picture memory, whose
+// embedded colour profile Qt then applies.
+class QtJpegDecoder : public PictureDecoder {
+public:
+    explicit QtJpegDecoder(const ReadFileAt& read) : jpeg(read) {}
+
+    PictureHeader Header() const override { return {"jpeg", jpeg.Width(), jpeg.Height()}; }
+
+    DecodedPicture Decode() override
+    {
+        DecodedPicture checked = jpeg.Check();
+        if (checked.result != PICTURE_DECODED) return checked;
+        const QSize size(static_cast<int>(jpeg.Width()), static_cast<int>(jpeg.Height()));
+        QImage image = ImageForReader(size, QImage::Format_RGB32);
+        if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
+        if (image.isNull()) return {PICTURE_TOO_LARGE, {}};
+        if (jpeg.DecodeInto(image.bits(), image.bytesPerLine()) != PICTURE_DECODED) return {PICTURE_DAMAGED, {}};
+        const std::vector<std::uint8_t>& profile = jpeg.IccProfile();
+        if (!profile.empty())
+            image.setColorSpace(QColorSpace::fromIccProfile(
+                QByteArray(reinterpret_cast<const char*>(profile.data()), static_cast<qsizetype>(profile.size()))));
+        return {PICTURE_DECODED, ToRaster(std::move(image))};
+    }
+
+private:
+    JpegDecoder jpeg;
+};
+
 }  // namespace
 
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
                                                    const std::string& format)
 {
+    if (format == "jpeg") return std::make_unique<QtJpegDecoder>(read);
     const QByteArray name = QByteArray::fromStdString(format == "svgz" ? "svg" : format);
     if (name.isEmpty() || !QImageReader::supportedImageFormats().contains(name)) return nullptr;
     return std::make_unique<QtPictureDecoder>(read, size, format);

@@ -1,6 +1,7 @@
-// Decoding with WIC, the system's own decoders (BMP, GIF, ICO, JPEG, PNG, TIFF, and whatever codecs
-// are installed): the first frame converted to straight 32-bit BGRA, which in memory is our
-// native-endian ARGB, after an embedded colour profile is converted to sRGB where WIC can.
+// Decoding with WIC, the system's own decoders (BMP, GIF, ICO, PNG, TIFF, and whatever codecs are
+// installed): the first frame converted to straight 32-bit BGRA, which in memory is our
+// native-endian ARGB, after an embedded colour profile is converted to sRGB where WIC can. A JPEG
+// goes to our own libjpeg-turbo decoder (jpeg_decoder.h), the same as on Linux.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "picture/jpeg_decoder.h"
 #include "picture/picture_decoder.h"
 #include "picture/wic_imaging.h"
 
@@ -238,6 +240,58 @@ private:
     PictureHeader header;
 };
 
+// Pixels of 32-bit BGRA taken from the colour profile to sRGB in place, through a WIC bitmap
+// over a copy of them; left as they are where WIC cannot convert.
+void ConvertToSrgb(IWICImagingFactory* factory, BYTE* pixels, UINT width, UINT height, UINT stride,
+                   const std::vector<std::uint8_t>& profile)
+{
+    const UINT bytes = stride * height;
+    ComPtr<IWICBitmap> bitmap;
+    ComPtr<IWICColorContext> source, srgb;
+    ComPtr<IWICColorTransform> transform;
+    if (FAILED(factory->CreateBitmapFromMemory(width, height, GUID_WICPixelFormat32bppBGRA, stride, bytes, pixels,
+                                               &bitmap)) ||
+        FAILED(factory->CreateColorContext(&source)) ||
+        FAILED(source->InitializeFromMemory(profile.data(), static_cast<UINT>(profile.size()))) ||
+        FAILED(factory->CreateColorContext(&srgb)) ||
+        FAILED(srgb->InitializeFromExifColorSpace(kSrgbExifColourSpace)) ||
+        FAILED(factory->CreateColorTransformer(&transform)) ||
+        FAILED(transform->Initialize(bitmap.Get(), source.Get(), srgb.Get(), GUID_WICPixelFormat32bppBGRA)))
+        return;
+    transform->CopyPixels(nullptr, stride, bytes, pixels);
+}
+
+// A JPEG through the decoder every platform shares; WIC only applies its colour profile.
+class WicJpegDecoder : public PictureDecoder {
+public:
+    WicJpegDecoder(ComPtr<IWICImagingFactory> factory, const ReadFileAt& read) : factory(std::move(factory)), jpeg(read)
+    {
+    }
+
+    PictureHeader Header() const override { return {"jpeg", jpeg.Width(), jpeg.Height()}; }
+
+    DecodedPicture Decode() override
+    {
+        DecodedPicture checked = jpeg.Check();
+        if (checked.result != PICTURE_DECODED) return checked;
+        const UINT width = jpeg.Width(), height = jpeg.Height();
+        std::shared_ptr<Argb[]> pixels(new (std::nothrow) Argb[std::size_t{width} * height]);
+        if (!pixels) return {PICTURE_TOO_LARGE, {}};
+        const UINT stride = width * kBytesPerPixel;
+        auto* bytes = reinterpret_cast<BYTE*>(pixels.get());
+        if (jpeg.DecodeInto(bytes, stride) != PICTURE_DECODED) return {PICTURE_DAMAGED, {}};
+        if (!jpeg.IccProfile().empty()) ConvertToSrgb(factory.Get(), bytes, width, height, stride, jpeg.IccProfile());
+        const Argb* start = pixels.get();
+        return {PICTURE_DECODED,
+                Raster(std::move(pixels), start, static_cast<int>(width), static_cast<int>(height), stride)};
+    }
+
+private:
+    ComApartment apartment;  // first in, last out
+    ComPtr<IWICImagingFactory> factory;
+    JpegDecoder jpeg;
+};
+
 }  // namespace
 
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
@@ -247,6 +301,7 @@ std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::
     if (!apartment.Usable()) return nullptr;
     ComPtr<IWICImagingFactory> factory = CreateImagingFactory();
     if (!factory) return nullptr;
+    if (format == "jpeg") return std::make_unique<WicJpegDecoder>(std::move(factory), read);
     ComPtr<IStream> stream;
     stream.Attach(new PictureFileStream(read, size));
     ComPtr<IWICBitmapDecoder> decoder;

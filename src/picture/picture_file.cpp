@@ -49,19 +49,9 @@ constexpr double kPixelsPerMegapixel = 1e6;
 constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
 constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
 
-}  // namespace
-
-DecodedPicture DecodePicture(const std::string& path, const std::function<void()>& beforePixels)
+// The picture from the file's bytes, read through read.
+DecodedPicture DecodeRead(const ReadFileAt& read, std::uint64_t size, const std::function<void()>& beforePixels)
 {
-    const ReadOnlyFile file(path);
-    if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
-    if (file.Size() == 0) return {PICTURE_EMPTY, {}};
-    if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {0, 0, file.Size()}};
-    // Everything below reads the file through this one reader.
-    const ReadFileAt read = [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-        return file.ReadAt(offset, buffer, count);
-    };
-
     const PictureHeader known = ReadPictureHeader(read);
     if (ExceedsPixelLimit(known.width, known.height)) return TooManyPixels(known);
     DecodedPicture decoded;
@@ -69,7 +59,7 @@ DecodedPicture DecodePicture(const std::string& path, const std::function<void()
         // The decoders may start threads (Qt's pooled ones) that would otherwise take a Ctrl+C
         // meant for a write after this.
         const NewThreadsLeaveStopRequests quietThreads;
-        const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(read, file.Size(), known.format);
+        const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(read, size, known.format);
         if (!decoder) return {PICTURE_NOT_PICTURE, {}};
         const PictureHeader header = decoder->Header();
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
@@ -85,6 +75,29 @@ DecodedPicture DecodePicture(const std::string& path, const std::function<void()
     // Read by our own parser, which knows the orientation in more formats than the decoders do;
     // it is applied when the logo samples the picture, never by turning a full-size copy.
     return {PICTURE_DECODED, decoded.raster.Oriented(ReadExifOrientation(read))};
+}
+
+}  // namespace
+
+DecodedPicture DecodePicture(const std::string& path, const std::function<void()>& beforePixels)
+{
+    const ReadOnlyFile file(path);
+    if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
+    // Everything below reads the file through this one reader.
+    return DecodeOpenedPicture(
+        file, [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) { return file.ReadAt(offset, buffer, count); },
+        beforePixels);
+}
+
+DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& read, const std::function<void()>& beforePixels)
+{
+    if (file.Size() == 0) return {PICTURE_EMPTY, {}};
+    if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {0, 0, file.Size()}};
+    DecodedPicture decoded = DecodeRead(read, file.Size(), beforePixels);
+    // Whatever came of it: parts of two versions of a file make no picture, and a file cut while
+    // it was read is no damaged picture.
+    if (file.ChangedSinceOpened()) return {PICTURE_CHANGED, {}};
+    return decoded;
 }
 
 std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string& path)
@@ -111,6 +124,11 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
         case PICTURE_DAMAGED:
             return "изображение " + name + " повреждено или обрезано";
         case PICTURE_TOO_LARGE:
+            if (extent.decodeBytes != 0)
+                return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
+                       std::to_string(extent.height) + " точек, на его чтение нужно " +
+                       std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
+                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
             if (extent.width == 0 || extent.height == 0)
                 return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
             return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
@@ -128,6 +146,8 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
                    std::to_string(kMaxSvgTextBytes / kBytesPerMegabyte) + " МБ";
         case PICTURE_NO_FONTS:
             return "изображение SVG " + name + " не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)";
+        case PICTURE_CHANGED:
+            return "файл " + name + " изменился во время чтения";
     }
     return {};
 }

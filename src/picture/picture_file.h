@@ -11,10 +11,13 @@
 #include <string>
 #include <utility>
 
+#include "picture/file_end.h"
 #include "picture/picture_limits.h"
 #include "picture/raster.h"
 
 namespace velior {
+
+class ReadOnlyFile;
 
 enum DecodeResult : int {
     PICTURE_DECODED = 0,
@@ -23,17 +26,20 @@ enum DecodeResult : int {
     PICTURE_EMPTY = 3,           // 0 bytes
     PICTURE_NOT_PICTURE = 4,     // no decoder of the platform takes its format
     PICTURE_DAMAGED = 5,         // recognised, but broken or cut short
-    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels
+    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels, or a decoding above kMaxDecodeBytes
     PICTURE_FILE_TOO_LARGE = 7,  // more bytes than kMaxPictureFileBytes
     PICTURE_TEXT_TOO_LARGE = 8,  // an SVG whose text passes kMaxSvgTextBytes
     PICTURE_NO_FONTS = 9,        // an SVG, and no fonts to be had for its text
+    PICTURE_CHANGED = 10,        // the file changed (its size or time) while it was read
 };
 
-// What was found too large, for the message: the picture's sides, or the file's bytes.
+// What was found too large, for the message: the picture's sides, the file's bytes, or the
+// memory its decoding would take (beside the sides).
 struct PictureExtent {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t fileBytes = 0;
+    std::uint64_t decodeBytes = 0;
 };
 
 // How a decoding ended, without the pixels: what a front end keeps to tell the user why a picture
@@ -59,6 +65,11 @@ struct DecodedPicture {
 // beforePixels, when given, is called once every check that needs no pixels has passed, right
 // before the decoder takes memory for them: a window drops its old picture there.
 DecodedPicture DecodePicture(const std::string& path, const std::function<void()>& beforePixels = {});
+// The same for a file already open, read through read (the file's ReadAt; a test's reader may
+// change the file on disk on the way). A file whose size or time changed while it was read is
+// PICTURE_CHANGED, whatever its bytes gave.
+DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& read,
+                                   const std::function<void()>& beforePixels = {});
 
 // What went wrong, in Russian, naming the file: the one text of every front end's message. A
 // picture or file too large is named with its size (the outcome's extent) beside the limit; without

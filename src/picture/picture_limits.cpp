@@ -7,6 +7,13 @@ namespace velior {
 namespace {
 
 constexpr std::uint64_t kDecodedBytesPerPixel = 4;
+constexpr std::uint64_t kBlockSide = 8;
+constexpr std::uint64_t kCoefficientBytesPerBlock = 64 * 2;
+
+std::uint64_t DivideUp(std::uint64_t value, std::uint64_t by)
+{
+    return (value + by - 1) / by;
+}
 
 }  // namespace
 
@@ -20,6 +27,29 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height)
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height)
 {
     return std::uint64_t{width} * height > kMaxPicturePixels;
+}
+
+std::uint64_t JpegDecodeBytes(const JpegFrame& frame)
+{
+    // Sides below 2^16 (a JPEG's fields), so nothing here comes near overflowing.
+    std::uint64_t bytes = std::uint64_t{frame.width} * frame.height * kDecodedBytesPerPixel;
+    if (!frame.keepsCoefficients) return bytes;
+    std::uint64_t widest = 1, tallest = 1;
+    for (const JpegFrame::Sampling& sampling : frame.components) {
+        widest = std::max<std::uint64_t>(widest, static_cast<std::uint64_t>(std::max(sampling.horizontal, 1)));
+        tallest = std::max<std::uint64_t>(tallest, static_cast<std::uint64_t>(std::max(sampling.vertical, 1)));
+    }
+    // As the decoder lays them out: a component's blocks cover its share of the sides, rounded up
+    // to whole blocks and then to whole multiples of its sampling factors.
+    for (const JpegFrame::Sampling& sampling : frame.components) {
+        const auto horizontal = static_cast<std::uint64_t>(std::max(sampling.horizontal, 1));
+        const auto vertical = static_cast<std::uint64_t>(std::max(sampling.vertical, 1));
+        const std::uint64_t columns = DivideUp(frame.width * horizontal, widest * kBlockSide);
+        const std::uint64_t rows = DivideUp(frame.height * vertical, tallest * kBlockSide);
+        bytes += DivideUp(columns, horizontal) * horizontal * DivideUp(rows, vertical) * vertical *
+                 kCoefficientBytesPerBlock;
+    }
+    return bytes;
 }
 
 }  // namespace velior

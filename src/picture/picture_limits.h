@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace velior {
 
@@ -31,5 +32,31 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height);
 
 // Widths and heights up to 2^32 - 1, multiplied without overflow.
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height);
+
+// What one decoding may take at most, the decoded picture included, estimated from the file's
+// header before the decoder allocates. Beside it the program takes about 20 MB of its own, and the
+// logo's reduced copy for halftones a tenth of the picture at most: no picture makes it take more
+// than 1 GB.
+inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{896} << 20;
+
+// A JPEG's frame as its header gives it: the sides, each component's sampling factors (1 to 4),
+// and whether the decoder keeps every coefficient of the picture, as it does for a progressive
+// file and one whose components come in scans of their own.
+struct JpegFrame {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    struct Sampling {
+        int horizontal = 1;
+        int vertical = 1;
+    };
+    std::vector<Sampling> components;
+    bool keepsCoefficients = false;
+};
+
+// The bytes a JPEG's decoding takes: the decoded picture at 4 bytes a pixel and, where the decoder
+// keeps every coefficient, 2 bytes for each of a component's 64 coefficients per 8 x 8 block (a
+// progressive CMYK file of 12000 x 12000 takes 1,648 MB, three times its picture). The decoder's
+// few rows of working memory are left out.
+std::uint64_t JpegDecodeBytes(const JpegFrame& frame);
 
 }  // namespace velior

@@ -27,10 +27,16 @@ public:
     // from several threads.
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count) const;
 
+    // Whether the file's size or modification time is not what it was when opened: something
+    // wrote to it meanwhile, so what was read may mix two versions of it. True when it cannot be
+    // told.
+    bool ChangedSinceOpened() const;
+
 private:
     Status status = MISSING;
     std::uint64_t size = 0;
-    std::intptr_t file = -1;  // a descriptor on Linux, a HANDLE on Windows; -1 when not open
+    std::int64_t modified = 0;  // the modification time when opened, in the system's own units
+    std::intptr_t file = -1;    // a descriptor on Linux, a HANDLE on Windows; -1 when not open
 };
 
 }  // namespace velior

@@ -3,10 +3,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/read_only_file.h"
 
 namespace velior {
+namespace {
+
+std::int64_t ModifiedNanoseconds(const struct stat& file)
+{
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return static_cast<std::int64_t>(file.st_mtim.tv_sec) * kNanosecondsPerSecond + file.st_mtim.tv_nsec;
+}
+
+}  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path)
 {
@@ -33,6 +43,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
     }
     file = fd;
     size = static_cast<std::uint64_t>(opened.st_size);
+    modified = ModifiedNanoseconds(opened);
     status = OPENED;
 }
 
@@ -52,6 +63,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::uint8_t* buffer, std
         done += static_cast<std::size_t>(got);
     }
     return done;
+}
+
+bool ReadOnlyFile::ChangedSinceOpened() const
+{
+    struct stat now {};
+    if (file < 0 || fstat(static_cast<int>(file), &now) != 0) return true;
+    return static_cast<std::uint64_t>(now.st_size) != size || ModifiedNanoseconds(now) != modified;
 }
 
 }  // namespace velior

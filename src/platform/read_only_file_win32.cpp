@@ -12,6 +12,18 @@ namespace {
 // ReadFile takes a DWORD count: longer reads go in parts.
 constexpr std::size_t kMostBytesARead = 1u << 30;
 
+// The file's size and last write time (in 100 ns units); false when they cannot be had.
+bool SizeAndTime(HANDLE handle, std::uint64_t& size, std::int64_t& modified)
+{
+    LARGE_INTEGER bytes{};
+    FILETIME written{};
+    if (!GetFileSizeEx(handle, &bytes) || !GetFileTime(handle, nullptr, nullptr, &written)) return false;
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    modified =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime);
+    return true;
+}
+
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path)
@@ -35,14 +47,13 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
         status = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? MISSING : NO_ACCESS;
         return;
     }
-    LARGE_INTEGER bytes{};
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &bytes)) {
+    if (GetFileType(handle) != FILE_TYPE_DISK || !SizeAndTime(handle, size, modified)) {
         CloseHandle(handle);
+        size = 0;
         status = NOT_REGULAR;
         return;
     }
     file = reinterpret_cast<std::intptr_t>(handle);
-    size = static_cast<std::uint64_t>(bytes.QuadPart);
     status = OPENED;
 }
 
@@ -66,6 +77,14 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::uint8_t* buffer, std
         done += got;
     }
     return done;
+}
+
+bool ReadOnlyFile::ChangedSinceOpened() const
+{
+    std::uint64_t sizeNow = 0;
+    std::int64_t modifiedNow = 0;
+    if (file == -1 || !SizeAndTime(reinterpret_cast<HANDLE>(file), sizeNow, modifiedNow)) return true;
+    return sizeNow != size || modifiedNow != modified;
 }
 
 }  // namespace velior

@@ -37,6 +37,7 @@
 #include "app/scripted_prompts.h"
 #include "picture/halftone_names.h"
 #include "picture/picture_filters.h"
+#include "picture/hostile_pictures.h"
 #include "picture/picture_logo.h"
 #include "picture/picture_writers.h"
 #include "res/strings.h"
@@ -708,6 +709,33 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("afterAdvertising"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("modelB"));
+}
+
+// A JPEG whose decoding would take too much memory is named with its figures, in velior-cli's
+// words, and leaves the loaded picture as it was.
+TEST_F(MainWindowTest, PictureTooLargeToDecodeIsNamedWithItsFigures)
+{
+    LoadPicture();
+    const LogoArea shown = Preview().Area();
+    const QString path = pictures.filePath(QStringLiteral("coefficients.jpg"));
+    const std::string bytes = test::hostile::JpegWhole(12000, 12000, true);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    prompts.messages.clear();
+    prompts.fileToChoose = path;
+
+    Child<QPushButton>("chooseButton")->click();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
+    const std::string text = prompts.messages[0].text.toStdString();
+    EXPECT_NE(text.find("«" + QFile::encodeName(path).toStdString() + "»"), std::string::npos) << text;
+    EXPECT_NE(text.find("12000 x 12000 точек, на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Preview().Area(), shown);
 }
 
 TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)

@@ -138,6 +138,13 @@ inline std::string JpegStart(std::uint32_t width, std::uint32_t height, bool pro
     return out;
 }
 
+// A whole JPEG of a few bytes: the start above, a stretch of entropy-coded data and the end
+// marker, so that its structure is complete and only its size can refuse it.
+inline std::string JpegWhole(std::uint32_t width, std::uint32_t height, bool progressive)
+{
+    return JpegStart(width, height, progressive) + std::string(3000, '\0') + "\xFF\xD9";
+}
+
 inline std::string GifStart(std::uint32_t width, std::uint32_t height)
 {
     std::string out = "GIF89a";
@@ -216,6 +223,9 @@ inline std::vector<HostilePicture> HostilePictures()
          "4294967295 x 4294967295 точек"},
         {"progressive CMYK JPEG, 16384 x 16384", "bomb.jpg", JpegStart(16384, 16384, true), 0, PICTURE_TOO_LARGE,
          tooLarge},
+        {"progressive CMYK JPEG, 12000 x 12000, 3 KB", "coefficients.jpg",
+         JpegWhole(12000, 12000, true), 0, PICTURE_TOO_LARGE,
+         "12000 x 12000 точек, на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"},
         {"GIF, 65535 x 65535", "bomb.gif", GifStart(65535, 65535), 0, PICTURE_TOO_LARGE, "65535 x 65535 точек"},
         {"BMP, 16384 x 16384", "bomb.bmp", BmpStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
         {"TIFF, 16384 x 16384", "bomb.tif", TiffStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},

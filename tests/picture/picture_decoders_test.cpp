@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "picture/dots_file.h"
 #include "picture/picture_file.h"
 #include "picture/picture_logo.h"
+#include "platform/read_only_file.h"
 #include "platform/utf8_path.h"
 #include "hostile_pictures.h"
 #include "support/temp_folder.h"
@@ -125,9 +129,10 @@ TEST_F(PictureDecodersTest, ExifOrientationIsCarried)
               DrawLogoArea(upright, kPatternHeight, kPatternWidth, kThreshold));
 }
 
-// Adobe RGB's colours are converted to sRGB: the expected values are Adobe RGB's primaries taken
-// to sRGB's by their matrix, through the gamma of 2.2 and sRGB's curve, within a colour management
-// system's rounding.
+// Adobe RGB's colours are converted to sRGB, from a PNG's profile and from a JPEG's (which our
+// own JPEG decoder hands to the platform): the expected values are Adobe RGB's primaries taken to
+// sRGB's by their matrix, through the gamma of 2.2 and sRGB's curve, within a colour management
+// system's rounding (and the JPEG's).
 TEST_F(PictureDecodersTest, EmbeddedColourProfileIsConvertedToSrgb)
 {
     constexpr int kTolerance = 2;
@@ -140,23 +145,130 @@ TEST_F(PictureDecodersTest, EmbeddedColourProfileIsConvertedToSrgb)
         {0xFF1EA05A, 0xFF00A155},
         {0xFF7878F0, 0xFF7979F4},
     };
-    const DecodedPicture decoded = DecodePicture(Fixture("adobe-rgb.png"));
-    ASSERT_EQ(decoded.result, PICTURE_DECODED);
-    auto blockPixel = [&](std::size_t i) {
-        return decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
-    };
-    bool unchanged = true;
-    for (std::size_t i = 0; i < blocks.size(); ++i) unchanged = unchanged && blockPixel(i) == blocks[i].stored;
-    if (unchanged && test::WineVersion())
-        GTEST_SKIP() << "Wine's WIC finds the embedded profile, but its colour transform changes nothing";
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Argb got = blockPixel(i);
-        for (int shift : {24, 16, 8, 0}) {
-            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((blocks[i].inSrgb >> shift) & 0xFF),
-                        kTolerance)
-                << "channel at bit " << shift;
+    for (const char* name : {"adobe-rgb.png", "adobe-rgb.jpg"}) {
+        SCOPED_TRACE(name);
+        const DecodedPicture decoded = DecodePicture(Fixture(name));
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        auto blockPixel = [&](std::size_t i) {
+            return decoded.raster.Pixel(static_cast<int>(i) * kBlockSize + kBlockSize / 2, kBlockSize / 2);
+        };
+        auto near = [&](Argb got, Argb expected) {
+            for (int shift : {24, 16, 8, 0})
+                if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+                    kTolerance)
+                    return false;
+            return true;
+        };
+        bool unchanged = true;
+        for (std::size_t i = 0; i < blocks.size(); ++i) unchanged = unchanged && near(blockPixel(i), blocks[i].stored);
+        if (unchanged && test::WineVersion())
+            GTEST_SKIP() << "Wine's WIC finds the embedded profile, but its colour transform changes nothing";
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Argb got = blockPixel(i);
+            for (int shift : {24, 16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((blocks[i].inSrgb >> shift) & 0xFF), kTolerance)
+                    << "channel at bit " << shift;
+            }
         }
+    }
+}
+
+// One JPEG decoder on every platform: a photo (4:2:0, so upsampling and the inverse transform
+// matter) decodes to exactly the pixels of libjpeg-turbo's own djpeg, under Linux and under Wine.
+TEST_F(PictureDecodersTest, JpegGivesTheReferenceDecodersPixels)
+{
+    const std::string reference = Bytes(Fixture("photo-djpeg.ppm"));
+    const std::string header = "P6\n64 48\n255\n";
+    ASSERT_EQ(reference.substr(0, header.size()), header);
+    const DecodedPicture decoded = DecodePicture(Fixture("photo.jpg"));
+    ASSERT_EQ(decoded.result, PICTURE_DECODED);
+    ASSERT_EQ(decoded.raster.Width(), 64);
+    ASSERT_EQ(decoded.raster.Height(), 48);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto* rgb =
+                reinterpret_cast<const std::uint8_t*>(reference.data()) + header.size() + (y * 64 + x) * 3;
+            const Argb expected = 0xFF000000u | Argb{rgb[0]} << 16 | Argb{rgb[1]} << 8 | rgb[2];
+            differing += decoded.raster.Pixel(x, y) != expected ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// Damage the file's structure does not show: the JPEG decoder's warnings of corrupt data refuse it.
+TEST_F(PictureDecodersTest, DamagedJpegIsRefused)
+{
+    const std::string photo = Bytes(Fixture("photo.jpg"));
+    const std::size_t scan = photo.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const std::size_t data = scan + 20;  // inside the entropy-coded data
+    const std::size_t dataBytes = photo.size() - 2 - data;
+    std::string zeroed = photo;
+    zeroed.replace(data + dataBytes / 3, dataBytes / 4, std::string(dataBytes / 4, '\0'));
+    std::string marked = photo;  // a restart marker where the file has none
+    marked.replace(data + dataBytes / 2, 2, "\xFF\xD3");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cut short, its end marker added", photo.substr(0, data + dataBytes / 2) + "\xFF\xD9"},
+        {"a stretch of the data zeroed", zeroed},
+        {"a marker inside the data", marked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("damaged.jpg", c.bytes);
+        const DecodedPicture decoded = DecodePicture(path);
+        EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
+        EXPECT_TRUE(decoded.raster.Empty());
+    }
+}
+
+// A file written to while it is read is refused, however its bytes decode: its size or time
+// differs after the reading from what it was at the opening.
+TEST_F(PictureDecodersTest, FileChangedWhileReadIsRefused)
+{
+    const std::string photo = Bytes(Fixture("photo.jpg"));
+    const std::string png = Bytes(Fixture("pattern.png"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG cut in half", photo,
+         [&](const std::filesystem::path& file) { std::filesystem::resize_file(file, photo.size() / 2); }},
+        {"JPEG overwritten in its middle, the same size", photo,
+         [&](const std::filesystem::path& file) {
+             std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(static_cast<std::streamoff>(photo.size() / 2));
+             out.write(std::string(100, '\0').data(), 100);
+             out.close();
+             // Where the file system's clock is coarse, the write alone might keep the time.
+             std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+         }},
+        {"PNG grown", png,
+         [&](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            Write(std::string("changing-") + (c.bytes == png ? "picture.png" : "photo.jpg"), c.bytes);
+        const ReadOnlyFile file(path);
+        ASSERT_EQ(file.GetStatus(), ReadOnlyFile::OPENED);
+        int reads = 0;
+        const DecodedPicture decoded =
+            DecodeOpenedPicture(file, [&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+                if (++reads == 2) c.change(PathFromUtf8(path));  // after the header was read
+                return file.ReadAt(offset, buffer, count);
+            });
+        EXPECT_GE(reads, 2);
+        EXPECT_EQ(decoded.result, PICTURE_CHANGED);
+        EXPECT_TRUE(decoded.raster.Empty());
+        EXPECT_EQ(DescribeDecodeResult(decoded.Outcome(), path), "файл «" + path + "» изменился во время чтения");
     }
 }
 

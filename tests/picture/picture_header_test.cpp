@@ -137,5 +137,37 @@ TEST(PictureLimitsTest, PixelLimitHoldsForEverySize)
     EXPECT_EQ(StructureReadLimit(0xFFFFFFFF, 0xFFFFFFFF), kMaxPicturePixels * 4);
 }
 
+// The decoded picture at 4 bytes a pixel, and 128 bytes a block of every component where the
+// decoder keeps all coefficients; blocks as libjpeg lays them out (whole multiples of a component's
+// sampling factors).
+TEST(PictureLimitsTest, JpegDecodeEstimate)
+{
+    using S = JpegFrame::Sampling;
+    const std::vector<S> yuv420 = {{2, 2}, {1, 1}, {1, 1}};
+    const std::vector<S> yuv444 = {{1, 1}, {1, 1}, {1, 1}};
+    const std::vector<S> cmyk = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    struct Case {
+        const char* name;
+        JpegFrame frame;
+        std::uint64_t bytes;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"24 Mp photo, sequential", {6000, 4000, yuv420, false}, 96'000'000, false},
+        {"24 Mp photo, progressive", {6000, 4000, yuv420, true}, 96'000'000 + 48'000'000 + 2 * 12'000'000, false},
+        {"96 Mp photo, progressive 4:2:0", {12000, 8000, yuv420, true}, 384'000'000 + 288'000'000, false},
+        {"96 Mp photo, progressive 4:4:4", {12000, 8000, yuv444, true}, 384'000'000 + 576'000'000, true},
+        {"144 Mp CMYK, sequential", {12000, 12000, cmyk, false}, 576'000'000, false},
+        {"144 Mp CMYK, progressive", {12000, 12000, cmyk, true}, 576'000'000 + 4 * 288'000'000, true},
+        // 17 x 9 at 4:2:0: luma 3 x 2 blocks, rounded to 4 x 2; each chroma 2 x 1.
+        {"sides no multiple of a block", {17, 9, yuv420, true}, 17 * 9 * 4 + (8 + 2 + 2) * 128, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegDecodeBytes(c.frame), c.bytes);
+        EXPECT_EQ(JpegDecodeBytes(c.frame) > kMaxDecodeBytes, c.refused);
+    }
+}
+
 }  // namespace
 }  // namespace velior

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "picture/command_list.h"
 #include "picture/dither.h"
 #include "picture/halftone_names.h"
+#include "picture/hostile_pictures.h"
 #include "picture/picture_logo.h"
 #include "picture/preview_fit.h"
 #include "platform/text_win32.h"
@@ -474,7 +476,8 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
 
-    // A picture too large is named with its size, in velior-cli's words.
+    // A picture too large is named with its size, in velior-cli's words, and so is one whose
+    // decoding would take too much memory, with its figures.
     const std::string tooLarge = VELIOR_TEST_DATA "/pictures/claims-20000x20000.png";
     prompts.paths.push_back(velior::WideFromUtf8(tooLarge));
     Click(window, IDC_CHOOSE_PICTURE);
@@ -482,6 +485,18 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text),
               "изображение «" + tooLarge +
                   "» слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп");
+    const std::string large = folder.Utf8("coefficients.jpg");
+    {
+        const std::string bytes = velior::test::hostile::JpegWhole(12000, 12000, true);
+        std::ofstream(folder.PathOf("coefficients.jpg"), std::ios::binary).write(bytes.data(),
+                                                                                 static_cast<std::streamsize>(bytes.size()));
+    }
+    prompts.paths.push_back(velior::WideFromUtf8(large));
+    Click(window, IDC_CHOOSE_PICTURE);
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_THAT(velior::Utf8FromWide(prompts.messages[2].text),
+                ::testing::HasSubstr("12000 x 12000 точек, на его чтение нужно 1648 МБ памяти"));
+    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
 }
 
 // The picture of the command line is open as the window comes up; one that does not decode is
