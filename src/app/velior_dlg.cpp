@@ -263,6 +263,8 @@ velior::DecodeResult CVeliorDlg::OpenPicture(const QString& path)
 velior::DecodeResult CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
     const velior::DecodeResult result = preview->LoadPicture(systemPath);
+    if (result == velior::PICTURE_DECODED)
+        pictureName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(systemPath))).fileName().toStdString();
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
     return result;
 }
@@ -342,6 +344,7 @@ void CVeliorDlg::OnWriteToECR()
     if (services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
+    offered.offer->picture = pictureName;
     CSaveECRLogoDlg dialog(std::move(*offered.offer), this, services);
     dialog.exec();
 }

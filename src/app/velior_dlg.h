@@ -83,6 +83,7 @@ private:
     void RememberOptions();
 
     velior::WindowServices services;
+    std::string pictureName;  // the loaded picture's file name, UTF-8, for the write's record
     int logoWidth;
     int logoHeight;
 

@@ -7,6 +7,7 @@
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "platform/text_win32.h"
+#include "platform/utf8_path.h"
 #include "res/resource_ids.h"
 #include "settings/remembered_choices.h"
 #include "win32/about_dlg.h"
@@ -113,7 +114,7 @@ BOOL CVeliorDlg::OnInitDialog()
     RestoreChoices();
 
     if (!startPicture.empty()) {
-        startResult = preview.LoadPicture(startPicture, services.decode);
+        startResult = LoadPicture(startPicture);
         ShowLogoSize();
         if (startResult != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
     }
@@ -289,10 +290,17 @@ void CVeliorDlg::OnChoosePicture()
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
     const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const DecodeResult result = preview.LoadPicture(path, services.decode);
+    const DecodeResult result = LoadPicture(path);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
     if (result != PICTURE_DECODED) TellPictureRefused(result, path);
+}
+
+DecodeResult CVeliorDlg::LoadPicture(const std::string& path)
+{
+    const DecodeResult result = preview.LoadPicture(path, services.decode);
+    if (result == PICTURE_DECODED) pictureName = Utf8FileName(path);
+    return result;
 }
 
 void CVeliorDlg::TellPictureRefused(DecodeResult result, const std::string& path)
@@ -319,6 +327,7 @@ void CVeliorDlg::OnWriteToECR()
     }
     if (services.prompts->ShowMessage(Window(), WideFromUtf8(ZReportQuestion()), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
+    offered.offer->picture = pictureName;
     CSaveECRLogoDlg dialog(std::move(*offered.offer), services);
     dialog.DoModal(Window());
 }

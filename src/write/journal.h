@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,8 @@ private:
     void RemoveOldJournals(const std::string& folder);
     void WriteOut(const std::string& text);
     void AppendHistory(const std::vector<std::string>& fields);
+    // Renames an older history.csv to the first free OldHistoryFileName.
+    bool SetAsideOldHistory(const std::string& path, std::error_code& error);
     std::chrono::milliseconds SinceStart() const;
     void Queue(Entry entry);
 
