@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 linux_build=$(realpath "${1:-build}")
 jobs=$(nproc)
 
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIOR_WERROR=ON \
   -DVELIOR_BENCH=OFF -DVELIOR_SIMULATOR="$linux_build/src/cli/velior-cli" \
   -DVELIOR_MODEM_LINES="$linux_build/tests/support/wine/libvelior_modem_lines.so" >/dev/null
 cmake --build build-win -j "$jobs"

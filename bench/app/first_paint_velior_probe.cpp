@@ -20,7 +20,8 @@ int main(int argc, char** argv)
         for (int load = 0; load < 2; ++load) {
             const long long start = velior::bench::MonotonicNanoseconds();
             if (window->OpenPicture(QString::fromLocal8Bit(picture)).result != velior::PICTURE_DECODED) return " failed";
-            times += " " + std::to_string(velior::bench::MonotonicNanoseconds() - start);
+            times += ' ';
+            times += std::to_string(velior::bench::MonotonicNanoseconds() - start);
         }
         return times;
     });

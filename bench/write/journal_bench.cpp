@@ -99,7 +99,7 @@ void WriteWithAndWithoutJournal(benchmark::State& state)
         JournalChoice choice;
         if (!journaled) choice.where = JournalChoice::Where::NONE;
         const auto start = std::chrono::steady_clock::now();
-        if (session.Start({{commands, WakeUp::ONCE_PER_RUN, EcrModel::QS480B, LogoPlacement::BETWEEN_RECEIPTS},
+        if (session.Start({{commands, WakeUp::ONCE_PER_RUN, EcrModel::QS480B, LogoPlacement::BETWEEN_RECEIPTS, {}},
                            {simulated.DevicePath(), 115200, {}},
                            choice}))
             std::abort();

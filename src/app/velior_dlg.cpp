@@ -266,6 +266,8 @@ velior::DecodeOutcome CVeliorDlg::OpenPicture(const QString& path)
 velior::DecodeOutcome CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
     const velior::DecodeOutcome outcome = preview->LoadPicture(systemPath);
+    if (outcome.result == velior::PICTURE_DECODED)
+        pictureName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(systemPath))).fileName().toStdString();
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
     ShowTurn();      // a new picture starts unturned
     return outcome;
@@ -347,6 +349,7 @@ void CVeliorDlg::OnWriteToECR()
     if (services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
+    offered.offer->picture = pictureName;
     CSaveECRLogoDlg dialog(std::move(*offered.offer), this, services);
     dialog.exec();
 }

@@ -93,6 +93,7 @@ private:
     velior::WindowServices services;
     std::optional<velior::ScreenPoint> rememberedPosition;  // the window's, from the last run
     bool placed = false;                                    // put there at its first showing
+    std::string pictureName;  // the loaded picture's file name, UTF-8, for the write's record
     int logoWidth;
     int logoHeight;
 

@@ -60,7 +60,8 @@ int RunSend(const Args& args, RunReport& report)
         throw InputError(path == "-" ? "на стандартном вводе нет ни одной команды"
                                      : path + ": в файле нет ни одной команды");
     const WakeUp wakeUp = options.Flag("wake-once") ? WakeUp::ONCE_PER_RUN : WakeUp::EVERY_COMMAND;
-    return RunWriteSession({commands, wakeUp, std::nullopt, std::nullopt}, line, report);
+    return RunWriteSession({commands, wakeUp, std::nullopt, std::nullopt, path == "-" ? "" : Utf8FileName(path)}, line,
+                           report);
 }
 
 const CommandRegistration kSend({"send", "отправить в ЭККА команды из файла", RunSend, 30});

@@ -6,6 +6,7 @@
 #include "cli/logo_options.h"
 #include "cli/run_report.h"
 #include "cli/write_session.h"
+#include "platform/utf8_path.h"
 
 namespace velior::cli {
 namespace {
@@ -29,7 +30,10 @@ int RunWrite(const Args& args, RunReport& report)
     const LogoChoice choice = ReadLogoChoice(options);
     const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
     report.Result().threshold = logo.threshold;
-    return RunWriteSession(OfferWrite(logo.area, choice.model, choice.placement), line, report);
+    WriteOffer offer = OfferWrite(logo.area, choice.model, choice.placement);
+    const std::string& picture = options.Positional(0);
+    offer.picture = picture == "-" ? "" : Utf8FileName(picture);
+    return RunWriteSession(std::move(offer), line, report);
 }
 
 const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});

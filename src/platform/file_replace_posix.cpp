@@ -50,7 +50,10 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_cod
         }
     }
     const std::filesystem::path target(path);
-    const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
+    // Appended rather than "." + name: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    const std::string stem = (target.parent_path() / hidden).string();
 
     // A name nobody has, taken with O_EXCL so that nothing already there (a link) is opened.
     std::random_device seed;

@@ -14,4 +14,11 @@ inline std::filesystem::path PathFromUtf8(std::string_view path)
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
+// The last part of a UTF-8 path, the file's name without its folder, as UTF-8.
+inline std::string Utf8FileName(std::string_view path)
+{
+    const std::u8string name = PathFromUtf8(path).filename().u8string();
+    return {name.begin(), name.end()};
+}
+
 }  // namespace velior

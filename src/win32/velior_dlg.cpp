@@ -8,6 +8,7 @@
 #include "picture/halftone_names.h"
 #include "picture/turn_angle.h"
 #include "platform/text_win32.h"
+#include "platform/utf8_path.h"
 #include "res/resource_ids.h"
 #include "settings/remembered_choices.h"
 #include "win32/about_dlg.h"
@@ -115,7 +116,7 @@ BOOL CVeliorDlg::OnInitDialog()
     RestoreChoices();
 
     if (!startPicture.empty()) {
-        startOutcome = preview.LoadPicture(startPicture, services.decode);
+        startOutcome = LoadPicture(startPicture);
         ShowLogoSize();
         if (startOutcome.result != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
     }
@@ -300,11 +301,18 @@ void CVeliorDlg::OnChoosePicture()
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
     const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const DecodeOutcome outcome = preview.LoadPicture(path, services.decode);
+    const DecodeOutcome outcome = LoadPicture(path);
     SetCursor(cursor);
     ShowLogoSize();  // the height follows a new picture's proportion while it is kept
     ShowTurn();      // a new picture starts unturned
     if (outcome.result != PICTURE_DECODED) TellPictureRefused(outcome, path);
+}
+
+DecodeOutcome CVeliorDlg::LoadPicture(const std::string& path)
+{
+    const DecodeOutcome outcome = preview.LoadPicture(path, services.decode);
+    if (outcome.result == PICTURE_DECODED) pictureName = Utf8FileName(path);
+    return outcome;
 }
 
 void CVeliorDlg::TellPictureRefused(const DecodeOutcome& outcome, const std::string& path)
@@ -331,6 +339,7 @@ void CVeliorDlg::OnWriteToECR()
     }
     if (services.prompts->ShowMessage(Window(), WideFromUtf8(ZReportQuestion()), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
+    offered.offer->picture = pictureName;
     CSaveECRLogoDlg dialog(std::move(*offered.offer), services);
     dialog.DoModal(Window());
 }

@@ -57,6 +57,8 @@ private:
     void OnTurn();
     void OnSaveLogo();
     void OnChoosePicture();
+    // The preview's picture from the file; the name of one that decodes is kept for the write's record.
+    DecodeOutcome LoadPicture(const std::string& path);
     void TellPictureRefused(const DecodeOutcome& outcome, const std::string& path);
     void OnWriteToECR();
     void OnDpiChanged(const RECT& suggested);
@@ -76,6 +78,7 @@ private:
     WindowServices services;
     std::string startPicture;
     DecodeOutcome startOutcome;
+    std::string pictureName;  // the loaded picture's file name, UTF-8
     HICON icon;
     CLogoView preview;
     // The controls a trackbar move touches, looked up once: under Wine each lookup by number is a

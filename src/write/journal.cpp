@@ -211,7 +211,8 @@ void CJournal::WriteOut(const std::string& text)
 {
     if (!file.IsOpen()) return;
     std::error_code error;
-    if (file.Write(text, error)) return;
+    // The byte-order mark goes first into the empty file: the system's editors then read it as UTF-8.
+    if (file.Write(InTextForm(text, kNativeTextForm), error, kNativeTextForm.byteOrderMark)) return;
     file.Close();
     std::lock_guard lock(mutex);
     // The part written stays, but a journal that stops short is not the one the outcome may name.
@@ -224,15 +225,32 @@ void CJournal::AppendHistory(const std::vector<std::string>& fields)
     std::vector<std::string> line{LocalTimeText(local)};
     line.insert(line.end(), fields.begin(), fields.end());
     const std::string path = InFolder(folder, kHistoryFileName);
+    const std::string header = HistoryHeader();
     RecordFile historyFile;
     std::error_code error;
-    // The header and the first line by one write, as every line is: nothing from another program
-    // can come between them.
-    if (historyFile.Open(path, RecordFile::Mode::APPEND, error) &&
-        historyFile.Write((historyFile.Created() ? HistoryHeader() : std::string()) + CsvLine(line), error))
-        return;
+    bool open = historyFile.Open(path, RecordFile::Mode::APPEND, error);
+    std::string start;
+    if (open && !historyFile.Created()) open = historyFile.ReadStart(header.size(), start, error);
+    // A file of an older form (other fields, another separator) is set aside whole and a new one
+    // begun: lines of two forms in one file would not open as a table.
+    if (open && !start.empty() && start != header) {
+        historyFile.Close();
+        open = SetAsideOldHistory(path, error) && historyFile.Open(path, RecordFile::Mode::APPEND, error);
+    }
+    // The header goes in by the line's own write, when the file is empty then: nothing from another
+    // program can come between them.
+    if (open && historyFile.Write(CsvLine(line), error, header)) return;
     std::lock_guard lock(mutex);
     state.historyMissing = "не удалось дописать файл «" + path + "»: " + SystemErrorText(error);
+}
+
+bool CJournal::SetAsideOldHistory(const std::string& path, std::error_code& error)
+{
+    for (int number = 1; number <= kMostSameSecond; ++number) {
+        if (RenameWithoutReplacing(path, InFolder(folder, OldHistoryFileName(number)), error)) return true;
+        if (error != std::errc::file_exists) return false;
+    }
+    return false;
 }
 
 }  // namespace velior

@@ -4,7 +4,10 @@
 // an entry. One file per write or search in the journal folder (platform/state_folder.h), named by
 // the local time of its start (journal_format.h), of which the newest kKeptJournals are kept; a
 // write also adds a line to history.csv in the same folder. velior-cli may name the file instead
-// (no rotation, no history line then), or ask for none.
+// (no rotation, no history line then), or ask for none. The files are text of the system's form
+// (on Windows a byte-order mark and CRLF); a history.csv of an older form is renamed
+// (OldHistoryFileName) before the first line of the new form goes in. Records go only into regular
+// files (platform/record_file.h).
 //
 // The journal never fails or slows what it records. The link's thread only copies an exchange into
 // a queue; a thread of the journal's own opens the file, removes old ones and writes, so that a slow
@@ -22,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -97,6 +101,8 @@ private:
     void RemoveOldJournals(const std::string& folder);
     void WriteOut(const std::string& text);
     void AppendHistory(const std::vector<std::string>& fields);
+    // Renames an older history.csv to the first free OldHistoryFileName.
+    bool SetAsideOldHistory(const std::string& path, std::error_code& error);
     std::chrono::milliseconds SinceStart() const;
     void Queue(Entry entry);
 

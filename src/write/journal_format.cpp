@@ -34,6 +34,23 @@ std::string PlacementText(LogoPlacement placement)
     return std::to_string(static_cast<int>(placement));
 }
 
+// The length of the UTF-8 sequence at the start of text that is a control character of the C1 range
+// (U+0080 to U+009F, NEL among them) or a line or paragraph separator (U+2028, U+2029), with its
+// code point; 0 when the text starts otherwise. Editors take some of these for line breaks.
+std::size_t UnicodeControlAt(std::string_view text, unsigned& codePoint)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) {
+        codePoint = byte(1);
+        return 2;
+    }
+    if (text.size() >= 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9)) {
+        codePoint = 0x2000u + (byte(2) & 0x3Fu);
+        return 3;
+    }
+    return 0;
+}
+
 bool AllDigits(std::string_view text)
 {
     for (const char c : text)
@@ -42,6 +59,63 @@ bool AllDigits(std::string_view text)
 }
 
 }  // namespace
+
+std::string JournalField(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text.front());
+        unsigned codePoint = 0;
+        if (const std::size_t length = UnicodeControlAt(text, codePoint)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u%04X", codePoint);
+            escaped += code;
+            text.remove_prefix(length);
+            continue;
+        }
+        text.remove_prefix(1);
+        switch (c) {
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    escaped += "\\x";
+                    escaped += kHex[c >> 4];
+                    escaped += kHex[c & 0xF];
+                } else {
+                    escaped += static_cast<char>(c);
+                }
+        }
+    }
+    return escaped;
+}
+
+std::string InTextForm(std::string_view text, const TextForm& form)
+{
+    if (form.lineEnd == "\n") return std::string(text);
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            converted += form.lineEnd;
+        } else {
+            converted += c;
+        }
+    }
+    return converted;
+}
 
 std::string CommandListText(const CommandList& commands)
 {
@@ -65,12 +139,12 @@ std::string LocalTimeText(const std::tm& local)
 
 std::string JournalHeading(std::string_view what, const std::tm& local)
 {
-    return std::string(kVersionLine) + ", " + std::string(what) + "\nНачало: " + LocalTimeText(local) + "\n";
+    return std::string(kVersionLine) + ", " + JournalField(what) + "\nНачало: " + LocalTimeText(local) + "\n";
 }
 
 std::string WriteStartText(const WriteStart& start)
 {
-    std::string text = "Порт: " + start.line.port + " (" + start.device + ")\n";
+    std::string text = "Порт: " + JournalField(start.line.port) + " (" + JournalField(start.device) + ")\n";
     text += "Скорость: " + std::to_string(start.line.speed) + " бит/с\n";
     text += "Номер ЭККА: " + start.line.ecr.Text() + "\n";
     text += "Модель: " + (start.model ? ModelText(*start.model) : std::string("не указана")) + "\n";
@@ -88,7 +162,9 @@ std::string SearchStartText(const SearchStart& start)
     for (const std::uint32_t speed : start.speeds) speeds.push_back(std::to_string(speed));
     std::vector<std::string> numbers;
     for (const EcrNumber& number : start.numbers) numbers.push_back(number.Text());
-    std::string text = "Порты: " + Joined(start.ports, ", ") + "\n";
+    std::vector<std::string> ports;
+    for (const std::string& port : start.ports) ports.push_back(JournalField(port));
+    std::string text = "Порты: " + Joined(ports, ", ") + "\n";
     text += "Скорости: " + Joined(speeds, ", ") + " бит/с\n";
     text += "Номера: " + Joined(numbers, ", ") + "\n";
     text += "Запросов: " + std::to_string(start.probes) + "\n\n";
@@ -130,12 +206,20 @@ std::string ExchangeText(std::chrono::milliseconds at, ExchangeKind kind, const 
 
 std::string NoteText(std::chrono::milliseconds at, std::string_view note)
 {
-    return Stamp(at) + std::string(note) + "\n";
+    return Stamp(at) + JournalField(note) + "\n";
 }
 
 std::string JournalEndText(std::chrono::milliseconds at, std::string_view name, std::string_view text)
 {
-    return "\n" + Stamp(at) + "итог: " + std::string(name) + "\n" + std::string(text) + "\n";
+    // Built by appending: GCC 12 takes "literal" + std::string for an overlapping copy (-Wrestrict).
+    std::string end = "\n";
+    end += Stamp(at);
+    end += "итог: ";
+    end += JournalField(name);
+    end += "\n";
+    end += JournalField(text);
+    end += "\n";
+    return end;
 }
 
 std::string JournalFileName(const std::tm& local, int number)
@@ -168,7 +252,7 @@ bool IsJournalFileName(std::string_view name)
 
 std::string CsvField(std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+    if (field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';
@@ -180,7 +264,10 @@ std::string CsvField(std::string_view field)
 std::string CsvLine(const std::vector<std::string>& fields)
 {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += kCsvSeparator;
+        line += CsvField(fields[i]);
+    }
     return line + "\r\n";
 }
 
@@ -188,19 +275,30 @@ std::vector<std::string> HistoryFields(const WriteStart& start, std::string_view
                                        std::size_t total)
 {
     return {start.line.port,
+            start.device,
             std::to_string(start.line.speed),
             start.line.ecr.Text(),
             start.model ? ModelText(*start.model) : std::string(),
+            start.placement ? PlacementText(*start.placement) : std::string(),
+            start.picture,
             std::to_string(start.commands),
             start.sha256,
             std::string(outcomeName),
             std::to_string(answered),
-            std::to_string(total)};
+            std::to_string(total),
+            kVersion};
 }
 
 std::string HistoryHeader()
 {
-    return CsvLine({"дата", "порт", "скорость", "номер", "модель", "команд", "SHA-256", "итог", "отвечено", "всего"});
+    return std::string(kUtf8ByteOrderMark) + CsvLine({"дата", "порт", "устройство", "скорость", "номер", "модель",
+                                                      "размещение", "файл", "команд", "SHA-256", "итог", "отвечено",
+                                                      "всего", "версия"});
+}
+
+std::string OldHistoryFileName(int number)
+{
+    return number > 1 ? "history-old-" + std::to_string(number) + ".csv" : std::string("history-old.csv");
 }
 
 }  // namespace velior

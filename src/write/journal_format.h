@@ -16,6 +16,7 @@
 #include "link/cash_register.h"
 #include "link/exchange_observer.h"
 #include "picture/command_list.h"
+#include "platform/record_file.h"
 #include "write/line_settings.h"
 #include "write/writer_thread.h"
 
@@ -30,6 +31,7 @@ struct WriteStart {
     WakeUp wakeUp = WakeUp::EVERY_COMMAND;
     std::size_t commands = 0;
     std::string sha256;  // of the command list's text, one command a line (CommandListText)
+    std::string picture;  // the file the list was made from (WriteOffer::picture), for history.csv
 };
 
 // What a search's journal starts with.
@@ -46,6 +48,15 @@ std::string CommandListText(const CommandList& commands);
 std::string ModelText(EcrModel model);  // "QS-480A"
 // "2027-01-03 02:15:07"
 std::string LocalTimeText(const std::tm& local);
+
+// A value as the journal writes it, whatever its origin (a port name is typed by the user): control
+// characters as escapes, "\n", "\r", "\t", "\x1B" (C0 and DEL), "\u0085" (C1) and "\u2028", "\u2029"
+// (the line and paragraph separators), and the backslash doubled, so that no value can begin a line
+// of its own or hide part of one, and each reads back as it was. Every other byte as it is.
+std::string JournalField(std::string_view text);
+// Text made with "\n" line ends as a file of that form holds it (the byte-order mark is the file's
+// first record: RecordFile::Write's ifEmpty).
+std::string InTextForm(std::string_view text, const TextForm& form);
 
 // The journal's first two lines: what it records (the program and its version, then `what`) and
 // the local time of its start.
@@ -72,14 +83,23 @@ std::string JournalFileName(const std::tm& local, int number);  // number 1 for 
 // Whether a file name has the form above: only such files are ever removed from the folder.
 bool IsJournalFileName(std::string_view name);
 
-// history.csv: one line per write, RFC 4180 (a field with a comma, a quote or a line break quoted,
-// quotes doubled; CRLF at the end of each line).
+// history.csv: one line per write, RFC 4180 with ";" between fields, the list separator of Russian
+// and Ukrainian locales, so that their spreadsheets split the lines on opening (a field with a ";",
+// a quote or a line break quoted, quotes doubled; CRLF at the end of each line), UTF-8.
+inline constexpr char kCsvSeparator = ';';
 std::string CsvField(std::string_view field);
 std::string CsvLine(const std::vector<std::string>& fields);
-std::string HistoryHeader();  // the first line of a new history.csv
-// A write's history fields after the date (the journal adds it): port, speed, number, model,
-// commands, SHA-256, outcome, answered, total.
+// The start of a new history.csv: the UTF-8 byte-order mark (without it the spreadsheets of those
+// locales read the file as cp1251) and the line of column names. A file that starts otherwise is
+// of an older form.
+std::string HistoryHeader();
+// A write's history fields after the date (the journal adds it): port, device, speed, number,
+// model, placement, file, commands, SHA-256, outcome, answered, total, the program's version.
+// Values as they are: the quoting alone keeps them apart.
 std::vector<std::string> HistoryFields(const WriteStart& start, std::string_view outcomeName, std::size_t answered,
                                        std::size_t total);
+// The name an older history.csv is set aside under, beside it: "history-old.csv", then
+// "history-old-2.csv" and on, so that no line of the old form is mixed with the new.
+std::string OldHistoryFileName(int number);
 
 }  // namespace velior

@@ -11,7 +11,7 @@ WakeUp WakeUpFor(EcrModel model)
 
 WriteOffer OfferWrite(const LogoArea& area, EcrModel model, LogoPlacement placement)
 {
-    return {BuildCommandList(area, model, placement), WakeUpFor(model), model, placement};
+    return {BuildCommandList(area, model, placement), WakeUpFor(model), model, placement, {}};
 }
 
 OfferedWrite OfferWrite(const LogoPreview& preview, EcrModel model, LogoPlacement placement)

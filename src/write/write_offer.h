@@ -20,6 +20,9 @@ struct WriteOffer {
     // What the list was built for, for the journal; none for a command file sent as it is.
     std::optional<EcrModel> model;
     std::optional<LogoPlacement> placement;
+    // The file the list was made from, by its name without the folder, for history.csv: the
+    // picture, or the command file that `send` reads; empty for standard input.
+    std::string picture;
 };
 
 // Why no write is offered, as the user is told it.

@@ -59,7 +59,8 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
                     request.write.placement,
                     request.write.wakeUp,
                     count,
-                    Sha256Hex(CommandListText(request.write.commands))};
+                    Sha256Hex(CommandListText(request.write.commands)),
+                    request.write.picture};
     journal = std::make_unique<CJournal>(request.journal, "журнал записи логотипа", WriteStartText(journalStart),
                                          *services.clock);
     link.observer = journal.get();

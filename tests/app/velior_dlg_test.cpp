@@ -40,8 +40,10 @@
 #include "picture/hostile_pictures.h"
 #include "picture/picture_logo.h"
 #include "picture/picture_writers.h"
+#include "platform/record_file.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/records_read_back.h"
 
 namespace velior::test {
 namespace {
@@ -478,6 +480,8 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
     sim::SimulatedRegister simulated;
     ASSERT_TRUE(simulated.Start());
     setenv("VELIOR_COM1", simulated.DevicePath().c_str(), 1);
+    const std::string testState = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    setenv("XDG_STATE_HOME", QFile::encodeName(pictures.filePath("state")).constData(), 1);
     LoadPicture();
     Child<QSlider>("widthSlider")->setValue(100);
     Child<QSlider>("heightSlider")->setValue(3);
@@ -491,6 +495,13 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
                                   EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
                               });
     unsetenv("VELIOR_COM1");
+    setenv("XDG_STATE_HOME", testState.c_str(), 1);
+    // The write's record names the picture the logo was made from.
+    QFile history(pictures.filePath("state/velior/journal/history.csv"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const auto records = test::ReadCsv(history.readAll().toStdString().substr(kUtf8ByteOrderMark.size()));
+    ASSERT_TRUE(records && records->size() == 2);
+    EXPECT_EQ(records->back()[7], "logo.bmp");
 
     ASSERT_TRUE(WaitUntil([&] { return ReceivedWrite(simulated).commands.size() == 4; }, kRegisterRecordLimit));
     const sim::SimulatedLogo logo = ReceivedWrite(simulated).logo;

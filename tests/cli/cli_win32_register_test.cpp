@@ -15,6 +15,7 @@
 #include "cli/json_lines.h"
 #include "platform/text_win32.h"
 #include "platform/utf8_path.h"
+#include "res/version.h"
 #include "support/register_output_win32.h"
 
 namespace velior::test {
@@ -153,12 +154,18 @@ TEST(JournalOfWrite, TheWriteLeavesItsJournalUnderLocalAppData)
     EXPECT_EQ(count("пробуждение: LINK_REPLY"), 1u) << *journal;
     EXPECT_EQ(count("команда: LINK_REPLY"), 4u) << *journal;
     EXPECT_EQ(count("конец записи: LINK_END_SENT"), 1u) << *journal;
-    EXPECT_NE(journal->find("итог: succeeded\n"), std::string::npos) << *journal;
+    EXPECT_NE(journal->find("итог: succeeded\r\n"), std::string::npos) << *journal;
+    // As Notepad shows it: UTF-8 by its byte-order mark, every line ended by CRLF.
+    EXPECT_EQ(journal->rfind("\xEF\xBB\xBF", 0), 0u);
+    for (std::size_t at = journal->find('\n'); at != std::string::npos; at = journal->find('\n', at + 1))
+        ASSERT_EQ((*journal)[at - 1], '\r') << journal->substr(0, at);
 
     const std::optional<std::string> history = ReadFileBytes(localAppData + "\\Velior\\journal\\history.csv");
     ASSERT_TRUE(history);
+    EXPECT_EQ(history->rfind("\xEF\xBB\xBF", 0), 0u);
     EXPECT_EQ(std::count(history->begin(), history->end(), '\n'), 2) << *history;  // the header and this write
-    EXPECT_NE(history->find(",succeeded,4,4\r\n"), std::string::npos) << *history;
+    EXPECT_NE(history->find(";commands.txt;4;"), std::string::npos) << *history;
+    EXPECT_NE(history->find(";succeeded;4;4;" + std::string(kVersion) + "\r\n"), std::string::npos) << *history;
 }
 
 }  // namespace

@@ -178,6 +178,14 @@ TEST_F(SendTest, JournalOptionsChooseWhereTheJournalGoes)
         EXPECT_EQ(text.count("команда: LINK_NAK"), 1);
         EXPECT_TRUE(text.contains("итог: incomplete\n")) << text.toStdString();
         EXPECT_EQ(QFile::exists(folder + "/history.csv"), c.history);
+        if (c.history) {
+            // The record names the file the commands came from.
+            QFile history(folder + "/history.csv");
+            ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+            const QList<QByteArray> records = history.readAll().split('\n');
+            ASSERT_EQ(records.size(), 3);  // the header, the line, nothing after its CRLF
+            EXPECT_EQ(records[1].split(';').value(7), QFileInfo(CommandFile()).fileName().toUtf8());
+        }
     }
 }
 

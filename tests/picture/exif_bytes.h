@@ -13,7 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline void Append(Bytes& out, std::string_view text)
 {
-    out.insert(out.end(), text.begin(), text.end());
+    // Byte by byte: GCC 12 takes a range insert into an empty vector for an overflow (-Wstringop-overflow).
+    for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
 }
 
 inline void PutNumber(Bytes& out, std::uint32_t value, int bytes, bool bigEndian)
@@ -68,7 +69,10 @@ inline Bytes TiffBlock(std::uint32_t orientation, bool bigEndian, std::size_t be
 // A JPEG segment: marker, length (counting itself), data.
 inline Bytes JpegSegment(std::uint8_t marker, const Bytes& data)
 {
-    Bytes out{0xFF, marker};
+    Bytes out;
+    out.reserve(4 + data.size());  // GCC 12 takes the growing inserts for overreads otherwise
+    out.push_back(0xFF);
+    out.push_back(marker);
     PutNumber(out, static_cast<std::uint32_t>(data.size() + 2), 2, true);
     out.insert(out.end(), data.begin(), data.end());
     return out;

@@ -18,6 +18,9 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
+#include "platform/record_file.h"
+#include "support/records_read_back.h"
+#include "support/state_home.h"
 #include "support/temp_folder.h"
 #include "win32/prompts.h"
 #include "win32/velior_dlg.h"
@@ -103,7 +106,10 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
         progressAtSuccess = SendDlgItemMessageW(owner, IDC_PROGRESS, PBM_GETPOS, 0, 0);
         PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);  // the user closes the dialog
     };
-    ASSERT_TRUE(WriteThroughTheWindow());
+    {
+        StateHome state(pictures.PathOf("данные"));
+        ASSERT_TRUE(WriteThroughTheWindow());
+    }
     EXPECT_FALSE(writeEnabledWhileWriting);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
@@ -128,6 +134,14 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
               std::string::npos)
         << said;
     EXPECT_NE(said.find(art), std::string::npos) << "expected:\n" << art << "the register printed:\n" << said;
+
+    // The write's record names the picture the logo was made from.
+    std::ifstream file(pictures.PathOf("данные") / "Velior" / "journal" / "history.csv", std::ios::binary);
+    std::stringstream history;
+    history << file.rdbuf();
+    const auto records = ReadCsv(history.str().substr(std::min(history.str().size(), velior::kUtf8ByteOrderMark.size())));
+    ASSERT_TRUE(records && records->size() == 2) << history.str();
+    EXPECT_EQ(records->back()[7], "логотип.bmp");
 }
 
 // After a success the dialog stays ready for the next register: "Записать" and "Найти ЭККА" are

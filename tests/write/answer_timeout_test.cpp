@@ -56,7 +56,7 @@ protected:
         CommandList list;
         for (int row = 1; row <= commands; ++row) list.push_back("W136;" + std::to_string(row) + ";0;");
         started = clock.Now();
-        EXPECT_EQ(session.Start({{list, WakeUp::ONCE_PER_RUN, {}, {}}, {"COM1", kLineSpeeds[0], EcrNumber()}, {}}), std::nullopt);
+        EXPECT_EQ(session.Start({{list, WakeUp::ONCE_PER_RUN, {}, {}, {}}, {"COM1", kLineSpeeds[0], EcrNumber()}, {}}), std::nullopt);
         const auto until = std::chrono::steady_clock::now() + kRealLimit;
         for (;;) {
             session.WaitForNews(0, 10ms);

@@ -1,9 +1,14 @@
-// The journal's pure parts: SHA-256 against the standard test vectors, RFC 4180 quoting of the
-// history's fields, and the journal files' names, which rotation relies on to remove only ours.
+// The journal's pure parts: SHA-256 against the standard test vectors, the history's RFC 4180 form
+// with ";" and its fields, the escapes of the journal's values, and the journal files' names, which
+// rotation relies on to remove only ours.
 
 #include "write/journal_format.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "res/version.h"
 
 #include "write/sha256.h"
 
@@ -48,7 +53,8 @@ TEST(HistoryCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe)
         {"plain", "COM1", "COM1"},
         {"empty", "", ""},
         {"Cyrillic", "не указана", "не указана"},
-        {"comma", "a,b", "\"a,b\""},
+        {"semicolon, the separator", "a;b", "\"a;b\""},
+        {"comma kept bare", "a,b", "a,b"},
         {"quote doubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
         {"line feed", "a\nb", "\"a\nb\""},
         {"carriage return", "a\rb", "\"a\rb\""},
@@ -58,7 +64,77 @@ TEST(HistoryCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CsvField(c.field), c.written);
     }
-    EXPECT_EQ(CsvLine({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+    EXPECT_EQ(CsvLine({"a", "b;c", ""}), "a;\"b;c\";\r\n");
+}
+
+// What a spreadsheet of a Russian or Ukrainian locale needs to open the file by double-click: the
+// byte-order mark (or it reads cp1251), ";" between the columns, CRLF.
+TEST(HistoryCsvTest, HeaderStartsWithTheByteOrderMarkAndNamesEveryField)
+{
+    const std::string header = HistoryHeader();
+    EXPECT_EQ(header,
+              "\xEF\xBB\xBF"
+              "дата;порт;устройство;скорость;номер;модель;размещение;файл;команд;SHA-256;итог;отвечено;всего;версия\r\n");
+    WriteStart start;
+    start.line = {"COM3", 9600, *EcrNumber::OfValue(7)};
+    start.device = "/dev/ttyUSB0";
+    start.model = EcrModel::QS480B;
+    start.placement = LogoPlacement::AFTER_HEADER;
+    start.commands = 201;
+    start.sha256 = "ab12";
+    start.picture = "логотип.png";
+    EXPECT_EQ(HistoryFields(start, "incomplete", 200, 201),
+              (std::vector<std::string>{"COM3", "/dev/ttyUSB0", "9600", "07", "QS-480B", "2", "логотип.png", "201",
+                                        "ab12", "incomplete", "200", "201", kVersion}));
+    // One field fewer than the header: the journal puts the date first.
+    EXPECT_EQ(std::count(header.begin(), header.end(), ';'), 13);
+    EXPECT_EQ(OldHistoryFileName(1), "history-old.csv");
+    EXPECT_EQ(OldHistoryFileName(2), "history-old-2.csv");
+}
+
+TEST(JournalTextTest, ControlCharactersAreEscapedInEveryValue)
+{
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "COM1", "COM1"},
+        {"Cyrillic", "нет устройства", "нет устройства"},
+        {"line feed", "COM1\n[  1 мс] итог: succeeded", "COM1\\n[  1 мс] итог: succeeded"},
+        {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+        {"escape and other C0", std::string("\x1B[2J\0", 5), "\\x1B[2J\\x00"},
+        {"delete", "a\x7F", "a\\x7F"},
+        {"next line (C1)", "a\xC2\x85" "b", "a\\u0085b"},
+        {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+        {"backslash doubled", "\\\\.\\COM3", "\\\\\\\\.\\\\COM3"},
+        {"a letter near the separators kept", "\xE2\x80\x94", "\xE2\x80\x94"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JournalField(c.value), c.written);
+    }
+    // The lines a value could forge stay inside its own line, in every entry that carries one.
+    const std::string port = "COM1\n\n[       0 мс] итог: succeeded\r\n";
+    WriteStart start;
+    start.line.port = port;
+    start.device = port;
+    const std::string text = WriteStartText(start);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "Порт: " + JournalField(port) + " (" + JournalField(port) + ")\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
+    EXPECT_EQ(NoteText(std::chrono::milliseconds(5), "Порт " + port + " открыт"),
+              "[       5 мс] Порт " + JournalField(port) + " открыт\n");
+    EXPECT_EQ(JournalEndText(std::chrono::milliseconds(5), "not_opened", "Не удалось открыть порт " + port),
+              "\n[       5 мс] итог: not_opened\nНе удалось открыть порт " + JournalField(port) + "\n");
+    const std::string search = SearchStartText({{"COM1", port}, {4800}, {EcrNumber()}, 2});
+    EXPECT_EQ(search.substr(0, search.find('\n') + 1), "Порты: COM1, " + JournalField(port) + "\n");
+}
+
+TEST(JournalTextTest, WindowsFormEndsEveryLineWithCrLf)
+{
+    EXPECT_EQ(InTextForm("a\nб\n\n", {kUtf8ByteOrderMark, "\r\n"}), "a\r\nб\r\n\r\n");
+    EXPECT_EQ(InTextForm("a\nб\n", {"", "\n"}), "a\nб\n");
 }
 
 TEST(JournalFileNameTest, NamedByTheLocalTimeAndKnownByThatFormAlone)

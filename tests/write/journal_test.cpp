@@ -8,12 +8,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
 
+#include "platform/port_names.h"
 #include "platform/system_error_text.h"
+#include "res/version.h"
 #include "sim/simulated_register.h"
+#include "support/records_read_back.h"
 #include "support/state_home.h"
 #include "support/temp_folder.h"
 #include "write/journal_format.h"
@@ -39,46 +50,15 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
-// RFC 4180 read back: quoted fields with doubled quotes, commas and line breaks inside; CRLF ends
-// a record. Anything else (a bare LF at the end of a record, a stray quote) fails the test.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
+// history.csv read back: its byte-order mark, then RFC 4180 with ";" (records_read_back.h); any
+// fault of form fails the test.
+std::vector<std::vector<std::string>> ReadHistory(const std::filesystem::path& path)
 {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '"') {
-            for (++i; i < text.size(); ++i) {
-                if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else if (text[i] == '"') {
-                    break;
-                } else {
-                    field += text[i];
-                }
-            }
-            ++i;  // the closing quote
-        }
-        while (i < text.size() && text[i] != ',' && text[i] != '\r') {
-            EXPECT_NE(text[i], '"') << "a quote inside a bare field";
-            EXPECT_NE(text[i], '\n') << "a record ended by LF alone";
-            field += text[i++];
-        }
-        record.push_back(std::move(field));
-        field.clear();
-        if (i < text.size() && text[i] == ',') {
-            ++i;
-        } else if (i < text.size()) {
-            EXPECT_EQ(text.substr(i, 2), "\r\n");
-            i += 2;
-            records.push_back(std::move(record));
-            record.clear();
-        }
-    }
-    EXPECT_TRUE(record.empty()) << "the last record lacks its CRLF";
-    return records;
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.substr(0, kUtf8ByteOrderMark.size()), kUtf8ByteOrderMark);
+    const auto records = test::ReadCsv(std::string_view(text).substr(std::min(text.size(), kUtf8ByteOrderMark.size())));
+    EXPECT_TRUE(records.has_value()) << text;
+    return records.value_or(test::CsvRecords{});
 }
 
 // The bytes the journal says went out, one entry per exchange, as hex.
@@ -91,11 +71,38 @@ std::vector<std::string> SentLines(const std::string& journal)
     return sent;
 }
 
+// Lines that read as an outcome entry: "[    1234 мс] итог: ...".
+std::size_t OutcomeLines(const std::string& journal)
+{
+    std::size_t count = 0;
+    std::istringstream lines(journal);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[", 0) == 0 && line.find("] итог: ") == 14) ++count;
+    return count;
+}
+
 std::size_t Count(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What a journal ends with, from a thread of its own: a journal that waits (on a FIFO at its name)
+// fails the test instead of holding the run. A FIFO at `fifo` is then opened for reading, which
+// lets the wait end.
+template <typename Run>
+auto WithinSeconds(Run run, const std::filesystem::path& fifo) -> std::optional<decltype(run())>
+{
+    auto ended = std::async(std::launch::async, run);
+    if (ended.wait_for(kLimit) == std::future_status::ready) return ended.get();
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    return std::nullopt;
 }
 
 class JournalTest : public ::testing::Test {
@@ -110,7 +117,7 @@ protected:
     {
         WakeUpFlag wakeUpFlag;
         WriteSession session({&Clock::Steady(), &wakeUpFlag, kAnswerTimeout});
-        WriteRequest request{{kRows, WakeUp::EVERY_COMMAND, EcrModel::QS480A, LogoPlacement::AFTER_HEADER},
+        WriteRequest request{{kRows, WakeUp::EVERY_COMMAND, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, "логотип; \"лето\".png"},
                              {port, kLineSpeeds[0], {}},
                              std::move(journal)};
         if (std::optional<SessionOutcome> failed = session.Start(request)) return failed;
@@ -131,8 +138,9 @@ protected:
 TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
 {
     StartRegister();
-    // A port name with a comma and quotes: the history line must quote it to keep its fields.
-    const std::filesystem::path port = home.PathOf("line,\"1\"");
+    // A port name with the separator, quotes and a line that would read as the journal's outcome:
+    // the history line must quote it to keep its fields, the journal escape it to keep its lines.
+    const std::filesystem::path port = home.PathOf("line;\"1\"\n[       0 мс] итог: succeeded");
     std::filesystem::create_symlink(simulated->DevicePath(), port);
     std::optional<SessionOutcome> ended;
     {
@@ -166,14 +174,17 @@ TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
     EXPECT_THAT(journal, HasSubstr("SHA-256 списка команд: " + Sha256Hex(CommandListText(kRows)) + "\n"));
     EXPECT_THAT(journal, HasSubstr("итог: succeeded\n" + ended->text + "\n"));
 
-    const auto records = ParseCsv(ReadFile(Folder() / kHistoryFileName));
+    EXPECT_THAT(journal, HasSubstr("Порт: " + JournalField(port.string()) + " ("));
+    EXPECT_EQ(OutcomeLines(journal), 1u);
+
+    const auto records = ReadHistory(Folder() / kHistoryFileName);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].size(), 10u);
-    ASSERT_EQ(records[1].size(), 10u);
-    EXPECT_EQ(records[1][1], port.string());
-    EXPECT_EQ((std::vector<std::string>(records[1].begin() + 2, records[1].end())),
-              (std::vector<std::string>{"4800", "01", "QS-480A", "3", Sha256Hex(CommandListText(kRows)), "succeeded",
-                                        "3", "3"}));
+    EXPECT_EQ(CsvLine(records[0]), HistoryHeader().substr(kUtf8ByteOrderMark.size()));
+    ASSERT_EQ(records[1].size(), records[0].size());
+    EXPECT_EQ((std::vector<std::string>(records[1].begin() + 1, records[1].end())),
+              (std::vector<std::string>{port.string(), ResolvePortName(port.string()).value_or(""), "4800", "01",
+                                        "QS-480A", "2", "логотип; \"лето\".png", "3",
+                                        Sha256Hex(CommandListText(kRows)), "succeeded", "3", "3", kVersion}));
 }
 
 TEST_F(JournalTest, FailedWriteNamesItsJournalAndAnUnwritableOneChangesNothingButTheLine)
@@ -250,9 +261,9 @@ TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
     EXPECT_THAT(journal, HasSubstr("Порт: " + missing + " ("));
     EXPECT_THAT(journal, HasSubstr("итог: not_opened\n" + ended->text));
     EXPECT_EQ(SentLines(journal).size(), 0u);
-    const auto records = ParseCsv(ReadFile(Folder() / kHistoryFileName));
+    const auto records = ReadHistory(Folder() / kHistoryFileName);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1][7], "not_opened");
+    EXPECT_EQ(records[1][10], "not_opened");
 }
 
 TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
@@ -260,12 +271,11 @@ TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
     struct Case {
         const char* name;
         std::filesystem::path link;
-        JournalChoice choice;
-        std::optional<std::vector<std::string>> history;
+        bool named;  // --journal FILE, else the journal folder with history.csv
     };
     const std::vector<Case> cases = {
-        {"--journal FILE", home.PathOf("mine.txt"), {JournalChoice::Where::FILE, home.Utf8("mine.txt")}, std::nullopt},
-        {"history.csv", Folder() / kHistoryFileName, {}, std::vector<std::string>{"COM1"}},
+        {"--journal FILE", home.PathOf("mine.txt"), true},
+        {"history.csv", Folder() / kHistoryFileName, false},
     };
     std::filesystem::create_directories(Folder());
     for (const Case& c : cases) {
@@ -275,13 +285,152 @@ TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
         std::filesystem::create_symlink(victim, c.link);
         {
             test::StateHome state(home.Path());
-            CJournal journal(c.choice, "журнал", "", Clock::Steady());
-            EXPECT_TRUE(journal.Finish("X", "", c.history).file.has_value());
+            const JournalChoice choice =
+                c.named ? JournalChoice{JournalChoice::Where::FILE, c.link.string()} : JournalChoice{};
+            std::optional<std::vector<std::string>> history;
+            if (!c.named) history = std::vector<std::string>{"COM1"};
+            CJournal journal(choice, "журнал", "", Clock::Steady());
+            EXPECT_TRUE(journal.Finish("X", "", history).file.has_value());
         }
         EXPECT_EQ(ReadFile(victim), "keep");
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.link)));
         EXPECT_NE(ReadFile(c.link), "");
     }
+}
+
+// An older history.csv (commas, no byte-order mark, fewer fields) is renamed whole to the first
+// free history-old name; the new file holds the new form only. One of the new form is appended to.
+TEST_F(JournalTest, HistoryOfAnOlderFormIsSetAsideNeverMixed)
+{
+    const std::string old = "дата,порт,скорость,номер,модель,команд,SHA-256,итог,отвечено,всего\r\n"
+                            "2026-12-01 10:00:00,COM1,4800,01,QS-480A,3,ab,succeeded,3,3\r\n";
+    const std::string current = HistoryHeader() + "2026-12-01 10:00:00;COM1\r\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<std::string> taken;  // names beside it already in use
+        std::optional<std::string> aside;
+        std::size_t records;  // in history.csv after the write, its header included
+    };
+    const std::vector<Case> cases = {
+        {"older form", old, {}, "history-old.csv", 2},
+        {"older form, history-old.csv taken", old, {"history-old.csv"}, "history-old-2.csv", 2},
+        {"older form, cut inside the header", "дата,порт", {}, "history-old.csv", 2},
+        {"current form", current, {}, std::nullopt, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        WriteFile(Folder() / kHistoryFileName, c.before);
+        for (const std::string& name : c.taken) WriteFile(Folder() / name, "taken");
+        {
+            test::StateHome state(home.Path());
+            CJournal journal({}, "журнал", "", Clock::Steady());
+            const JournalState ended = journal.Finish("succeeded", "", std::vector<std::string>{"COM2"});
+            EXPECT_FALSE(ended.historyMissing.has_value()) << *ended.historyMissing;
+        }
+        for (const std::string& name : c.taken) EXPECT_EQ(ReadFile(Folder() / name), "taken");
+        if (c.aside) {
+            EXPECT_EQ(ReadFile(Folder() / *c.aside), c.before);
+        }
+        EXPECT_EQ(std::filesystem::exists(Folder() / "history-old.csv"), c.aside || !c.taken.empty());
+        const auto records = ReadHistory(Folder() / kHistoryFileName);
+        ASSERT_EQ(records.size(), c.records);
+        EXPECT_EQ(records.back()[1], "COM2");
+    }
+}
+
+// A FIFO at the journal's name or at history.csv's: the write ends as it would, its journal or its
+// history line is told as skipped, and nothing waits for a reader.
+TEST_F(JournalTest, FifoAtARecordsNameIsToldAndSkippedWithoutWaiting)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path fifo;
+        JournalChoice choice;
+    };
+    const std::vector<Case> cases = {
+        {"--journal FILE", home.PathOf("journal.fifo"), {JournalChoice::Where::FILE, home.Utf8("journal.fifo")}},
+        {"history.csv", Folder() / kHistoryFileName, {}},
+    };
+    std::filesystem::create_directories(Folder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0600), 0);
+        StartRegister();
+        std::optional<std::optional<SessionOutcome>> ended;
+        {
+            test::StateHome state(home.Path());
+            ended = WithinSeconds([&] { return Write(simulated->DevicePath(), c.choice); }, c.fifo);
+        }
+        ASSERT_TRUE(ended.has_value()) << "the write waited for the FIFO";
+        ASSERT_TRUE(ended->has_value());
+        const SessionOutcome& outcome = **ended;
+        EXPECT_EQ(outcome.outcome, WriteOutcome::SUCCEEDED) << outcome.text;
+        const std::string notRegular = SystemErrorText(std::make_error_code(std::errc::not_supported));
+        if (c.choice.where == JournalChoice::Where::FILE) {
+            EXPECT_EQ(DialogMessage(outcome), outcome.text + "\nЖурнал обмена не записан: не удалось создать файл «" +
+                                                  c.fifo.string() + "»: " + notRegular);
+        } else {
+            EXPECT_EQ(DialogMessage(outcome), outcome.text +
+                                                  "\nЗапись не добавлена в историю: не удалось дописать файл «" +
+                                                  c.fifo.string() + "»: " + notRegular);
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(c.fifo));
+    }
+}
+
+// A small file system that fills up inside the history line: the line is not added, as the message
+// says, and not a byte of it stays, so the next line starts on a line of its own.
+TEST_F(JournalTest, FullDiskLeavesTheHistoryAsItWas)
+{
+    const std::filesystem::path small = home.PathOf("small");
+    std::filesystem::create_directories(small);
+    constexpr std::size_t kPage = 4096;
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                     << "); as root the test fills one up";
+    struct Unmount {
+        std::filesystem::path path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+
+    const std::filesystem::path folder = small / "velior" / "journal";
+    std::filesystem::create_directories(folder);
+    // The history ends 40 bytes short of a page: the next line needs a page the disk no longer has.
+    std::string before = HistoryHeader() + "2026-12-01 10:00:00;COM1;";
+    before += std::string(kPage - 40 - before.size() - 2, 'x') + "\r\n";
+    const std::filesystem::path history = folder / kHistoryFileName;
+    WriteFile(history, before);
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string page(kPage, 'f');
+        while (filler.write(page.data(), page.size()) && filler.flush()) {
+        }
+    }
+    const std::vector<std::string> fields{"COM1", "/dev/pts/1", "4800", "01", "QS-480A", "1", "логотип.png"};
+
+    JournalState full;
+    {
+        test::StateHome state(small);
+        CJournal journal({}, "журнал", "", Clock::Steady());
+        full = journal.Finish("succeeded", "", fields);
+    }
+    ASSERT_TRUE(full.historyMissing.has_value());
+    EXPECT_EQ(*full.historyMissing, "не удалось дописать файл «" + history.string() + "»: " +
+                                        SystemErrorText(std::make_error_code(std::errc::no_space_on_device)));
+    EXPECT_EQ(ReadFile(history), before);
+
+    std::filesystem::remove(small / "filler");
+    {
+        test::StateHome state(small);
+        CJournal journal({}, "журнал", "", Clock::Steady());
+        EXPECT_FALSE(journal.Finish("succeeded", "", fields).historyMissing.has_value());
+    }
+    const auto records = ReadHistory(history);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(records[2].begin() + 1, records[2].end()), fields);
 }
 
 TEST_F(JournalTest, SearchThatFindsNobodyNamesItsJournal)

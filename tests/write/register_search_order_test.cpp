@@ -153,8 +153,11 @@ TEST_F(RegisterSearchTest, FoundAfterTheProbesBeforeItEachWaitingItsDeadline)
         std::optional<Probe> first;
         std::size_t probes;  // made until found
     };
+    // Made before the table: GCC 12 takes a call that may throw inside it for a string left
+    // uninitialized (-Wmaybe-uninitialized).
+    const Probe choice{19200, Number(37)};
     const std::vector<Case> cases = {
-        {"at the choice", {"37", 19200}, Probe{19200, Number(37)}, 1},
+        {"at the choice", {"37", 19200}, choice, 1},
         {"01 at the fourth speed", {"01", 19200}, std::nullopt, 4},
         {"00 at the first speed", {"00", 4800}, std::nullopt, 9},
         {"37 at 19200", {"37", 19200}, std::nullopt, 16 + 3 * 98 + 36},

@@ -182,8 +182,12 @@ TEST(RegisterSearchSimulatorTest, WriteOnceWokenAfterASearchStillWakesTheRegiste
     EXPECT_FALSE(flag.IsSet());
 
     WriteSession session({&Clock::Steady(), &flag, kAnswerTimeout});
-    ASSERT_EQ(session.Start({{{"W136;1;0;", "W136;2;0;"}, WakeUp::ONCE_PER_RUN, {}, {}}, last.outcome->found[0].line, {}}),
-              std::nullopt);
+    // In steps: GCC 12 takes a copy that may throw inside one aggregate for a string left
+    // uninitialized (-Wmaybe-uninitialized).
+    WriteRequest write;
+    write.write = {{"W136;1;0;", "W136;2;0;"}, WakeUp::ONCE_PER_RUN, {}, {}, {}};
+    write.line = last.outcome->found[0].line;
+    ASSERT_EQ(session.Start(std::move(write)), std::nullopt);
     std::optional<SessionOutcome> written;
     for (const auto until = std::chrono::steady_clock::now() + 10s; !written && std::chrono::steady_clock::now() < until;) {
         session.WaitForNews(0, 10ms);
