@@ -4,7 +4,6 @@
 
 #include "link/open_failure_text.h"
 #include "platform/port_names.h"
-#include "res/strings.h"
 #include "write/sha256.h"
 
 namespace velior {
@@ -206,7 +205,7 @@ SessionOutcome WriteSession::EndOutcome() const
 {
     // What the writer finished counts over the time-out that came during its last pass.
     if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}};
-    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, strings::kWriteTimedOut, {}};
+    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, TimedOutText(answered, total), {}};
     return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}};
 }
 

@@ -174,7 +174,7 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
     const CliRun timedOut =
         RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes"}, environment);
     EXPECT_EQ(timedOut.exitCode, 1);
-    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло.\n") + kFirstCommandHint +
+    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 12 команд.\n") + kFirstCommandHint +
                                       QLatin1Char('\n')))
         << timedOut.err.toStdString();
 }

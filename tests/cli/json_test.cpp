@@ -78,6 +78,8 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
     QByteArray rows;  // long enough that a silent register times out before the writer is through
     for (int row = 1; row <= 12; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
     const QString longer = File("long.txt", rows);
+    for (int row = 13; row <= 40; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString forty = File("forty.txt", rows);  // with a wake-up each, 12 s: past the time-out after any loss
     const QString empty = File("empty.txt", "\n\n");
     const QString broken = File("broken.png", "\x89PNG\r\n\x1a\n not a picture");
     const QString output = dir.filePath("logo.png");
@@ -141,10 +143,20 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("answered"), 2);
              EXPECT_EQ(parsed.result.at("total"), 3);
-             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд.");
+             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА отклонил 1 из 3 команд. "
+                                                    "В ЭККА осталась только часть логотипа: запишите его еще раз.");
+             EXPECT_EQ(parsed.result.at("hint"), "Проверьте кабель.");
          }},
+        // Lost part of the way through a list longer than the answer time-out: not told as a time-out.
         {"line lost", sim::FaultOptions{.hangUpAfter = 2},
-         {"send", commands, "--port", "{port}", "--yes", "--wake-once"}, 1, "line_lost"},
+         {"send", forty, "--port", "{port}", "--yes"}, 1, "line_lost",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("answered"), 2);
+             const std::string message = parsed.result.at("message");
+             EXPECT_NE(message.find("связь с ЭККА прервана до конца записи. Записано 2 из 40 команд."), std::string::npos)
+                 << message;
+             EXPECT_EQ(parsed.result.at("hint"), "Проверьте, что кабель и адаптер подключены, а ЭККА включен.");
+         }},
         {"timed out", sim::FaultOptions{.silent = true}, {"send", longer, "--port", "{port}", "--yes"}, 1,
          "timed_out",
          [](const JsonRun& parsed, const QString&) {
