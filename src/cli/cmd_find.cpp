@@ -25,9 +25,12 @@ constexpr std::chrono::milliseconds kStopPoll{20};
 SearchRequest ReadSearchRequest(const Options& options)
 {
     SearchRequest request;
-    request.ports = options.Values("port");
-    for (const std::string& port : request.ports)
+    // A port named twice is probed once, where it was first named.
+    for (const std::string& port : options.Values("port")) {
         if (port.empty()) throw UsageError("пустое значение --port");
+        if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
+            request.ports.push_back(port);
+    }
     if (request.ports.empty()) request.ports = PortsPresent();
 
     const std::vector<std::string> speeds = options.Values("speed");
@@ -97,7 +100,7 @@ int RunFind(const Args& args, RunReport& report)
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
-    AddJournalOptions(options);
+    AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
@@ -159,12 +162,14 @@ int RunFind(const Args& args, RunReport& report)
             break;  // each register was told as it was found
         case SearchEnd::NO_PORT:
             message = "Ни один порт не удалось открыть.";
-            std::cerr << message << "\n" << texts::kPortsHint << "\n";
-            result.hint = texts::kPortsHint;
+            result.hint = ended->hint.empty() ? texts::kPortsHint : ended->hint;
+            std::cerr << message << "\n" << result.hint << "\n";
             break;
         case SearchEnd::NOT_FOUND:
         case SearchEnd::STOPPED:
             std::cerr << ended->text << "\n";
+            result.hint = ended->hint;
+            if (!result.hint.empty()) std::cerr << result.hint << "\n";
             break;
     }
     if (const std::string line = JournalLine(ended->journal, ended->end == SearchEnd::FOUND); !line.empty())

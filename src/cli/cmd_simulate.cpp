@@ -103,6 +103,8 @@ std::string EcrNumbers(const Options& options)
     }
 }
 
+constexpr char kNoLogoCame[] = "Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.";
+
 // Saves the logo at path; says how it went on err. False when it could not be saved.
 bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOutput& err)
 {
@@ -182,6 +184,11 @@ int Run(const Args& args, RunReport& runReport)
             writes.swap(ended);
         }
         for (const sim::ReceivedWrite& write : writes) {
+            // The end sequence alone, as a search leaves a register it found: nothing to print or save.
+            if (write.commands.empty()) {
+                out.Add(std::string(kNoLogoCame) + "\n");
+                continue;
+            }
             if (savePath && !SaveLogo(write.logo, *savePath, err)) saveFailed = true;
             out.Add(sim::RenderTextArt(write.logo) + sim::DescribeWrite(write) + "\n");
         }

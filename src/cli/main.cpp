@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -53,8 +54,9 @@ int Run(const std::vector<std::string>& arguments, RunReport& report)
         try {
             return command.run(Args(arguments.begin() + 2, arguments.end()), report);
         } catch (const UsageError& error) {
-            std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
-                      << "Справка: velior-cli " << name << " --help\n";
+            const std::string help = "Справка: velior-cli " + name + " --help";
+            std::cerr << "velior-cli " << name << ": " << error.what() << "\n" << help << "\n";
+            if (std::string_view(error.Ending().key) == kEndBadUsage.key) report.Result().hint = help;
             return report.End(error.Ending(), error.what());
         }
     }

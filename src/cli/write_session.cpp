@@ -21,7 +21,8 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.";
+constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос.";
+constexpr char kConfirmWithYes[] = "Подтвердите параметром --yes.";
 
 enum class Answer { YES, NO, CANNOT_ASK };
 
@@ -31,7 +32,7 @@ Answer ConfirmZReport(bool yes)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << "\n";
+        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
         return Answer::CANNOT_ASK;
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
@@ -88,6 +89,7 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
             std::cerr << strings::kWriteDeclined << "\n";
             return report.End(kEndDeclined, strings::kWriteDeclined);
         case Answer::CANNOT_ASK:
+            result.hint = kConfirmWithYes;
             return report.End(kEndNotConfirmed, std::string(strings::kZReportWarning) + "\n" + kNoTerminal);
     }
 
@@ -97,10 +99,8 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     WriteSession session;
     if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal})) {
         std::cerr << failed->text << "\n";
-        if (!result.device) {
-            std::cerr << texts::kPortsHint << "\n";
-            result.hint = texts::kPortsHint;
-        }
+        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : texts::kPortsHint;
+        if (!result.hint.empty()) std::cerr << result.hint << "\n";
         if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
         result.journal = failed->journal;
         return report.End(OutcomeKey(failed->outcome), ShownAs(failed->outcome).exitCode, failed->text);
@@ -124,7 +124,7 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     }
     bar.Finish();
     std::cerr << ended->text << "\n";
-    result.hint = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS);
+    result.hint = WhatToCheck(*ended, SettingNames::OPTIONS);
     for (const std::string& line :
          {result.hint, JournalLine(ended->journal, ended->outcome == WriteOutcome::SUCCEEDED)})
         if (!line.empty()) std::cerr << line << "\n";

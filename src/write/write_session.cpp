@@ -8,10 +8,16 @@
 
 namespace velior {
 
+std::string WhatToCheck(const SessionOutcome& ended, SettingNames names)
+{
+    if (ended.outcome == WriteOutcome::NOT_OPENED) return ended.openHint;
+    return WhatToCheck(ended.outcome, ended.answered, names);
+}
+
 std::string DialogMessage(const SessionOutcome& ended)
 {
     std::string message = ended.text;
-    for (const std::string& line : {WhatToCheck(ended.outcome, ended.answered, SettingNames::DIALOG),
+    for (const std::string& line : {WhatToCheck(ended, SettingNames::DIALOG),
                                     JournalLine(ended.journal, ended.outcome == WriteOutcome::SUCCEEDED)})
         if (!line.empty()) message += "\n" + line;
     return message;
@@ -68,7 +74,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
     if (opened != PORT_OPENED) {
         const std::error_code error = link.port.LastError();
         link.timer.reset();
-        return NotBegun(DescribeOpenFailure(line.port, opened, error));
+        return NotBegun(DescribeOpenFailure(line.port, opened, error), OpenFailureHint(opened, error));
     }
     journal->Note("Порт " + line.port + " открыт, " + std::to_string(line.speed) + " бит/с");
 
@@ -182,9 +188,9 @@ void WriteSession::Supervise()
     Changed();
 }
 
-SessionOutcome WriteSession::NotBegun(std::string text)
+SessionOutcome WriteSession::NotBegun(std::string text, std::string hint)
 {
-    SessionOutcome ended{WriteOutcome::NOT_OPENED, 0, journalStart.commands, std::move(text), {}};
+    SessionOutcome ended{WriteOutcome::NOT_OPENED, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
     ended.journal = FinishJournal(ended);
     return ended;
 }
@@ -204,9 +210,9 @@ bool WriteSession::AnswerOverdue() const
 SessionOutcome WriteSession::EndOutcome() const
 {
     // What the writer finished counts over the time-out that came during its last pass.
-    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}};
-    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, TimedOutText(answered, total), {}};
-    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}};
+    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}, {}};
+    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, TimedOutText(answered, total), {}, {}};
+    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}, {}};
 }
 
 void WriteSession::Changed()

@@ -54,7 +54,12 @@ struct SessionOutcome {
     std::size_t total = 0;     // commands in the list
     std::string text;          // the user's words, UTF-8
     JournalState journal;      // where the write's journal went; not part of text
+    std::string openHint;      // a port that could not be opened: what to do about it (OpenFailureHint)
 };
+
+// What to check after the write, as the front end names the settings: the outcome's own
+// (WhatToCheck of write_outcome.h) or the open failure's; empty when there is nothing. Never in text.
+std::string WhatToCheck(const SessionOutcome& ended, SettingNames names);
 
 // The outcome as a write dialog's message box says it: its text, then on a line of its own what to
 // check (WhatToCheck) when there is something, then the journal's line (JournalLine).
@@ -114,7 +119,7 @@ private:
     void Changed();                       // without mutex held
     // Ends the journal with the outcome and says where it went; without mutex held.
     JournalState FinishJournal(const SessionOutcome& ended);
-    SessionOutcome NotBegun(std::string text);
+    SessionOutcome NotBegun(std::string text, std::string hint = {});
 
     Services services;
     std::function<void()> onChanged;

@@ -102,6 +102,9 @@ TEST(CliConventionsTest, HelpNamesWhatEachValueIs)
         const CliRun help = RunCli({QString::fromLatin1(c.command), "--help"});
         for (const char* shown : c.shown) EXPECT_TRUE(help.out.contains(QString::fromLatin1(shown))) << shown;
     }
+    // Only a write has a history line for --journal FILE to leave out; a search never writes one.
+    EXPECT_TRUE(RunCli({"write", "--help"}).out.contains("без строки в history.csv"));
+    EXPECT_FALSE(RunCli({"find", "--help"}).out.contains("history.csv"));
 }
 
 TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)

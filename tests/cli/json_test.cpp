@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "cli/cli_runner.h"
 #include "cli/json_lines.h"
@@ -169,7 +170,10 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              EXPECT_TRUE(parsed.progress.empty());
              EXPECT_NE(parsed.result.at("message").get<std::string>().find(kNoSuchPort.toStdString()), std::string::npos);
          }},
-        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed"},
+        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("hint"), "Подтвердите параметром --yes.");
+         }},
         {"unknown option", {}, {"write", kPicture, "--port", kNoSuchPort, "--bogus"}, 2, "bad_usage",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("message"), "неизвестный параметр --bogus");
@@ -224,6 +228,23 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              // One probe: a line when it starts, perhaps one when it is done; none while it waits.
              EXPECT_GE(parsed.progress.size(), 1u);
              EXPECT_LE(parsed.progress.size(), 2u);
+             // What to check stands in the hint alone.
+             const std::string hint = parsed.result.at("hint");
+             EXPECT_EQ(hint.rfind("Проверьте кабель и его разъемы", 0), 0u) << hint;
+             EXPECT_EQ(parsed.result.at("message").get<std::string>().find("Проверьте"), std::string::npos);
+         }},
+        // A port named twice is probed once.
+        {"the same port twice", sim::FaultOptions{.silent = true},
+         {"find", "--port", "{port}", "--port", "{port}", "--speed", "4800", "--ecr", "05"}, 1, "not_found",
+         [](const JsonRun& parsed, const QString&) {
+             ASSERT_FALSE(parsed.progress.empty());
+             EXPECT_EQ(parsed.progress.back().at("total"), 1);
+         }},
+        // An option's value never starts with "--": the question's answer is not taken for a port.
+        {"a value option followed by an option", {}, {"write", kPicture, "--port", "--yes"}, 2, "bad_usage",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("message"), "параметру --port не хватает значения");
+             EXPECT_EQ(parsed.result.at("hint"), "Справка: velior-cli write --help");
          }},
         {"no port", {}, {"find", "--port", kNoSuchPort}, 3, "no_port",
          [](const JsonRun& parsed, const QString&) { EXPECT_EQ(parsed.result.at("skipped").size(), 1u); }},
@@ -251,6 +272,46 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
             EXPECT_FALSE(parsed.run.err.isEmpty());
         }
         if (c.check) c.check(parsed, device);
+    }
+}
+
+// A port without access: the reason in the message, what to do about it in the hint alone, for a
+// write and for a search. The test's pseudo-terminal is made unreadable for its owner, or, as root
+// (whom nothing is refused), velior-cli runs as nobody.
+TEST_F(JsonTest, NoAccessToThePortGivesTheDialoutHintApart)
+{
+    sim::SimulatedRegister simulated({"01", {}, {}});
+    ASSERT_TRUE(simulated.Start());
+    const QString device = QString::fromStdString(simulated.DevicePath());
+    QString program = QStringLiteral(VELIOR_CLI_PATH);
+    QStringList prefix;
+    if (geteuid() == 0) {
+        prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
+        program = QStringLiteral("setpriv");
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(device, {}));
+    }
+    const std::string hint =
+        "Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в систему заново.";
+    // The commands come on standard input: the test's folder is not nobody's to read.
+    for (const QStringList& arguments : {QStringList{"send", "-", "--port", device, "--yes"},
+                                         QStringList{"find", "--port", device, "--speed", "4800", "--ecr", "01"}}) {
+        SCOPED_TRACE(arguments.front().toStdString());
+        QProcess process;
+        process.setProcessEnvironment(WithoutComNames());
+        process.start(program, prefix + arguments + QStringList{"--no-journal", "--json"});
+        process.write("W136;1;0;\n");
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(20000));
+        JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())},
+                       {},
+                       {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 3) << parsed.run.err.toStdString();
+        EXPECT_EQ(parsed.result.at("hint"), hint) << parsed.run.out.toStdString();
+        EXPECT_EQ(parsed.result.at("message").get<std::string>().find("dialout"), std::string::npos);
+        EXPECT_TRUE(parsed.run.err.contains(QString::fromStdString(hint)));
     }
 }
 

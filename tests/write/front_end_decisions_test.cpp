@@ -171,9 +171,13 @@ TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::DIALOG), c.dialog);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::OPTIONS), c.options);
-        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст.", {}};
+        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст.", {}, {}};
         EXPECT_EQ(DialogMessage(ended), c.dialog.empty() ? "Текст." : "Текст.\n" + c.dialog);
     }
+    // A port that could not be opened has what to do about it from its reason.
+    const SessionOutcome notOpened{WriteOutcome::NOT_OPENED, 0, 201, "Текст.", {}, "Добавьте."};
+    EXPECT_EQ(WhatToCheck(notOpened, SettingNames::OPTIONS), "Добавьте.");
+    EXPECT_EQ(DialogMessage(notOpened), "Текст.\nДобавьте.");
 }
 
 TEST(PictureFilters, EveryPictureTypeFirstThenTheFourTypesAsTheUsersKnowThem)
