@@ -13,7 +13,6 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
-#include "platform/stop_requests.h"
 #include "write/register_search.h"
 
 namespace velior::cli {
@@ -115,9 +114,7 @@ int RunFind(const Args& args, RunReport& report)
         return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), none);
     }
 
-    // Ctrl+C ends the search after the probe under way, the port closed. Taken before the search's
-    // thread starts, so that it leaves the request to us.
-    StopRequests stop;
+    // Ctrl+C ends the search after the probe under way, the port closed; one that came earlier, at once.
     RegisterSearch search;
     std::cerr << WorstCaseText(request) << "\n";
     search.Start(request);
@@ -153,7 +150,7 @@ int RunFind(const Args& args, RunReport& report)
         }
         result.found = news.found;
         result.skipped = news.skipped;
-        if (!ended && stop.Arrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
+        if (!ended && report.StopArrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
     }
     view.Break();
     std::string message = ended->text;

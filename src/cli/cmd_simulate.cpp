@@ -27,8 +27,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "picture/dots_file.h"
-#include "platform/stop_requests.h"
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
 #include "write/write_session.h"
@@ -194,9 +194,8 @@ int Run(const Args& args, RunReport& runReport)
         }
     };
 
-    // Ctrl+C is taken as a request before the serving thread starts, so that it leaves it to us.
-    // A reader that stops reading stdout must not end the register.
-    StopRequests stop;
+    // Ctrl+C is taken as a request (main takes them before any thread starts). A reader that stops
+    // reading stdout must not end the register.
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::SimulatedRegister simulator(simOptions);
@@ -230,7 +229,7 @@ int Run(const Args& args, RunReport& runReport)
                 err.Add("Псевдотерминал симулятора закрылся.\n");
             break;
         }
-        if (stop.Arrived()) {
+        if (runReport.StopArrived()) {
             stopped = true;
             break;
         }
@@ -243,7 +242,7 @@ int Run(const Args& args, RunReport& runReport)
     while (!stopped && !(out.Empty() && err.Empty())) {
         out.Flush(kSignalPoll);
         err.Flush(kSignalPoll);
-        stopped = stop.Arrived();
+        stopped = runReport.StopArrived();
     }
     return saveFailed ? kExitIncomplete : kExitOk;
 }

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
+#include "platform/stop_requests.h"
 #include "res/version.h"
 
 using namespace velior;
@@ -70,12 +71,16 @@ int Run(const std::vector<std::string>& arguments, RunReport& report)
 
 int main(int argc, char** argv)
 {
+    // First of all, before any thread starts: from here on Ctrl+C, SIGTERM and SIGHUP (the console's
+    // close on Windows) are requests that each command takes as a stop, so that a run ended at any
+    // moment still gives its result line, and a write its journal and history line.
+    StopRequests stop;
     const std::vector<std::string> arguments = PrepareConsole(argc, argv);
     // Looked for before anything is parsed, so that a mistake anywhere on the same command line is
     // told as JSON too; "--json=..." is such a mistake, and asks for JSON all the same.
     const bool json = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
         return argument == kJsonArgument || argument.starts_with(std::string(kJsonArgument) + "=");
     });
-    RunReport report(json);
+    RunReport report(json, &stop);
     return report.Finish(Run(arguments, report));
 }

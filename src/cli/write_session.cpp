@@ -11,7 +11,6 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
-#include "platform/stop_requests.h"
 #include "res/strings.h"
 #include "write/write_session.h"
 
@@ -24,11 +23,11 @@ constexpr std::chrono::milliseconds kStopPoll{20};
 constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос.";
 constexpr char kConfirmWithYes[] = "Подтвердите параметром --yes.";
 
-enum class Answer { YES, NO, CANNOT_ASK };
+enum class Answer { YES, NO, CANNOT_ASK, STOPPED };
 
 // The Z-report question. Without a terminal and without --yes it cannot be asked; the end of the
-// input counts as "no".
-Answer ConfirmZReport(bool yes)
+// input counts as "no", a stop (Ctrl+C) while it waits as a stop.
+Answer ConfirmZReport(bool yes, RunReport& report)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
@@ -37,7 +36,13 @@ Answer ConfirmZReport(bool yes)
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
     std::string answer;
-    if (!ReadInputLine(answer)) return Answer::NO;
+    bool stopped = false;
+    const auto stopAsked = [&] { return stopped = stopped || report.StopArrived(); };
+    if (!ReadInputLine(answer, stopAsked)) {
+        if (!stopAsked()) return Answer::NO;
+        std::cerr << "\n";
+        return Answer::STOPPED;
+    }
     const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" ||
                         answer == "Y" || answer == "yes";
     return agreed ? Answer::YES : Answer::NO;
@@ -81,9 +86,12 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     result.device = ResolvePortName(options.line.port);
     result.answered = 0;
     result.total = total;
-    switch (ConfirmZReport(options.yes)) {
+    switch (ConfirmZReport(options.yes, report)) {
         case Answer::YES:
             break;
+        case Answer::STOPPED:
+            std::cerr << strings::kWriteDeclined << "\n";
+            return report.End(kEndStopped, strings::kWriteDeclined);
         case Answer::NO:
             // The user's choice, not a mistake in the command: nothing was written.
             std::cerr << strings::kWriteDeclined << "\n";
@@ -94,10 +102,11 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
-    // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
-    StopRequests stop;
+    // released, no end sequence; one that came before the write began (during a picture's decode),
+    // before anything is sent.
     WriteSession session;
-    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal})) {
+    if (const std::optional<SessionOutcome> failed = session.Start(
+            {std::move(offer), options.line, options.journal}, [&report] { return report.StopArrived(); })) {
         std::cerr << failed->text << "\n";
         result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : texts::kPortsHint;
         if (!result.hint.empty()) std::cerr << result.hint << "\n";
@@ -120,7 +129,7 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
             bar.Update(shown);
             report.Progress(shown, total);
         }
-        if (!ended && stop.Arrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
+        if (!ended && report.StopArrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
     }
     bar.Finish();
     std::cerr << ended->text << "\n";

@@ -40,7 +40,7 @@ WriteSession::~WriteSession()
     Stop();
 }
 
-std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
+std::optional<SessionOutcome> WriteSession::Start(WriteRequest request, const std::function<bool()>& stopAsked)
 {
     Stop();  // a write that has ended leaves its threads to be joined
     const std::size_t count = request.write.commands.size();
@@ -69,12 +69,15 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
                                          *services.clock);
     link.observer = journal.get();
 
+    if (stopAsked && stopAsked()) return NotBegun(WriteOutcome::STOPPED, InterruptedText(0, count));
+
     link.timer = std::make_unique<Deadline>(*services.clock);
     const int opened = services.openPort(link.port, line.port, line.speed);
     if (opened != PORT_OPENED) {
         const std::error_code error = link.port.LastError();
         link.timer.reset();
-        return NotBegun(DescribeOpenFailure(line.port, opened, error), OpenFailureHint(opened, error));
+        return NotBegun(WriteOutcome::NOT_OPENED, DescribeOpenFailure(line.port, opened, error),
+                        OpenFailureHint(opened, error));
     }
     journal->Note("Порт " + line.port + " открыт, " + std::to_string(line.speed) + " бит/с");
 
@@ -88,7 +91,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer.reset();
         link.timer.reset();
         link.port.Close();
-        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
     }
     try {
         supervisor = std::thread([this] { Supervise(); });
@@ -96,7 +99,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer->RequestStop();
         writer->Join();  // the pass under way at most; the writer releases the port
         writer.reset();
-        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
     }
     return std::nullopt;
 }
@@ -188,9 +191,9 @@ void WriteSession::Supervise()
     Changed();
 }
 
-SessionOutcome WriteSession::NotBegun(std::string text, std::string hint)
+SessionOutcome WriteSession::NotBegun(WriteOutcome outcome, std::string text, std::string hint)
 {
-    SessionOutcome ended{WriteOutcome::NOT_OPENED, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
+    SessionOutcome ended{outcome, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
     ended.journal = FinishJournal(ended);
     return ended;
 }

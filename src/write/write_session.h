@@ -97,8 +97,10 @@ public:
 
     // Opens the port and starts the write. nullopt when it is under way (news follows); otherwise
     // the NOT_OPENED outcome, with the port and the reason in its text, and no news follows.
-    // Only when no write of this session is under way.
-    std::optional<SessionOutcome> Start(WriteRequest request);
+    // stopAsked, when given, is asked once before the port is opened: a stop that came before the
+    // write began gives the STOPPED outcome at once, nothing sent, its journal and history line
+    // written. Only when no write of this session is under way.
+    std::optional<SessionOutcome> Start(WriteRequest request, const std::function<bool()>& stopAsked = {});
     // Stops a write under way: the pass under way runs to its end (at most two exchanges and the
     // pauses), no end sequence is sent, and the STOPPED outcome is in the news before Stop returns.
     // Nothing happens when no write is under way.
@@ -119,7 +121,7 @@ private:
     void Changed();                       // without mutex held
     // Ends the journal with the outcome and says where it went; without mutex held.
     JournalState FinishJournal(const SessionOutcome& ended);
-    SessionOutcome NotBegun(std::string text, std::string hint = {});
+    SessionOutcome NotBegun(WriteOutcome outcome, std::string text, std::string hint = {});
 
     Services services;
     std::function<void()> onChanged;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -431,6 +432,95 @@ TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
         if (parsed.result.contains("answered")) {
             EXPECT_EQ(parsed.result.at("answered"), simulated.Snapshot().commandsAnswered);
             EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
+        }
+    }
+}
+
+// Whether the process has begun taking its stop signals as requests (main blocks them first thing).
+bool TakesStopRequests(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigBlk:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// INT, TERM and HUP are one stop, at any moment of a write or a search: the result line, the
+// journal's outcome and, for a write, its history line.
+TEST_F(JsonTest, EveryStopSignalEndsWithTheResultTheJournalAndTheHistoryLine)
+{
+    QByteArray rows;
+    for (int row = 1; row <= 20; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString commands = File("long.txt", rows);
+    QFile picture(kPicture);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = picture.readAll();
+    struct Case {
+        const char* name;
+        int signal;
+        QStringList arguments;
+        QByteArray runningWhen;  // on stderr; empty: at once, while the picture is still being read
+        bool history;
+    };
+    const std::vector<Case> cases = {
+        {"send, SIGHUP", SIGHUP, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
+        {"send, SIGTERM", SIGTERM, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
+        {"write, SIGHUP", SIGHUP, {"write", kPicture, "--height", "20", "--port", "{port}", "--yes"},
+         "Записано команд: 2 из 21", true},
+        {"find, SIGHUP", SIGHUP, {"find", "--port", "{port}", "--ecr", "05", "--ecr", "06"}, "Поиск: 2 из 16", false},
+        // Before the write begins: nothing is sent, and the stop is still recorded.
+        {"write, SIGTERM while the picture is read", SIGTERM,
+         {"write", "-", "--height", "20", "--port", "{port}", "--yes"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedRegister simulated({"01", {}, {}});
+        ASSERT_TRUE(simulated.Start());
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));
+        QTemporaryDir state;
+        QProcessEnvironment environment = WithoutComNames();
+        environment.insert("XDG_STATE_HOME", state.path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setReadChannel(QProcess::StandardError);
+        if (c.runningWhen.isEmpty()) {
+            process.start(QStringLiteral(VELIOR_CLI_PATH), arguments << "--json");
+            ASSERT_TRUE(process.waitForStarted());
+            for (int i = 0; i < 500 && !TakesStopRequests(process.processId()); ++i) QThread::msleep(10);
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+            process.write(pictureBytes);
+            process.closeWriteChannel();
+        } else {
+            process.setStandardInputFile(QProcess::nullDevice());
+            process.start(QStringLiteral(VELIOR_CLI_PATH), arguments << "--json");
+            QByteArray err;
+            while (!err.contains(c.runningWhen) && process.waitForReadyRead(20000)) err += process.readAllStandardError();
+            ASSERT_TRUE(err.contains(c.runningWhen)) << err.toStdString();
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        }
+        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+
+        JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}}, {}, {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 130);
+        EXPECT_EQ(parsed.result.at("outcome"), "stopped");
+        if (c.runningWhen.isEmpty()) {
+            EXPECT_EQ(parsed.result.at("answered"), 0);
+            EXPECT_EQ(simulated.Snapshot().frames, 0);
+            EXPECT_EQ(simulated.Snapshot().wakeUps, 0);
+        }
+        ASSERT_TRUE(parsed.result.at("journal").is_string()) << parsed.result.dump();
+        QFile journal(QString::fromStdString(parsed.result.at("journal")));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(journal.readAll().contains("итог: stopped"));
+        QFile history(state.filePath("velior/journal/history.csv"));
+        EXPECT_EQ(history.exists(), c.history);
+        if (c.history) {
+            ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(history.readAll().contains("stopped"));
         }
     }
 }
