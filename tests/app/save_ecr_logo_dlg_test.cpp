@@ -8,20 +8,26 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 
 #include "app/qt_test_support.h"
+#include "app/system_end.h"
 #include "app/scripted_prompts.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/state_home.h"
 
 namespace velior::test {
 namespace {
@@ -251,6 +257,43 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteAsksThenStopsFreesThePortAn
         ExpectTextThenJournal(prompts.messages[1].text, QString::fromStdString(InterruptedText(answered, 31)));
         EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
+    }
+}
+
+// The system ends the program during a write (shutdown, logout, the terminal closed): the write is
+// stopped as the user's stop does, without asking or telling, the journal and history.csv say so,
+// and the program leaves its event loops with 128 + the signal.
+TEST_F(WriteDialogTest, SystemEndingTheProgramStopsTheWriteAndRecordsIt)
+{
+    QTemporaryDir state;
+    const StateHome home(state.path().toStdString());
+    CSystemEnd systemEnd;
+    StartRegister();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const int writesBefore = simulated->Snapshot().writesEnded;
+        auto dialog = OpenDialog(LogoWrite(30, EcrModel::QS480B));
+        auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+        Child<QPushButton>(*dialog, "writeButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
+
+        ASSERT_EQ(::kill(::getpid(), signal), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, kWriteLimit));
+
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(systemEnd.EndedBy(), SIGTERM);  // the first signal is the one told
+        EXPECT_TRUE(PortReusable());
+        EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // no end sequence
+    }
+    QFile history(state.filePath(QStringLiteral("velior/journal/history.csv")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll().count("stopped"), 2);
+    const QStringList journals = QDir(state.filePath(QStringLiteral("velior/journal"))).entryList({"*.txt"});
+    ASSERT_EQ(journals.size(), 2);
+    for (const QString& name : journals) {
+        QFile journal(state.filePath(QStringLiteral("velior/journal/") + name));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(journal.readAll().contains("итог: stopped")) << name.toStdString();
     }
 }
 
