@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the Qt windows on a virtual display (Xvfb), for a look by eye: OUT/main.png (the
 # main window with the sample logo), OUT/halftone-METHOD.png (a photo-like scene in each halftone
-# method), OUT/write.png (the write dialog) and OUT/write-failed.png (the message of a write into a
-# silent simulated register, naming its journal), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
+# method), OUT/write.png (the write dialog), OUT/write-failed.png (the message of a write into a
+# silent simulated register, naming its journal) and OUT/write-line-lost.png (a register that hangs
+# up part of the way), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
 # 192 DPI; the pictures are in device pixels). The windows remember their choices in OUT/settings
 # (never in the user's own): a run of velior_screenshots_qt --write with XDG_CONFIG_HOME=OUT/settings
 # before shows them as a restart after that write does.
