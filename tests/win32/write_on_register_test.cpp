@@ -217,6 +217,11 @@ TEST_F(OnRegister, TheEndOfTheSessionStopsTheWriteAndRecordsIt)
             EXPECT_GE(SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETPOS, 0, 0), 2);
             SendMessageW(write, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
             SendMessageW(write, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+            if (IsWindowVisible(write)) {  // not ended: closed as the user would, so that the test goes on
+                ADD_FAILURE() << "the dialog is still open";
+                prompts.answers.push_back(IDYES);
+                PostMessageW(write, WM_COMMAND, IDCANCEL, 0);
+            }
         },
         [&] { Click(window, IDC_WRITE_TO_ECR); });
     ASSERT_TRUE(opened);
