@@ -392,6 +392,31 @@ TEST_F(JsonTest, TheZReportQuestionIsAskedOnATerminalAndDecliningIsTold)
     EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
 }
 
+// Ctrl+C typed at the question stops the run there, nothing sent, with its result.
+TEST_F(JsonTest, CtrlCAtTheZReportQuestionStopsWithTheResult)
+{
+    const QString commands = File("commands.txt", "W136;1;0;\n");
+    const QString out = dir.filePath("out.jsonl");
+    const QString command = QStringLiteral("'%1' send '%2' --port '%3' --json > '%4'")
+                                .arg(QStringLiteral(VELIOR_CLI_PATH), commands, kNoSuchPort, out);
+    QProcess script;
+    script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(script.waitForStarted());
+    QByteArray shown;
+    while (!shown.contains("Продолжить?") && script.waitForReadyRead(20000)) shown += script.readAllStandardOutput();
+    ASSERT_TRUE(shown.contains("Продолжить?")) << shown.toStdString();
+    script.write("\x03");  // the terminal's interrupt character: SIGINT to the program
+    ASSERT_TRUE(script.waitForFinished(20000));
+
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    JsonRun parsed{{script.exitCode(), QString::fromUtf8(file.readAll()), {}}, {}, {}};
+    ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+    EXPECT_EQ(parsed.run.exitCode, 130);
+    EXPECT_EQ(parsed.result.at("outcome"), "stopped");
+    EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
+}
+
 // Ctrl+C: the write's or the search's result still comes, with what was done.
 TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
 {
