@@ -13,8 +13,18 @@ inline constexpr char kZReportWarning[] =
 inline constexpr char kZReportQuestion[] = "Продолжить?";                    // 105, second line
 // A write that ended with commands unanswered: %1 unanswered, %2 in all.
 inline constexpr char kWriteIncomplete[] = "Логотип записан не полностью: ЭККА не ответил на %1 из %2 команд.";
-// A write whose end sequence never reached the register.
+// A write that ended with commands refused (a lone NAK each): %1 refused, %2 in all.
+inline constexpr char kWriteRefused[] = "Логотип записан не полностью: ЭККА отклонил %1 из %2 команд.";
+// Both at once: %1 unanswered, %2 refused, %3 in all.
+inline constexpr char kWriteUnansweredAndRefused[] =
+    "Логотип записан не полностью: ЭККА не ответил на %1 и отклонил %2 из %3 команд.";
+// A write whose line was lost before the register saw the end sequence (it hung up, the adapter
+// was pulled), followed by kWrittenCount.
 inline constexpr char kWriteLinkLost[] = "Логотип записан не полностью: связь с ЭККА прервана до конца записи.";
+// How far a lost or timed-out write got: %1 commands answered, %2 in all.
+inline constexpr char kWrittenCount[] = "Записано %1 из %2 команд.";
+// After every write that ended part of the way with commands written: the register keeps them.
+inline constexpr char kPartOfLogoLeft[] = "В ЭККА осталась только часть логотипа: запишите его еще раз.";
 // A write the user stopped: %1 commands answered, %2 in all.
 inline constexpr char kWriteInterrupted[] = "Запись прервана: записано %1 из %2 команд.";
 // Asked before a write under way is stopped by closing its dialog.
@@ -25,6 +35,8 @@ inline constexpr char kWriteDeclined[] = "Запись отменена.";
 // the settings and as velior-cli names them; and after one it stopped answering part of the way.
 inline constexpr char kCheckSettingsInDialog[] = "Проверьте номер ЭККА, скорость и кабель.";
 inline constexpr char kCheckSettingsOptions[] = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
-inline constexpr char kCheckCable[] = "Проверьте кабель и повторите запись.";
+inline constexpr char kCheckCable[] = "Проверьте кабель.";
+// What to check after the line was lost during a write.
+inline constexpr char kCheckLineLost[] = "Проверьте, что кабель и адаптер подключены, а ЭККА включен.";
 
 }  // namespace velior::strings

@@ -261,6 +261,17 @@ void CSaveECRLogoDlg::OnCancel()
     QDialog::reject();
 }
 
+void CSaveECRLogoDlg::EndForSystem()
+{
+    writing = false;
+    searching = false;
+    session.Stop();  // the STOPPED outcome, its journal and history line, before it returns
+    search.Stop();
+    QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
+    session.TakeNews();  // nobody is there to read it
+    QDialog::reject();
+}
+
 void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
 {
     services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),

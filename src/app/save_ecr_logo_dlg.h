@@ -54,6 +54,9 @@ public:
     // Both end the dialog through the cancel path.
     void accept() override;
     void reject() override;
+    // The system ends the program (CSystemEnd): a write or search under way is stopped as the
+    // user's stop does, recorded as such, and the dialog closes without asking or telling anything.
+    void EndForSystem();
 
 protected:
     void customEvent(QEvent* event) override;

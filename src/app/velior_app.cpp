@@ -77,5 +77,5 @@ int CVeliorApp::InitInstance()
             std::fprintf(stderr, "velior: %s\n", velior::DescribeDecodeResult(outcome, picture).c_str());
     }
     window.exec();
-    return 0;
+    return systemEnd.EndedBy() != 0 ? 128 + systemEnd.EndedBy() : 0;
 }

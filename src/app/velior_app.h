@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "app/font_preload.h"
+#include "app/system_end.h"
 
 class CVeliorApp : private velior::FontConfigurationPreload, public QApplication {
 public:
@@ -19,10 +20,12 @@ public:
     CVeliorApp(int& argc, char** argv);
 
     // Runs the main window, with the picture the command line names loaded, until it is closed;
-    // the process's exit code (2 for a command line it cannot take).
+    // the process's exit code (2 for a command line it cannot take; 128 + the signal's number when
+    // the system ended it, CSystemEnd).
     int InitInstance();
 
 private:
     QTranslator qtTexts;
+    CSystemEnd systemEnd;
     char** systemArguments;  // argv as the system gave it, past Qt's own options
 };

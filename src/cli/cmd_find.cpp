@@ -13,7 +13,6 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
-#include "platform/stop_requests.h"
 #include "write/register_search.h"
 
 namespace velior::cli {
@@ -25,9 +24,12 @@ constexpr std::chrono::milliseconds kStopPoll{20};
 SearchRequest ReadSearchRequest(const Options& options)
 {
     SearchRequest request;
-    request.ports = options.Values("port");
-    for (const std::string& port : request.ports)
+    // A port named twice is probed once, where it was first named.
+    for (const std::string& port : options.Values("port")) {
         if (port.empty()) throw UsageError("пустое значение --port");
+        if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
+            request.ports.push_back(port);
+    }
     if (request.ports.empty()) request.ports = PortsPresent();
 
     const std::vector<std::string> speeds = options.Values("speed");
@@ -97,7 +99,7 @@ int RunFind(const Args& args, RunReport& report)
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
-    AddJournalOptions(options);
+    AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
@@ -112,9 +114,7 @@ int RunFind(const Args& args, RunReport& report)
         return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), none);
     }
 
-    // Ctrl+C ends the search after the probe under way, the port closed. Taken before the search's
-    // thread starts, so that it leaves the request to us.
-    StopRequests stop;
+    // Ctrl+C ends the search after the probe under way, the port closed; one that came earlier, at once.
     RegisterSearch search;
     std::cerr << WorstCaseText(request) << "\n";
     search.Start(request);
@@ -150,7 +150,7 @@ int RunFind(const Args& args, RunReport& report)
         }
         result.found = news.found;
         result.skipped = news.skipped;
-        if (!ended && stop.Arrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
+        if (!ended && report.StopArrived()) search.Stop();  // the STOPPED outcome is in the news when it returns
     }
     view.Break();
     std::string message = ended->text;
@@ -159,12 +159,14 @@ int RunFind(const Args& args, RunReport& report)
             break;  // each register was told as it was found
         case SearchEnd::NO_PORT:
             message = "Ни один порт не удалось открыть.";
-            std::cerr << message << "\n" << texts::kPortsHint << "\n";
-            result.hint = texts::kPortsHint;
+            result.hint = ended->hint.empty() ? texts::kPortsHint : ended->hint;
+            std::cerr << message << "\n" << result.hint << "\n";
             break;
         case SearchEnd::NOT_FOUND:
         case SearchEnd::STOPPED:
             std::cerr << ended->text << "\n";
+            result.hint = ended->hint;
+            if (!result.hint.empty()) std::cerr << result.hint << "\n";
             break;
     }
     if (const std::string line = JournalLine(ended->journal, ended->end == SearchEnd::FOUND); !line.empty())

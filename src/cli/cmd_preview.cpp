@@ -32,6 +32,8 @@ int RunPreview(const Args& args, RunReport& report)
 
     const PictureLogo logo = LoadLogo(options.Positional(0), settings);
     report.Result().threshold = logo.threshold;
+    // A decode can take a while: a stop that came meanwhile ends the command before its output.
+    if (report.StopArrived()) return report.EndStopped();
     std::string error;
     if (!SaveDots(output, logo.area, &error)) throw UsageError(error, kEndNotSaved);
     report.Result().output = output;

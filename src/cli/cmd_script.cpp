@@ -27,6 +27,8 @@ int RunScript(const Args& args, RunReport& report)
     const LogoChoice choice = ReadLogoChoice(options);
     const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
     report.Result().threshold = logo.threshold;
+    // A decode can take a while: a stop that came meanwhile ends the command before its output.
+    if (report.StopArrived()) return report.EndStopped();
 
     std::vector<std::string> commands = BuildCommandList(logo.area, choice.model, choice.placement);
     if (report.Json()) {

@@ -27,8 +27,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "cli/run_report.h"
 #include "picture/dots_file.h"
-#include "platform/stop_requests.h"
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
 #include "write/write_session.h"
@@ -102,6 +102,8 @@ std::string EcrNumbers(const Options& options)
         start = comma + 1;
     }
 }
+
+constexpr char kNoLogoCame[] = "Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.";
 
 // Saves the logo at path; says how it went on err. False when it could not be saved.
 bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOutput& err)
@@ -182,14 +184,18 @@ int Run(const Args& args, RunReport& runReport)
             writes.swap(ended);
         }
         for (const sim::ReceivedWrite& write : writes) {
+            // The end sequence alone, as a search leaves a register it found: nothing to print or save.
+            if (write.commands.empty()) {
+                out.Add(std::string(kNoLogoCame) + "\n");
+                continue;
+            }
             if (savePath && !SaveLogo(write.logo, *savePath, err)) saveFailed = true;
             out.Add(sim::RenderTextArt(write.logo) + sim::DescribeWrite(write) + "\n");
         }
     };
 
-    // Ctrl+C is taken as a request before the serving thread starts, so that it leaves it to us.
-    // A reader that stops reading stdout must not end the register.
-    StopRequests stop;
+    // Ctrl+C is taken as a request (main takes them before any thread starts). A reader that stops
+    // reading stdout must not end the register.
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::SimulatedRegister simulator(simOptions);
@@ -223,7 +229,7 @@ int Run(const Args& args, RunReport& runReport)
                 err.Add("Псевдотерминал симулятора закрылся.\n");
             break;
         }
-        if (stop.Arrived()) {
+        if (runReport.StopArrived()) {
             stopped = true;
             break;
         }
@@ -236,7 +242,7 @@ int Run(const Args& args, RunReport& runReport)
     while (!stopped && !(out.Empty() && err.Empty())) {
         out.Flush(kSignalPoll);
         err.Flush(kSignalPoll);
-        stopped = stop.Arrived();
+        stopped = runReport.StopArrived();
     }
     return saveFailed ? kExitIncomplete : kExitOk;
 }

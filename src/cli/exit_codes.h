@@ -27,6 +27,8 @@ inline constexpr CliEnding kEndNotSaved{"not_saved", kExitUsage};  // preview's 
 // The Z-report question could not be asked (no terminal) and --yes was not given: nothing was sent.
 inline constexpr CliEnding kEndNotConfirmed{"not_confirmed", kExitUsage};
 inline constexpr CliEnding kEndDeclined{"declined", kExitIncomplete};  // the question answered "no"
+// Stopped (Ctrl+C, SIGTERM, SIGHUP) before a command that does not write had done its job.
+inline constexpr CliEnding kEndStopped{"stopped", kExitInterrupted};
 // Standard output could not take the text (script's list, ports' list without --json).
 inline constexpr CliEnding kEndOutputFailed{"output_failed", kExitIncomplete};
 }  // namespace velior::cli

@@ -2,10 +2,13 @@
 
 namespace velior::cli {
 
-void AddJournalOptions(Options& options)
+void AddJournalOptions(Options& options, History history)
 {
+    // Only a write has a line in history.csv, and --journal FILE leaves it out; a search never has one.
     options.AddValue("journal", "FILE",
-                     "записать журнал обмена в FILE (вместо папки журналов; без строки в history.csv)");
+                     history == History::WRITES_LINE
+                         ? "записать журнал обмена в FILE (вместо папки журналов; без строки в history.csv)"
+                         : "записать журнал обмена в FILE (вместо папки журналов)");
     options.AddFlag("no-journal", "не вести журнал обмена");
 }
 

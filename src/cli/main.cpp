@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -9,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
+#include "platform/stop_requests.h"
 #include "res/version.h"
 
 using namespace velior;
@@ -53,8 +55,9 @@ int Run(const std::vector<std::string>& arguments, RunReport& report)
         try {
             return command.run(Args(arguments.begin() + 2, arguments.end()), report);
         } catch (const UsageError& error) {
-            std::cerr << "velior-cli " << name << ": " << error.what() << "\n"
-                      << "Справка: velior-cli " << name << " --help\n";
+            const std::string help = "Справка: velior-cli " + name + " --help";
+            std::cerr << "velior-cli " << name << ": " << error.what() << "\n" << help << "\n";
+            if (std::string_view(error.Ending().key) == kEndBadUsage.key) report.Result().hint = help;
             return report.End(error.Ending(), error.what());
         }
     }
@@ -68,12 +71,16 @@ int Run(const std::vector<std::string>& arguments, RunReport& report)
 
 int main(int argc, char** argv)
 {
+    // First of all, before any thread starts: from here on Ctrl+C, SIGTERM and SIGHUP (the console's
+    // close on Windows) are requests that each command takes as a stop, so that a run ended at any
+    // moment still gives its result line, and a write its journal and history line.
+    StopRequests stop;
     const std::vector<std::string> arguments = PrepareConsole(argc, argv);
     // Looked for before anything is parsed, so that a mistake anywhere on the same command line is
     // told as JSON too; "--json=..." is such a mistake, and asks for JSON all the same.
     const bool json = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
         return argument == kJsonArgument || argument.starts_with(std::string(kJsonArgument) + "=");
     });
-    RunReport report(json);
+    RunReport report(json, &stop);
     return report.Finish(Run(arguments, report));
 }

@@ -177,11 +177,21 @@ std::vector<std::string> Options::CompleteOptionalValues(const std::vector<std::
 
 void Options::RefuseMisgivenValues(const std::vector<std::string>& args) const
 {
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const auto equals = arg.find('=');
-        if (arg.rfind("--", 0) != 0 || equals == std::string::npos) continue;
+        if (arg.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app->get_option_no_throw(arg.substr(0, equals));
         if (option == nullptr) continue;
+        if (equals == std::string::npos) {
+            // A value never starts with "--": "--port --yes" is a port without its value, never a
+            // port named "--yes" and a write without the question's answer.
+            const bool optionalValue = std::any_of(optionalValues.begin(), optionalValues.end(),
+                                                   [&](const OptionalValue& o) { return o.name == arg; });
+            if (!IsFlag(*option) && !optionalValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0)
+                throw UsageError("параметру " + arg + " не хватает значения");
+            continue;
+        }
         if (IsFlag(*option)) throw UsageError("параметр " + arg.substr(0, equals) + " не принимает значения");
         if (equals + 1 == arg.size()) throw UsageError("пустое значение " + arg.substr(0, equals));
     }

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/stop_requests.h"
+
 namespace velior::cli {
 
 std::ostream& RunReport::Out() const
@@ -38,6 +40,22 @@ int RunReport::Finish(int exitCode)
     result.exit = exitCode;
     if (json) WriteResultEvent(std::cout, result);
     return exitCode;
+}
+
+}  // namespace velior::cli
+
+namespace velior::cli {
+
+bool RunReport::StopArrived()
+{
+    return stop != nullptr && stop->Arrived();
+}
+
+int RunReport::EndStopped()
+{
+    constexpr char kStopped[] = "Прервано.";
+    std::cerr << kStopped << "\n";
+    return End(kEndStopped, kStopped);
 }
 
 }  // namespace velior::cli

@@ -14,11 +14,17 @@
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 
+namespace velior {
+class StopRequests;
+}
+
 namespace velior::cli {
 
 class RunReport {
 public:
-    explicit RunReport(bool json) : json(json) {}
+    // stop: the process's stop requests, taken from the first moment of the run (main), so that a
+    // signal at any moment ends the run in order, with its result; none in tests of the report.
+    explicit RunReport(bool json, StopRequests* stop = nullptr) : json(json), stop(stop) {}
 
     bool Json() const { return json; }
     // Where a command's text for stdout goes: stdout, or stderr with --json.
@@ -36,8 +42,15 @@ public:
     // Once, when the run has ended with exitCode: the result line with --json. Returns exitCode.
     int Finish(int exitCode);
 
+    // True when a stop (Ctrl+C, SIGTERM, SIGHUP; the console's close on Windows) has come since the
+    // last look; never waits.
+    bool StopArrived();
+    // A command that writes nothing, stopped before it was done: "Прервано." on stderr; the exit code.
+    int EndStopped();
+
 private:
     bool json;
+    StopRequests* stop;
     JsonResult result;
 };
 

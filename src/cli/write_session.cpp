@@ -11,7 +11,6 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
-#include "platform/stop_requests.h"
 #include "res/strings.h"
 #include "write/write_session.h"
 
@@ -21,22 +20,29 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос: подтвердите параметром --yes.";
+constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос.";
+constexpr char kConfirmWithYes[] = "Подтвердите параметром --yes.";
 
-enum class Answer { YES, NO, CANNOT_ASK };
+enum class Answer { YES, NO, CANNOT_ASK, STOPPED };
 
 // The Z-report question. Without a terminal and without --yes it cannot be asked; the end of the
-// input counts as "no".
-Answer ConfirmZReport(bool yes)
+// input counts as "no", a stop (Ctrl+C) while it waits as a stop.
+Answer ConfirmZReport(bool yes, RunReport& report)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << "\n";
+        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
         return Answer::CANNOT_ASK;
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
     std::string answer;
-    if (!ReadInputLine(answer)) return Answer::NO;
+    bool stopped = false;
+    const auto stopAsked = [&] { return stopped = stopped || report.StopArrived(); };
+    if (!ReadInputLine(answer, stopAsked)) {
+        if (!stopAsked()) return Answer::NO;
+        std::cerr << "\n";
+        return Answer::STOPPED;
+    }
     const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" ||
                         answer == "Y" || answer == "yes";
     return agreed ? Answer::YES : Answer::NO;
@@ -80,27 +86,30 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     result.device = ResolvePortName(options.line.port);
     result.answered = 0;
     result.total = total;
-    switch (ConfirmZReport(options.yes)) {
+    switch (ConfirmZReport(options.yes, report)) {
         case Answer::YES:
             break;
+        case Answer::STOPPED:
+            std::cerr << strings::kWriteDeclined << "\n";
+            return report.End(kEndStopped, strings::kWriteDeclined);
         case Answer::NO:
             // The user's choice, not a mistake in the command: nothing was written.
             std::cerr << strings::kWriteDeclined << "\n";
             return report.End(kEndDeclined, strings::kWriteDeclined);
         case Answer::CANNOT_ASK:
+            result.hint = kConfirmWithYes;
             return report.End(kEndNotConfirmed, std::string(strings::kZReportWarning) + "\n" + kNoTerminal);
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
-    // released, no end sequence. Taken before the session's threads start, so that they leave it to us.
-    StopRequests stop;
+    // released, no end sequence; one that came before the write began (during a picture's decode),
+    // before anything is sent.
     WriteSession session;
-    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal})) {
+    if (const std::optional<SessionOutcome> failed = session.Start(
+            {std::move(offer), options.line, options.journal}, [&report] { return report.StopArrived(); })) {
         std::cerr << failed->text << "\n";
-        if (!result.device) {
-            std::cerr << texts::kPortsHint << "\n";
-            result.hint = texts::kPortsHint;
-        }
+        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : texts::kPortsHint;
+        if (!result.hint.empty()) std::cerr << result.hint << "\n";
         if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
         result.journal = failed->journal;
         return report.End(OutcomeKey(failed->outcome), ShownAs(failed->outcome).exitCode, failed->text);
@@ -120,11 +129,11 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
             bar.Update(shown);
             report.Progress(shown, total);
         }
-        if (!ended && stop.Arrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
+        if (!ended && report.StopArrived()) session.Stop();  // the STOPPED outcome is in the news when it returns
     }
     bar.Finish();
     std::cerr << ended->text << "\n";
-    result.hint = WhatToCheck(ended->outcome, ended->answered, SettingNames::OPTIONS);
+    result.hint = WhatToCheck(*ended, SettingNames::OPTIONS);
     for (const std::string& line :
          {result.hint, JournalLine(ended->journal, ended->outcome == WriteOutcome::SUCCEEDED)})
         if (!line.empty()) std::cerr << line << "\n";

@@ -7,6 +7,12 @@
 
 namespace {
 
+bool NoAccess(int result, std::error_code error)
+{
+    return result == PORT_CREATE_FAILED &&
+           (error == std::errc::permission_denied || error == std::errc::operation_not_permitted);
+}
+
 std::string Reason(int result, std::error_code error)
 {
     if (result != PORT_CREATE_FAILED) {
@@ -18,10 +24,7 @@ std::string Reason(int result, std::error_code error)
         error == std::errc::no_such_device_or_address) {
         return "устройство не найдено.";
     }
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return "нет доступа к устройству. Добавьте пользователя в группу dialout "
-               "(например: sudo usermod -aG dialout $USER) и войдите в систему заново.";
-    }
+    if (NoAccess(result, error)) return "нет доступа к устройству.";
     if (error == std::errc::device_or_resource_busy) return "порт занят другой программой.";
     if (error == std::errc::inappropriate_io_control_operation) return "это устройство не последовательный порт.";
     return "системная ошибка (" + error.message() + ").";
@@ -36,4 +39,11 @@ std::string DescribeOpenFailure(const std::string& portName, int result, std::er
     if (!device) return text + ": такого последовательного порта нет, ни одно устройство ему не соответствует.";
     if (*device != portName) text += " (" + *device + ")";
     return text + ": " + Reason(result, error);
+}
+
+std::string OpenFailureHint(int result, std::error_code error)
+{
+    if (!NoAccess(result, error)) return {};
+    return "Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в систему "
+           "заново.";
 }

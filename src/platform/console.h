@@ -7,6 +7,7 @@
 // redirected output gets the UTF-8 bytes unchanged, with no CR added before LF.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ std::vector<std::string> PrepareConsole(int argc, char** argv);
 // a file, a pipe or the null device.
 bool IsTerminal(std::FILE* stream);
 
-// One line from standard input as UTF-8, without its line end; false at the end of the input.
-bool ReadInputLine(std::string& line);
+// One line from standard input as UTF-8, without its line end; false at the end of the input, or
+// when stopAsked (asked while the line is awaited, every few milliseconds) says so.
+bool ReadInputLine(std::string& line, const std::function<bool()>& stopAsked = {});
 
 }  // namespace velior

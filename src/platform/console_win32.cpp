@@ -137,8 +137,10 @@ bool IsTerminal(std::FILE* stream)
     return IsConsole(HandleOf(stream));
 }
 
-bool ReadInputLine(std::string& line)
+bool ReadInputLine(std::string& line, const std::function<bool()>& stopAsked)
 {
+    // Ctrl+C ends a console read by itself (with nothing read); the stop is then the caller's to see.
+    (void)stopAsked;
     const HANDLE input = HandleOf(stdin);
     if (!IsConsole(input)) {
         if (!std::getline(std::cin, line)) return false;

@@ -1,6 +1,7 @@
 #pragma once
-// The terminal's request to stop a long job (Ctrl+C; SIGINT or SIGTERM on Linux; Ctrl+Break or
-// closing the console on Windows, where the system then waits a few seconds for the job), taken as
+// The terminal's request to stop a long job (Ctrl+C; SIGINT, SIGTERM or SIGHUP on Linux; Ctrl+Break,
+// closing the console, logging off or shutting down on Windows, where the system then waits a few
+// seconds for the job), taken as
 // a request while the object lives instead of ending the process on the spot, so that the job can
 // end in order (a write finishes the pass under way and releases the port). Make it before
 // starting any thread, so that the threads leave the requests to it. One at a time per process.

@@ -108,6 +108,12 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& re
         OnFind();
         return true;
     }
+    if (message == WM_ENDSESSION) {
+        // The process may be ended as soon as this returns: the stop and its records come first.
+        if (wParam != FALSE) OnEndSession();
+        result = 0;
+        return true;
+    }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
         // The whole program goes to the taskbar, this dialog with its window; the write goes on.
         ShowWindow(GetWindow(Window(), GW_OWNER), SW_MINIMIZE);
@@ -171,6 +177,19 @@ void CSaveECRLogoDlg::OnCancel()
     while (PeekMessageW(&stale, Window(), ProgressMessage(), ProgressMessage(), PM_REMOVE)) {
     }
     if (const std::optional<SessionOutcome> unseen = session.TakeNews().outcome) ShowOutcome(*unseen);
+    End(IDCANCEL);
+}
+
+void CSaveECRLogoDlg::OnEndSession()
+{
+    writing = false;
+    searching = false;
+    session.Stop();  // the STOPPED outcome, its journal and history line, before it returns
+    search.Stop();
+    MSG stale;
+    while (PeekMessageW(&stale, Window(), ProgressMessage(), ProgressMessage(), PM_REMOVE)) {
+    }
+    session.TakeNews();  // nobody is there to read it
     End(IDCANCEL);
 }
 

@@ -21,6 +21,11 @@
 //
 // The lists open on the line last written to successfully or found (LoadLine), which is remembered
 // once its outcome has been shown.
+//
+// The end of the session (log-off, shut-down: WM_ENDSESSION) stops a write or search under way as
+// the user's stop does, recorded in the journal and history.csv, without asking or showing
+// anything, before the system ends the process. WM_QUERYENDSESSION keeps its default: the session
+// may end.
 
 #include "win32/dialog.h"
 #include "win32/window_services.h"
@@ -44,6 +49,7 @@ protected:
     void OnCancel() override;
 
 private:
+    void OnEndSession();
     void OnWrite();
     void OnProgress();
     void ShowOutcome(const SessionOutcome& ended);

@@ -33,10 +33,12 @@ std::string SpeedsText(const std::vector<std::uint32_t>& speeds)
 std::string NotFoundText(const SearchRequest& request, const std::vector<std::string>& opened)
 {
     return "ЭККА не найден. Опрошены порт" + std::string(opened.size() > 1 ? "ы " : " ") + Joined(opened, ", ") +
-           "; скорости " + SpeedsText(request.speeds) + "; номера " + NumbersText(request.numbers) +
-           ".\nПроверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к "
-           "связи с компьютером.";
+           "; скорости " + SpeedsText(request.speeds) + "; номера " + NumbersText(request.numbers) + ".";
 }
+
+constexpr char kNotFoundHint[] =
+    "Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
+    "компьютером.";
 
 }  // namespace
 
@@ -143,8 +145,10 @@ const char* OutcomeKey(SearchEnd end)
 
 std::string SearchMessage(const SearchOutcome& ended)
 {
-    const std::string journalLine = JournalLine(ended.journal, ended.end == SearchEnd::FOUND);
-    return journalLine.empty() ? ended.text : ended.text + "\n" + journalLine;
+    std::string message = ended.text;
+    for (const std::string& line : {ended.hint, JournalLine(ended.journal, ended.end == SearchEnd::FOUND)})
+        if (!line.empty()) message += "\n" + line;
+    return message;
 }
 
 int ExitCodeOf(SearchEnd end)
@@ -240,11 +244,15 @@ void RegisterSearch::Run()
     std::vector<FoundRegister> found;
     bool stopped = false;
     std::vector<std::string> skipped;
+    std::string skippedHint;  // the first one: each port that could not be opened says why in its text
     {
         std::lock_guard lock(mutex);
         found = news.found;
         stopped = stopRequested;
-        for (const SkippedPort& port : news.skipped) skipped.push_back(port.text);
+        for (const SkippedPort& port : news.skipped) {
+            skipped.push_back(port.text);
+            if (skippedHint.empty()) skippedHint = port.hint;
+        }
     }
     std::vector<std::string> foundTexts;
     for (const FoundRegister& register_ : found) foundTexts.push_back(FoundText(register_));
@@ -254,9 +262,10 @@ void RegisterSearch::Run()
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? "Последовательные порты не найдены." : Joined(skipped, "\n"));
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? "Последовательные порты не найдены." : Joined(skipped, "\n"),
+               skippedHint);
     } else {
-        Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened));
+        Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), kNotFoundHint);
     }
 }
 
@@ -279,7 +288,7 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
                 std::string text = DescribeOpenFailure(port, result, link.port.LastError());
                 journal->Note(text);
                 std::lock_guard lock(mutex);
-                news.skipped.push_back({port, std::move(text)});
+                news.skipped.push_back({port, std::move(text), OpenFailureHint(result, link.port.LastError())});
                 news.progress.done += order.size() - i;
                 news.progress.left -= kProbeTime * static_cast<Clock::Duration::rep>(order.size() - i);
                 // A port that opened at one speed and not at another is still named in the outcome.
@@ -318,13 +327,13 @@ bool RegisterSearch::StopAsked()
     return stopRequested;
 }
 
-void RegisterSearch::Finish(SearchEnd end, std::string text)
+void RegisterSearch::Finish(SearchEnd end, std::string text, std::string hint)
 {
     // The link is gone: no probe is under way.
     JournalState journalState = journal->Finish(OutcomeKey(end), text, std::nullopt);
     {
         std::lock_guard lock(mutex);
-        news.outcome = SearchOutcome{end, news.found, std::move(text), std::move(journalState)};
+        news.outcome = SearchOutcome{end, news.found, std::move(text), std::move(journalState), std::move(hint)};
     }
     Changed();
 }

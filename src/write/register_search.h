@@ -90,6 +90,7 @@ struct FoundRegister {
 struct SkippedPort {
     std::string port;
     std::string text;  // the user's words: the port, the device and why it could not be opened
+    std::string hint;  // what to do about it (OpenFailureHint); empty when nothing
 };
 
 enum class SearchEnd {
@@ -104,9 +105,11 @@ struct SearchOutcome {
     std::vector<FoundRegister> found;
     std::string text;      // the user's words, UTF-8
     JournalState journal;  // where the search's journal went; not part of text
+    std::string hint;      // what to check, when there is something; not part of text
 };
 
-// The outcome as the window's message says it: its text, then the journal's line (JournalLine).
+// The outcome as the window's message says it: its text, then the hint and the journal's line
+// (JournalLine), each on a line of its own.
 std::string SearchMessage(const SearchOutcome& ended);
 
 struct SearchNews {
@@ -159,7 +162,7 @@ private:
     // set when the port could be opened at least once.
     bool SearchPort(const std::string& port, const std::vector<Probe>& order, CCashRegister& link, bool& opened);
     bool StopAsked();
-    void Finish(SearchEnd end, std::string text);
+    void Finish(SearchEnd end, std::string text, std::string hint = {});
     void Changed();
 
     Services services;

@@ -1,5 +1,6 @@
 #include "write/write_outcome.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "res/strings.h"
@@ -7,19 +8,35 @@
 namespace velior {
 namespace {
 
-// The text with %1 and %2 filled in at once, so that nothing the first brings in is taken for the second.
-std::string Fill(std::string_view text, std::size_t first, std::size_t second)
+// The text with %1, %2, ... filled in at once, so that nothing one number brings in is taken for another.
+std::string Fill(std::string_view text, std::initializer_list<std::size_t> numbers)
 {
     std::string filled;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 1 < text.size() && (text[at + 1] == '1' || text[at + 1] == '2')) {
-            filled += std::to_string(text[at + 1] == '1' ? first : second);
+        const std::size_t index = at + 1 < text.size() ? static_cast<std::size_t>(text[at + 1] - '1') : numbers.size();
+        if (text[at] == '%' && index < numbers.size()) {
+            filled += std::to_string(numbers.begin()[index]);
             ++at;
         } else {
             filled += text[at];
         }
     }
     return filled;
+}
+
+// A write that ended part of the way: what the register now holds, when it took anything.
+std::string WithPartOfLogo(std::string text, std::size_t answered)
+{
+    if (answered > 0) text.append(" ").append(strings::kPartOfLogoLeft);
+    return text;
+}
+
+std::string UnansweredText(const WriteResult& result)
+{
+    const std::size_t unanswered = result.total - result.answered - result.refused;
+    if (result.refused == 0) return Fill(strings::kWriteIncomplete, {unanswered, result.total});
+    if (unanswered == 0) return Fill(strings::kWriteRefused, {result.refused, result.total});
+    return Fill(strings::kWriteUnansweredAndRefused, {unanswered, result.refused, result.total});
 }
 
 }  // namespace
@@ -67,8 +84,9 @@ std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames
     switch (outcome) {
         case WriteOutcome::TIMED_OUT:
         case WriteOutcome::UNANSWERED:
-        case WriteOutcome::LINK_LOST:
             break;
+        case WriteOutcome::LINK_LOST:
+            return strings::kCheckLineLost;
         default:
             return {};
     }
@@ -81,7 +99,7 @@ std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames
 WriteOutcome OutcomeOf(const WriteResult& result)
 {
     // A register that has not seen the end of the write matters more than the commands it missed.
-    if (!result.endSequenceSent) return WriteOutcome::LINK_LOST;
+    if (result.lineLost || !result.endSequenceSent) return WriteOutcome::LINK_LOST;
     return result.answered == result.total ? WriteOutcome::SUCCEEDED : WriteOutcome::UNANSWERED;
 }
 
@@ -91,15 +109,23 @@ std::string OutcomeText(const WriteResult& result)
         case WriteOutcome::SUCCEEDED:
             return strings::kWriteSucceeded;
         case WriteOutcome::UNANSWERED:
-            return Fill(strings::kWriteIncomplete, result.total - result.answered, result.total);
+            return WithPartOfLogo(UnansweredText(result), result.answered);
         default:
-            return strings::kWriteLinkLost;
+            return WithPartOfLogo(std::string(strings::kWriteLinkLost) + " " +
+                                      Fill(strings::kWrittenCount, {result.answered, result.total}),
+                                  result.answered);
     }
+}
+
+std::string TimedOutText(std::size_t answered, std::size_t total)
+{
+    return WithPartOfLogo(std::string(strings::kWriteTimedOut) + " " + Fill(strings::kWrittenCount, {answered, total}),
+                          answered);
 }
 
 std::string InterruptedText(std::size_t answered, std::size_t total)
 {
-    return Fill(strings::kWriteInterrupted, answered, total);
+    return WithPartOfLogo(Fill(strings::kWriteInterrupted, {answered, total}), answered);
 }
 
 }  // namespace velior

@@ -9,11 +9,13 @@
 
 namespace velior {
 
-// What the writer reports once it has worked through its list.
+// What the writer reports once it has worked through its list, or once the line was lost.
 struct WriteResult {
     std::size_t answered = 0;
     std::size_t total = 0;
     bool endSequenceSent = false;  // the end sequence was written and left the line
+    std::size_t refused = 0;       // commands the register refused (a lone NAK); not among answered
+    bool lineLost = false;         // a request could not be written: the writer ended there
 
     bool operator==(const WriteResult&) const = default;
 };
@@ -21,7 +23,7 @@ struct WriteResult {
 enum class WriteOutcome {
     SUCCEEDED,   // every command answered, the end sequence sent
     UNANSWERED,  // commands went unanswered; the end sequence was sent
-    LINK_LOST,   // the end sequence never reached the register: it has not seen the end of the write
+    LINK_LOST,   // the line was lost (a request could not be written) or the end sequence never left it
     // The write session's own ends, before the writer worked through its list:
     TIMED_OUT,   // no command answered for the answer time-out; the write was stopped
     NOT_OPENED,  // the port could not be opened (or the write not begun): nothing was sent
@@ -59,15 +61,19 @@ const char* OutcomeKey(WriteOutcome outcome);
 // Who names the settings the user is told to check: the write dialog or velior-cli's options.
 enum class SettingNames { DIALOG, OPTIONS };
 
-// What to check after a write that timed out or ended incomplete, having had `answered` commands
-// answered; empty for the other outcomes (a port that cannot be opened has its own reason).
+// What to check after a write that timed out, lost its line or ended incomplete, having had
+// `answered` commands answered; empty for the other outcomes (a port that cannot be opened has its
+// own reason). Never a repetition of the outcome's text.
 std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames names);
 
 // One of the first three.
 WriteOutcome OutcomeOf(const WriteResult& result);
+// The texts of a write's ends. Each write that ended part of the way, with commands answered, adds
+// that the register holds part of a logo and that it should be written again (kPartOfLogoLeft).
 std::string OutcomeText(const WriteResult& result);
-
-// A write the user stopped before the end of its list (no end sequence was sent).
+// The answer time-out ended the write, `answered` of `total` commands answered.
+std::string TimedOutText(std::size_t answered, std::size_t total);
+// A write stopped before the end of its list (by the user or the system; no end sequence was sent).
 std::string InterruptedText(std::size_t answered, std::size_t total);
 
 }  // namespace velior

@@ -4,15 +4,20 @@
 
 #include "link/open_failure_text.h"
 #include "platform/port_names.h"
-#include "res/strings.h"
 #include "write/sha256.h"
 
 namespace velior {
 
+std::string WhatToCheck(const SessionOutcome& ended, SettingNames names)
+{
+    if (ended.outcome == WriteOutcome::NOT_OPENED) return ended.openHint;
+    return WhatToCheck(ended.outcome, ended.answered, names);
+}
+
 std::string DialogMessage(const SessionOutcome& ended)
 {
     std::string message = ended.text;
-    for (const std::string& line : {WhatToCheck(ended.outcome, ended.answered, SettingNames::DIALOG),
+    for (const std::string& line : {WhatToCheck(ended, SettingNames::DIALOG),
                                     JournalLine(ended.journal, ended.outcome == WriteOutcome::SUCCEEDED)})
         if (!line.empty()) message += "\n" + line;
     return message;
@@ -35,7 +40,7 @@ WriteSession::~WriteSession()
     Stop();
 }
 
-std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
+std::optional<SessionOutcome> WriteSession::Start(WriteRequest request, const std::function<bool()>& stopAsked)
 {
     Stop();  // a write that has ended leaves its threads to be joined
     const std::size_t count = request.write.commands.size();
@@ -65,12 +70,15 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
                                          *services.clock);
     link.observer = journal.get();
 
+    if (stopAsked && stopAsked()) return NotBegun(WriteOutcome::STOPPED, InterruptedText(0, count));
+
     link.timer = std::make_unique<Deadline>(*services.clock);
     const int opened = services.openPort(link.port, line.port, line.speed);
     if (opened != PORT_OPENED) {
         const std::error_code error = link.port.LastError();
         link.timer.reset();
-        return NotBegun(DescribeOpenFailure(line.port, opened, error));
+        return NotBegun(WriteOutcome::NOT_OPENED, DescribeOpenFailure(line.port, opened, error),
+                        OpenFailureHint(opened, error));
     }
     journal->Note("Порт " + line.port + " открыт, " + std::to_string(line.speed) + " бит/с");
 
@@ -84,7 +92,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer.reset();
         link.timer.reset();
         link.port.Close();
-        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
     }
     try {
         supervisor = std::thread([this] { Supervise(); });
@@ -92,7 +100,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request)
         writer->RequestStop();
         writer->Join();  // the pass under way at most; the writer releases the port
         writer.reset();
-        return NotBegun("Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
     }
     return std::nullopt;
 }
@@ -184,9 +192,9 @@ void WriteSession::Supervise()
     Changed();
 }
 
-SessionOutcome WriteSession::NotBegun(std::string text)
+SessionOutcome WriteSession::NotBegun(WriteOutcome outcome, std::string text, std::string hint)
 {
-    SessionOutcome ended{WriteOutcome::NOT_OPENED, 0, journalStart.commands, std::move(text), {}};
+    SessionOutcome ended{outcome, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
     ended.journal = FinishJournal(ended);
     return ended;
 }
@@ -206,9 +214,9 @@ bool WriteSession::AnswerOverdue() const
 SessionOutcome WriteSession::EndOutcome() const
 {
     // What the writer finished counts over the time-out that came during its last pass.
-    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}};
-    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, strings::kWriteTimedOut, {}};
-    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}};
+    if (completed) return {OutcomeOf(*completed), completed->answered, total, OutcomeText(*completed), {}, {}};
+    if (timedOut) return {WriteOutcome::TIMED_OUT, answered, total, TimedOutText(answered, total), {}, {}};
+    return {WriteOutcome::STOPPED, answered, total, InterruptedText(answered, total), {}, {}};
 }
 
 void WriteSession::Changed()

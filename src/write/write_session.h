@@ -54,7 +54,12 @@ struct SessionOutcome {
     std::size_t total = 0;     // commands in the list
     std::string text;          // the user's words, UTF-8
     JournalState journal;      // where the write's journal went; not part of text
+    std::string openHint;      // a port that could not be opened: what to do about it (OpenFailureHint)
 };
+
+// What to check after the write, as the front end names the settings: the outcome's own
+// (WhatToCheck of write_outcome.h) or the open failure's; empty when there is nothing. Never in text.
+std::string WhatToCheck(const SessionOutcome& ended, SettingNames names);
 
 // The outcome as a write dialog's message box says it: its text, then on a line of its own what to
 // check (WhatToCheck) when there is something, then the journal's line (JournalLine).
@@ -92,8 +97,10 @@ public:
 
     // Opens the port and starts the write. nullopt when it is under way (news follows); otherwise
     // the NOT_OPENED outcome, with the port and the reason in its text, and no news follows.
-    // Only when no write of this session is under way.
-    std::optional<SessionOutcome> Start(WriteRequest request);
+    // stopAsked, when given, is asked once before the port is opened: a stop that came before the
+    // write began gives the STOPPED outcome at once, nothing sent, its journal and history line
+    // written. Only when no write of this session is under way.
+    std::optional<SessionOutcome> Start(WriteRequest request, const std::function<bool()>& stopAsked = {});
     // Stops a write under way: the pass under way runs to its end (at most two exchanges and the
     // pauses), no end sequence is sent, and the STOPPED outcome is in the news before Stop returns.
     // Nothing happens when no write is under way.
@@ -114,7 +121,7 @@ private:
     void Changed();                       // without mutex held
     // Ends the journal with the outcome and says where it went; without mutex held.
     JournalState FinishJournal(const SessionOutcome& ended);
-    SessionOutcome NotBegun(std::string text);
+    SessionOutcome NotBegun(WriteOutcome outcome, std::string text, std::string hint = {});
 
     Services services;
     std::function<void()> onChanged;

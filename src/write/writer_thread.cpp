@@ -62,30 +62,43 @@ bool CWriterThread::OnIdle()
     Bytes reply;
     bool woken = true;
     if (wakeUp == WakeUp::EVERY_COMMAND || !wakeUpFlag.IsSet()) {
-        link.WakeUp(ecr.First(), ecr.Second(), reply);
-        clock.SleepFor(kWakeUpPause);
+        const int result = link.WakeUp(ecr.First(), ecr.Second(), reply);
         if (wakeUp == WakeUp::ONCE_PER_RUN) wakeUpFlag.Set();  // set even when the wake-up went unanswered
+        if (result == LINK_WRITE_FAILED) return LineLost();
+        clock.SleepFor(kWakeUpPause);
         woken = IsAnswer(reply);
     }
     clock.SleepFor(kCommandPause);
 
     if (woken) {
         std::uint8_t status = 0;
-        link.SendCommand(commands[next], reply, status);
+        const int result = link.SendCommand(commands[next], reply, status);
+        if (result == LINK_WRITE_FAILED) return LineLost();
         if (IsAnswer(reply)) {
             ++answered;
             progress.OnStep();
+        } else if (result == LINK_NAK) {
+            ++refused;
         }
     }
     ++next;  // taken whether answered or not: an unanswered command is not retried
     return true;
 }
 
+bool CWriterThread::LineLost()
+{
+    // A request that cannot even be written means the device has gone or hung up: every further
+    // request, and the end sequence, would fail the same way, so the write ends here and says so.
+    ReleaseLink();
+    progress.OnCompleted({answered, total, false, refused, true});
+    return false;
+}
+
 void CWriterThread::EndOfWrite()
 {
     const bool endSequenceSent = link.SendEndSequence() == LINK_END_SENT;
     ReleaseLink();
-    progress.OnCompleted({answered, total, endSequenceSent});
+    progress.OnCompleted({answered, total, endSequenceSent, refused});
 }
 
 void CWriterThread::ReleaseLink()

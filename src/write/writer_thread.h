@@ -4,7 +4,8 @@
 // command, the command itself when the wake-up was answered; an answered command is reported as a
 // step; the command is dropped in every case (no retry). At the end of the list: the end sequence,
 // the link's timer and port released, and the completion reported with whether the end sequence
-// left the line.
+// left the line. A request that cannot be written (the line lost) ends the write at once: the
+// timer and port released, the completion reported with lineLost and no end sequence.
 //
 // The writer holds its own copy of the list and uses the caller's link alone from Start() until it
 // has ended; it never waits for its caller. Reports arrive on the writer's thread; after each pass
@@ -39,7 +40,8 @@ public:
     // A pass is over; false ends the write here, as RequestStop does. Asked before the next pass,
     // so that a write can be ended at a pass's end on the writer's own clock.
     virtual bool OnPassEnded() { return true; }
-    // The list is worked through: end sequence sent (or lost, as result says), timer and port released.
+    // The list is worked through (end sequence sent or lost, as result says) or the line was lost;
+    // timer and port released.
     virtual void OnCompleted(const WriteResult& result) = 0;
 };
 
@@ -79,12 +81,14 @@ private:
     void Run();
     bool OnIdle();  // one pass; false at the end of the write
     void EndOfWrite();
+    bool LineLost();  // ends the write; false
     void ReleaseLink();
 
     std::vector<std::string> commands;
     std::size_t next = 0;
     std::size_t total;
     std::size_t answered = 0;
+    std::size_t refused = 0;
     EcrNumber ecr;
     WakeUp wakeUp;
     CCashRegister& link;

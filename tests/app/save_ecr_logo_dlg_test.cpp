@@ -10,20 +10,26 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 
 #include "app/qt_test_support.h"
+#include "app/system_end.h"
 #include "app/scripted_prompts.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/state_home.h"
 
 namespace velior::test {
 namespace {
@@ -200,35 +206,44 @@ TEST_F(WriteDialogTest, TabGoesRoundInTheOrderOnScreen)
     }
 }
 
-// A write that ends short, by an unanswered command or by a line lost before the end sequence (which
-// then cannot reach the register either), gives its own text, never the success text.
+// A write that ends short, by an unanswered or refused command or by a line lost part of the way
+// (which then cannot take the end sequence either), gives its own text with what the register now
+// holds and what to check, never the success text; a lost line ends the write at once.
 TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
 {
     struct Case {
         const char* name;
         sim::FaultOptions faults;
+        int rows;
         QString text;
         int steps;
     };
+    const QString partLeft = QStringLiteral(" В ЭККА осталась только часть логотипа: запишите его еще раз.\n");
+    const QString cable = QStringLiteral("Проверьте кабель.");
     const std::vector<Case> cases = {
-        {"command 2 unanswered", {.noAnswer = 2}, QString::fromUtf8(strings::kWriteIncomplete).arg(1).arg(4), 3},
-        {"line lost after command 2", {.hangUpAfter = 2}, QString::fromUtf8(strings::kWriteLinkLost), 2},
+        {"command 2 unanswered", {.noAnswer = 2}, 3,
+         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + partLeft + cable, 3},
+        {"command 2 refused", {.nakOn = 2}, 3,
+         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + partLeft + cable, 3},
+        {"line lost after command 2", {.hangUpAfter = 2}, 30,
+         "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команд." + partLeft +
+             QStringLiteral("Проверьте, что кабель и адаптер подключены, а ЭККА включен."),
+         2},
     };
-    const QString checkCable = QLatin1Char('\n') + QString::fromUtf8(strings::kCheckCable);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimulatorOptions options;
         options.faults = c.faults;
         StartRegister(options);
         prompts.messages.clear();
-        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
+        auto dialog = OpenDialog(LogoWrite(c.rows, EcrModel::QS480A));
 
         Child<QPushButton>(*dialog, "writeButton")->click();
         ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        ExpectTextThenJournal(prompts.messages[0].text, c.text + checkCable);
+        ExpectTextThenJournal(prompts.messages[0].text, c.text);
         EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), c.steps);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(Child<QPushButton>(*dialog, "writeButton")->isEnabled());
@@ -252,8 +267,9 @@ TEST_F(WriteDialogTest, SilentRegisterTimesOutSaysWhatToCheckAndTheSameDialogTri
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
-    ExpectTextThenJournal(prompts.messages[0].text, QString::fromUtf8(strings::kWriteTimedOut) + QLatin1Char('\n') +
-                                                        QString::fromUtf8(strings::kCheckSettingsInDialog));
+    ExpectTextThenJournal(prompts.messages[0].text,
+                          QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команд.\n") +
+                              QString::fromUtf8(strings::kCheckSettingsInDialog));
     // The time-out, then at most one pass: 500 ms for the wake-up and 300 ms of pauses.
     EXPECT_GE(shownAfter, writeTimeout);
     EXPECT_LT(shownAfter, writeTimeout + 800ms + 500ms);
@@ -308,6 +324,43 @@ TEST_F(WriteDialogTest, EveryWayOfClosingDuringAWriteAsksThenStopsFreesThePortAn
         ExpectTextThenJournal(prompts.messages[1].text, QString::fromStdString(InterruptedText(answered, 31)));
         EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // a stopped write sends no end sequence
+    }
+}
+
+// The system ends the program during a write (shutdown, logout, the terminal closed): the write is
+// stopped as the user's stop does, without asking or telling, the journal and history.csv say so,
+// and the program leaves its event loops with 128 + the signal.
+TEST_F(WriteDialogTest, SystemEndingTheProgramStopsTheWriteAndRecordsIt)
+{
+    QTemporaryDir state;
+    const StateHome home(state.path().toStdString());
+    CSystemEnd systemEnd;
+    StartRegister();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const int writesBefore = simulated->Snapshot().writesEnded;
+        auto dialog = OpenDialog(LogoWrite(30, EcrModel::QS480B));
+        auto* bar = Child<QProgressBar>(*dialog, "progressBar");
+        Child<QPushButton>(*dialog, "writeButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
+
+        ASSERT_EQ(::kill(::getpid(), signal), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, kWriteLimit));
+
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(systemEnd.EndedBy(), SIGTERM);  // the first signal is the one told
+        EXPECT_TRUE(PortReusable());
+        EXPECT_EQ(simulated->Snapshot().writesEnded, writesBefore);  // no end sequence
+    }
+    QFile history(state.filePath(QStringLiteral("velior/journal/history.csv")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll().count("stopped"), 2);
+    const QStringList journals = QDir(state.filePath(QStringLiteral("velior/journal"))).entryList({"*.txt"});
+    ASSERT_EQ(journals.size(), 2);
+    for (const QString& name : journals) {
+        QFile journal(state.filePath(QStringLiteral("velior/journal/") + name));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(journal.readAll().contains("итог: stopped")) << name.toStdString();
     }
 }
 

@@ -1,13 +1,15 @@
 // Takes screenshots of the Qt main window with a picture, with the warning of a refused picture
 // over it (the picture still shown), with the focus on a radio button reached by Tab, of the write
-// dialog, of the message of a write that failed (into a silent simulated register on COM1, its
-// journal under FOLDER/state), of the main window with a photo-like scene in each halftone method,
-// and with a white logo on a transparent background under "Негатив", for a look by eye
+// dialog, of the messages of a write that failed (into a silent simulated register on COM1, its
+// journal under FOLDER/state) and of one whose line was lost (the register on COM2 hangs up after
+// command 5), of the main window with a photo-like scene in each halftone method, and with a white
+// logo on a transparent background under "Негатив", for a look by eye
 // (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
 // windows open on the user's store of remembered choices, as the program does at its start:
 //   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, refused.png, tab-focus.png,
-//                                          write.png, write-failed.png, halftone-METHOD.png
-//                                          (METHOD: none, fs, ...) and negative.png
+//                                          write.png, write-failed.png, write-line-lost.png,
+//                                          halftone-METHOD.png (METHOD: none, fs, ...) and
+//                                          negative.png
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
@@ -51,6 +53,25 @@ bool Shoot(QWidget& widget, const QString& path)
 {
     QTest::qWait(200);
     return widget.grab().save(path);
+}
+
+// Presses "Записать" with the port chosen and takes the outcome's message box while it is shown.
+bool ShootOutcome(CSaveECRLogoDlg& write, const QString& port, const QString& path)
+{
+    bool shot = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::qWait(200);
+        shot = box->grab().save(path);
+        box->accept();
+        poll.stop();
+    });
+    poll.start(100);
+    write.findChild<QComboBox*>(QStringLiteral("portList"))->setCurrentText(port);
+    write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
+    return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && shot;
 }
 
 // Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
@@ -103,6 +124,11 @@ int main(int argc, char** argv)
     velior::sim::SimulatedRegister simulated(silent);
     if (!simulated.Start()) return 1;
     qputenv("VELIOR_COM1", QByteArray::fromStdString(simulated.DevicePath()));
+    velior::sim::SimulatorOptions hangingUp;
+    hangingUp.faults.hangUpAfter = 5;
+    velior::sim::SimulatedRegister lost(hangingUp);
+    if (!lost.Start()) return 1;
+    qputenv("VELIOR_COM2", QByteArray::fromStdString(lost.DevicePath()));
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 
     CVeliorDlg window(nullptr, services);
@@ -159,21 +185,9 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&write)) return 1;
     if (!Shoot(write, folder.filePath(QStringLiteral("write.png")))) return 1;
 
-    // The write times out (3 s without an answer); its message box is taken while it is shown.
-    bool failedShot = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        QTest::qWait(200);
-        failedShot = box->grab().save(folder.filePath(QStringLiteral("write-failed.png")));
-        box->accept();
-        poll.stop();
-    });
-    poll.start(100);
-    write.findChild<QComboBox*>(QStringLiteral("portList"))->setCurrentText(QStringLiteral("COM1"));
-    write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
-    if (!QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) || !failedShot) return 1;
+    // The write times out (3 s without an answer) on COM1; on COM2 the register hangs up part of the way.
+    if (!ShootOutcome(write, QStringLiteral("COM1"), folder.filePath(QStringLiteral("write-failed.png")))) return 1;
+    if (!ShootOutcome(write, QStringLiteral("COM2"), folder.filePath(QStringLiteral("write-line-lost.png")))) return 1;
     write.close();
 
     // The scene as a file, opened as a chosen picture is.

@@ -3,9 +3,10 @@
 # main window with the sample logo), OUT/refused.png (the warning of a refused picture over the
 # window, the logo still shown), OUT/tab-focus.png (the focus on a radio button reached by Tab),
 # OUT/halftone-METHOD.png (a photo-like scene in each halftone method), OUT/negative.png (a white
-# logo on a transparent background under "Негатив"),
-# OUT/write.png (the write dialog) and OUT/write-failed.png (the message of a write into a
-# silent simulated register, naming its journal), at Qt's scale factor SCALE (1 for 96 DPI, 2 for
+# logo on a transparent background under "Негатив"), OUT/write.png (the write dialog),
+# OUT/write-failed.png (the message of a write into a silent simulated register, naming its
+# journal) and OUT/write-line-lost.png (a register that hangs up part of the way), at Qt's scale
+# factor SCALE (1 for 96 DPI, 2 for
 # 192 DPI; the pictures are in device pixels). The windows remember their choices in OUT/settings
 # (never in the user's own): a run of velior_screenshots_qt --write with XDG_CONFIG_HOME=OUT/settings
 # before shows them as a restart after that write does.

@@ -102,6 +102,9 @@ TEST(CliConventionsTest, HelpNamesWhatEachValueIs)
         const CliRun help = RunCli({QString::fromLatin1(c.command), "--help"});
         for (const char* shown : c.shown) EXPECT_TRUE(help.out.contains(QString::fromLatin1(shown))) << shown;
     }
+    // Only a write has a history line for --journal FILE to leave out; a search never writes one.
+    EXPECT_TRUE(RunCli({"write", "--help"}).out.contains("без строки в history.csv"));
+    EXPECT_FALSE(RunCli({"find", "--help"}).out.contains("history.csv"));
 }
 
 TEST(CliConventionsTest, DashReadsThePictureOrTheCommandsFromStandardInput)
@@ -174,7 +177,7 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
     const CliRun timedOut =
         RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes"}, environment);
     EXPECT_EQ(timedOut.exitCode, 1);
-    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло.\n") + kFirstCommandHint +
+    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 12 команд.\n") + kFirstCommandHint +
                                       QLatin1Char('\n')))
         << timedOut.err.toStdString();
 }

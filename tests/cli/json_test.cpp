@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "cli/cli_runner.h"
 #include "cli/json_lines.h"
@@ -78,6 +80,8 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
     QByteArray rows;  // long enough that a silent register times out before the writer is through
     for (int row = 1; row <= 12; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
     const QString longer = File("long.txt", rows);
+    for (int row = 13; row <= 40; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString forty = File("forty.txt", rows);  // with a wake-up each, 12 s: past the time-out after any loss
     const QString empty = File("empty.txt", "\n\n");
     const QString broken = File("broken.png", "\x89PNG\r\n\x1a\n not a picture");
     const QString output = dir.filePath("logo.png");
@@ -141,10 +145,20 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("answered"), 2);
              EXPECT_EQ(parsed.result.at("total"), 3);
-             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд.");
+             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА отклонил 1 из 3 команд. "
+                                                    "В ЭККА осталась только часть логотипа: запишите его еще раз.");
+             EXPECT_EQ(parsed.result.at("hint"), "Проверьте кабель.");
          }},
+        // Lost part of the way through a list longer than the answer time-out: not told as a time-out.
         {"line lost", sim::FaultOptions{.hangUpAfter = 2},
-         {"send", commands, "--port", "{port}", "--yes", "--wake-once"}, 1, "line_lost"},
+         {"send", forty, "--port", "{port}", "--yes"}, 1, "line_lost",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("answered"), 2);
+             const std::string message = parsed.result.at("message");
+             EXPECT_NE(message.find("связь с ЭККА прервана до конца записи. Записано 2 из 40 команд."), std::string::npos)
+                 << message;
+             EXPECT_EQ(parsed.result.at("hint"), "Проверьте, что кабель и адаптер подключены, а ЭККА включен.");
+         }},
         {"timed out", sim::FaultOptions{.silent = true}, {"send", longer, "--port", "{port}", "--yes"}, 1,
          "timed_out",
          [](const JsonRun& parsed, const QString&) {
@@ -157,7 +171,10 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              EXPECT_TRUE(parsed.progress.empty());
              EXPECT_NE(parsed.result.at("message").get<std::string>().find(kNoSuchPort.toStdString()), std::string::npos);
          }},
-        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed"},
+        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("hint"), "Подтвердите параметром --yes.");
+         }},
         {"unknown option", {}, {"write", kPicture, "--port", kNoSuchPort, "--bogus"}, 2, "bad_usage",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("message"), "неизвестный параметр --bogus");
@@ -212,6 +229,23 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              // One probe: a line when it starts, perhaps one when it is done; none while it waits.
              EXPECT_GE(parsed.progress.size(), 1u);
              EXPECT_LE(parsed.progress.size(), 2u);
+             // What to check stands in the hint alone.
+             const std::string hint = parsed.result.at("hint");
+             EXPECT_EQ(hint.rfind("Проверьте кабель и его разъемы", 0), 0u) << hint;
+             EXPECT_EQ(parsed.result.at("message").get<std::string>().find("Проверьте"), std::string::npos);
+         }},
+        // A port named twice is probed once.
+        {"the same port twice", sim::FaultOptions{.silent = true},
+         {"find", "--port", "{port}", "--port", "{port}", "--speed", "4800", "--ecr", "05"}, 1, "not_found",
+         [](const JsonRun& parsed, const QString&) {
+             ASSERT_FALSE(parsed.progress.empty());
+             EXPECT_EQ(parsed.progress.back().at("total"), 1);
+         }},
+        // An option's value never starts with "--": the question's answer is not taken for a port.
+        {"a value option followed by an option", {}, {"write", kPicture, "--port", "--yes"}, 2, "bad_usage",
+         [](const JsonRun& parsed, const QString&) {
+             EXPECT_EQ(parsed.result.at("message"), "параметру --port не хватает значения");
+             EXPECT_EQ(parsed.result.at("hint"), "Справка: velior-cli write --help");
          }},
         {"no port", {}, {"find", "--port", kNoSuchPort}, 3, "no_port",
          [](const JsonRun& parsed, const QString&) { EXPECT_EQ(parsed.result.at("skipped").size(), 1u); }},
@@ -239,6 +273,46 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
             EXPECT_FALSE(parsed.run.err.isEmpty());
         }
         if (c.check) c.check(parsed, device);
+    }
+}
+
+// A port without access: the reason in the message, what to do about it in the hint alone, for a
+// write and for a search. The test's pseudo-terminal is made unreadable for its owner, or, as root
+// (whom nothing is refused), velior-cli runs as nobody.
+TEST_F(JsonTest, NoAccessToThePortGivesTheDialoutHintApart)
+{
+    sim::SimulatedRegister simulated({"01", {}, {}});
+    ASSERT_TRUE(simulated.Start());
+    const QString device = QString::fromStdString(simulated.DevicePath());
+    QString program = QStringLiteral(VELIOR_CLI_PATH);
+    QStringList prefix;
+    if (geteuid() == 0) {
+        prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
+        program = QStringLiteral("setpriv");
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(device, {}));
+    }
+    const std::string hint =
+        "Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в систему заново.";
+    // The commands come on standard input: the test's folder is not nobody's to read.
+    for (const QStringList& arguments : {QStringList{"send", "-", "--port", device, "--yes"},
+                                         QStringList{"find", "--port", device, "--speed", "4800", "--ecr", "01"}}) {
+        SCOPED_TRACE(arguments.front().toStdString());
+        QProcess process;
+        process.setProcessEnvironment(WithoutComNames());
+        process.start(program, prefix + arguments + QStringList{"--no-journal", "--json"});
+        process.write("W136;1;0;\n");
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(20000));
+        JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())},
+                       {},
+                       {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 3) << parsed.run.err.toStdString();
+        EXPECT_EQ(parsed.result.at("hint"), hint) << parsed.run.out.toStdString();
+        EXPECT_EQ(parsed.result.at("message").get<std::string>().find("dialout"), std::string::npos);
+        EXPECT_TRUE(parsed.run.err.contains(QString::fromStdString(hint)));
     }
 }
 
@@ -318,6 +392,31 @@ TEST_F(JsonTest, TheZReportQuestionIsAskedOnATerminalAndDecliningIsTold)
     EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
 }
 
+// Ctrl+C typed at the question stops the run there, nothing sent, with its result.
+TEST_F(JsonTest, CtrlCAtTheZReportQuestionStopsWithTheResult)
+{
+    const QString commands = File("commands.txt", "W136;1;0;\n");
+    const QString out = dir.filePath("out.jsonl");
+    const QString command = QStringLiteral("'%1' send '%2' --port '%3' --json > '%4'")
+                                .arg(QStringLiteral(VELIOR_CLI_PATH), commands, kNoSuchPort, out);
+    QProcess script;
+    script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(script.waitForStarted());
+    QByteArray shown;
+    while (!shown.contains("Продолжить?") && script.waitForReadyRead(20000)) shown += script.readAllStandardOutput();
+    ASSERT_TRUE(shown.contains("Продолжить?")) << shown.toStdString();
+    script.write("\x03");  // the terminal's interrupt character: SIGINT to the program
+    ASSERT_TRUE(script.waitForFinished(20000));
+
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    JsonRun parsed{{script.exitCode(), QString::fromUtf8(file.readAll()), {}}, {}, {}};
+    ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+    EXPECT_EQ(parsed.run.exitCode, 130);
+    EXPECT_EQ(parsed.result.at("outcome"), "stopped");
+    EXPECT_EQ(parsed.result.at("message"), "Запись отменена.");
+}
+
 // Ctrl+C: the write's or the search's result still comes, with what was done.
 TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
 {
@@ -358,6 +457,95 @@ TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
         if (parsed.result.contains("answered")) {
             EXPECT_EQ(parsed.result.at("answered"), simulated.Snapshot().commandsAnswered);
             EXPECT_EQ(parsed.progress.back().at("answered"), parsed.result.at("answered"));
+        }
+    }
+}
+
+// Whether the process has begun taking its stop signals as requests (main blocks them first thing).
+bool TakesStopRequests(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigBlk:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// INT, TERM and HUP are one stop, at any moment of a write or a search: the result line, the
+// journal's outcome and, for a write, its history line.
+TEST_F(JsonTest, EveryStopSignalEndsWithTheResultTheJournalAndTheHistoryLine)
+{
+    QByteArray rows;
+    for (int row = 1; row <= 20; ++row) rows += "W136;" + QByteArray::number(row) + ";0;\n";
+    const QString commands = File("long.txt", rows);
+    QFile picture(kPicture);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = picture.readAll();
+    struct Case {
+        const char* name;
+        int signal;
+        QStringList arguments;
+        QByteArray runningWhen;  // on stderr; empty: at once, while the picture is still being read
+        bool history;
+    };
+    const std::vector<Case> cases = {
+        {"send, SIGHUP", SIGHUP, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
+        {"send, SIGTERM", SIGTERM, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
+        {"write, SIGHUP", SIGHUP, {"write", kPicture, "--height", "20", "--port", "{port}", "--yes"},
+         "Записано команд: 2 из 21", true},
+        {"find, SIGHUP", SIGHUP, {"find", "--port", "{port}", "--ecr", "05", "--ecr", "06"}, "Поиск: 2 из 16", false},
+        // Before the write begins: nothing is sent, and the stop is still recorded.
+        {"write, SIGTERM while the picture is read", SIGTERM,
+         {"write", "-", "--height", "20", "--port", "{port}", "--yes"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedRegister simulated({"01", {}, {}});
+        ASSERT_TRUE(simulated.Start());
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));
+        QTemporaryDir state;
+        QProcessEnvironment environment = WithoutComNames();
+        environment.insert("XDG_STATE_HOME", state.path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setReadChannel(QProcess::StandardError);
+        if (c.runningWhen.isEmpty()) {
+            process.start(QStringLiteral(VELIOR_CLI_PATH), arguments << "--json");
+            ASSERT_TRUE(process.waitForStarted());
+            for (int i = 0; i < 500 && !TakesStopRequests(process.processId()); ++i) QThread::msleep(10);
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+            process.write(pictureBytes);
+            process.closeWriteChannel();
+        } else {
+            process.setStandardInputFile(QProcess::nullDevice());
+            process.start(QStringLiteral(VELIOR_CLI_PATH), arguments << "--json");
+            QByteArray err;
+            while (!err.contains(c.runningWhen) && process.waitForReadyRead(20000)) err += process.readAllStandardError();
+            ASSERT_TRUE(err.contains(c.runningWhen)) << err.toStdString();
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        }
+        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+
+        JsonRun parsed{{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}}, {}, {}};
+        ASSERT_NO_FATAL_FAILURE(ReadLines(parsed));
+        EXPECT_EQ(parsed.run.exitCode, 130);
+        EXPECT_EQ(parsed.result.at("outcome"), "stopped");
+        if (c.runningWhen.isEmpty()) {
+            EXPECT_EQ(parsed.result.at("answered"), 0);
+            EXPECT_EQ(simulated.Snapshot().frames, 0);
+            EXPECT_EQ(simulated.Snapshot().wakeUps, 0);
+        }
+        ASSERT_TRUE(parsed.result.at("journal").is_string()) << parsed.result.dump();
+        QFile journal(QString::fromStdString(parsed.result.at("journal")));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(journal.readAll().contains("итог: stopped"));
+        QFile history(state.filePath("velior/journal/history.csv"));
+        EXPECT_EQ(history.exists(), c.history);
+        if (c.history) {
+            ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(history.readAll().contains("stopped"));
         }
     }
 }

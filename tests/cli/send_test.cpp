@@ -94,7 +94,7 @@ TEST_F(SendTest, RefusedCommandEndsIncompleteButTheRestAreSent)
     StartRegister({.nakOn = 2});
     const CliRun run = Send(Device(), {"--wake-once"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд."))
+    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: ЭККА отклонил 1 из 3 команд."))
         << run.err.toStdString();
     ASSERT_TRUE(simulator->WaitForWrites(1, kRegisterRecordLimit));
     const auto state = simulator->Snapshot();
@@ -127,7 +127,9 @@ TEST_F(SendTest, LineLostBeforeTheEndSequenceEndsIncomplete)
     StartRegister({.hangUpAfter = 2});
     const CliRun run = Send(Device(), {"--wake-once"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: связь с ЭККА прервана до конца записи."))
+    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 3 "
+                                 "команд. В ЭККА осталась только часть логотипа: запишите его еще раз.\n"
+                                 "Проверьте, что кабель и адаптер подключены, а ЭККА включен.\n"))
         << run.err.toStdString();
     EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
 }

@@ -157,6 +157,27 @@ TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
     EXPECT_EQ(pbm.substr(0, 10), "P4\n192 1\n\xC0");
 }
 
+// A search wakes the register and ends with the end sequence alone: no logo came, so nothing is
+// saved and no saving is said to have failed.
+TEST_F(SimulateCommandTest, AnEndWithoutCommandsSaysNoLogoCameAndSavesNothing)
+{
+    const fs::path picture = dir / "logo.png";
+    CliProcess cli({"--once", "--save", picture.string()});
+    const std::string device = cli.FirstLine();
+    ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
+
+    PtyHost host;
+    ASSERT_TRUE(host.Open(device));
+    ASSERT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', '1'}));
+    EXPECT_EQ(host.ReadCount(6, kPatience).size(), 6u);
+    ASSERT_TRUE(host.Write({velior::kDC3, velior::kDC3, velior::kDC3}));
+
+    EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
+    EXPECT_NE(cli.Stdout().find("логотип не получен"), std::string::npos) << cli.Stdout();
+    EXPECT_EQ(cli.Stderr().find("сохран"), std::string::npos) << cli.Stderr();
+    EXPECT_FALSE(fs::exists(picture));
+}
+
 TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
 {
     const fs::path link = dir / "ecr";

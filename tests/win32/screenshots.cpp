@@ -9,6 +9,9 @@
 //   velior_screenshots_win32.exe --write PORT SPEED NUMBER
 //                                         a run before: a logo written as QS-480B on the line given,
 //                                         through the windows, then the window closed
+//   velior_screenshots_win32.exe --line-lost PORT FOLDER
+//                                         a logo written to PORT, whose register hangs up part of
+//                                         the way: FOLDER\write-line-lost.bmp, the message box
 
 #include <windows.h>
 #include <commctrl.h>
@@ -140,14 +143,73 @@ int WriteFirst(const std::wstring (&line)[3], velior::win32::WindowServices serv
     return (prompts.messages[1].type & MB_ICONMASK) == MB_ICONINFORMATION ? 0 : 1;
 }
 
+// The outcome's message box, as the program shows it, captured once it is on the screen and then
+// closed; the Z-report question answered Yes.
+std::wstring boxShot;
+bool boxShotTaken = false;
+
+void CALLBACK CaptureActiveBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const HWND box = GetActiveWindow();  // the message box whose modal loop runs this timer
+    boxShotTaken = box != nullptr && Capture(box, boxShot);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+class ShootingPrompts final : public velior::win32::Prompts {
+public:
+    int ShowMessage(HWND owner, const std::wstring& text, UINT type) override
+    {
+        if ((type & MB_TYPEMASK) == MB_YESNO) return IDYES;
+        told = text;
+        SetTimer(nullptr, 0, 1500, CaptureActiveBox);
+        return Standard().ShowMessage(owner, text, type);
+    }
+    std::wstring ChooseFileToOpen(HWND, const std::wstring&, const std::wstring&) override { return L"logo"; }
+    std::wstring ChooseFileToSave(HWND, const std::wstring&) override { return {}; }
+
+    std::wstring told;
+};
+
+// Writes into PORT, whose register hangs up part of the way, and captures the message box.
+int ShootLineLost(const std::wstring& port, const std::wstring& folder, velior::win32::WindowServices services)
+{
+    ShootingPrompts prompts;
+    PictureShelf shelf;
+    shelf.Put(L"logo", BandedPicture(400, 300));
+    services.prompts = &prompts;
+    services.decode = shelf.Decoder();
+    velior::win32::CVeliorDlg dialog(services);
+    const HWND window = dialog.Create(nullptr);
+    if (window == nullptr) return 1;
+    Click(window, IDC_CHOOSE_PICTURE);
+    DragTrackbar(window, IDC_HEIGHT_SLIDER, 20);
+    boxShot = folder + L"\\write-line-lost.bmp";
+    WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(port.c_str()));
+            Click(write, IDC_WRITE);
+            for (const DWORD until = GetTickCount() + 30000; prompts.told.empty() && GetTickCount() < until;) Pump(50);
+            SendMessageW(write, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    std::printf("%s\n", velior::Utf8FromWide(prompts.told).c_str());
+    return boxShotTaken ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     const bool writing = argc == 5 && std::wstring(argv[1]) == L"--write";
-    if (argc != 2 && !writing) {
+    const bool lineLost = argc == 4 && std::wstring(argv[1]) == L"--line-lost";
+    if (argc != 2 && !writing && !lineLost) {
         std::fputs("usage: velior_screenshots_win32.exe FOLDER\n"
-                   "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n",
+                   "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n"
+                   "       velior_screenshots_win32.exe --line-lost PORT FOLDER\n",
                    stderr);
         return 2;
     }
@@ -157,6 +219,7 @@ int wmain(int argc, wchar_t** argv)
     velior::win32::WindowServices services;
     services.settings = &settings;
     if (writing) return WriteFirst({argv[2], argv[3], argv[4]}, services);
+    if (lineLost) return ShootLineLost(argv[2], argv[3], services);
     const std::wstring folder = argv[1];
 
     ScriptedPrompts prompts;

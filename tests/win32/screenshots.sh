@@ -11,7 +11,8 @@
 # falls back to a wider font and the layout is not the one Windows shows.
 # The windows open on what HKCU\Software\Velior of the prefix remembers, as a restart shows them.
 # With PORT (COMn), SPEED and NUMBER, the window first writes a short logo there, into the simulated
-# register of LINUX_BUILD (with_register.sh), so the screenshots show a restart after that write.
+# register of LINUX_BUILD (with_register.sh), so the screenshots show a restart after that write;
+# then write-line-lost.png, the message of a write whose register hangs up part of the way.
 set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
@@ -72,10 +73,17 @@ xvfb-run -a -s "-screen 0 2048x1536x24" bash -c '
     "$@" "$VELIOR_WINE64" "$program" --write "$port" "$speed" "$number" </dev/null || status=$?
   fi
   [ $status -eq 0 ] && { "$VELIOR_WINE64" "$program" "$folder" </dev/null || status=$?; }
+  # Then a write on the same line whose register hangs up after command 5: its message box.
+  if [ $status -eq 0 ] && [ $# -gt 0 ]; then
+    "$1" "$2" "$3" "$4" --speed "$speed" --ecr "$number" --hang-up-after 5 -- \
+      "$VELIOR_WINE64" "$program" --line-lost "$port" "$folder" </dev/null || status=$?
+  fi
   velior_wine_stop
   exit $status' "$here/../support/wine/wine_prefix.sh" "$ports" "$build/tests/win32/velior_screenshots_win32.exe" \
   "Z:${out//\//\\}" ${write[@]+"${write[@]}"}
-for shot in main refused tab-focus write photo negative; do
+shots=(main refused tab-focus write photo negative)
+[ ${#write[@]} -gt 0 ] && shots+=(write-line-lost)
+for shot in "${shots[@]}"; do
   python3 "$here/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"
   rm "$out/$shot.bmp"
 done

@@ -226,7 +226,7 @@ TEST_F(OnSilentRegister, TheTimeOutSaysWhatToCheckAndTheDialogStaysReadyForAnoth
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(prompts.messages.size(), 2u) << "closing after the write asks nothing";
     // What to check, then the journal of the write, a file that exists.
-    const std::wstring told = Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L"\n" +
+    const std::wstring told = Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L" Записано 0 из 17 команд.\n" +
                               velior::WideFromUtf8(velior::strings::kCheckSettingsInDialog) + L"\nЖурнал обмена: ";
     ASSERT_EQ(prompts.messages[1].text.rfind(told, 0), 0u) << velior::Utf8FromWide(prompts.messages[1].text);
     EXPECT_TRUE(std::filesystem::is_regular_file(prompts.messages[1].text.substr(told.size())));
@@ -263,6 +263,54 @@ TEST_F(OnRegister, ClosingDuringTheWriteAsksAndYesStopsItWithTheCount)
     EXPECT_EQ(told.rfind("Запись прервана: записано ", 0), 0u) << told;
     EXPECT_NE(told.find(" из 17 команд."), std::string::npos) << told;
     EXPECT_EQ(prompts.messages[3].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+}
+
+// The session ends (log-off, shut-down) mid-write: the write stops as the user's stop does, with no
+// question and no message, and the journal and history.csv record it.
+TEST_F(OnRegister, TheEndOfTheSessionStopsTheWriteAndRecordsIt)
+{
+    TempFolder state{"сеанс"};
+    const StateHome home(state.Path());
+    prompts.answers = {IDYES};  // the Z-report
+    const bool opened = WithModalDialog(
+        L"Запись логотипа",
+        [&](HWND write) {
+            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(port.c_str()));
+            Click(write, IDC_WRITE);
+            for (const auto until = std::chrono::steady_clock::now() + 20s;
+                 SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETPOS, 0, 0) < 2 && std::chrono::steady_clock::now() < until;) {
+                MSG message;
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+                std::this_thread::sleep_for(5ms);
+            }
+            EXPECT_GE(SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETPOS, 0, 0), 2);
+            SendMessageW(write, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            SendMessageW(write, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+            if (IsWindowVisible(write)) {  // not ended: closed as the user would, so that the test goes on
+                ADD_FAILURE() << "the dialog is still open";
+                prompts.answers.push_back(IDYES);
+                PostMessageW(write, WM_COMMAND, IDCANCEL, 0);
+            }
+        },
+        [&] { Click(window, IDC_WRITE_TO_ECR); });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(prompts.messages.size(), 1u) << "only the Z-report question";
+
+    const std::filesystem::path folder = state.Path() / "Velior" / "journal";
+    std::ifstream history(folder / "history.csv", std::ios::binary);
+    std::stringstream lines;
+    lines << history.rdbuf();
+    EXPECT_NE(lines.str().find("stopped"), std::string::npos) << lines.str();
+    bool journalSaysStopped = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream journal(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << journal.rdbuf();
+        journalSaysStopped = journalSaysStopped || text.str().find("итог: stopped") != std::string::npos;
+    }
+    EXPECT_TRUE(journalSaysStopped);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "res/strings.h"
 #include "sim/register_protocol.h"
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
@@ -96,7 +95,7 @@ TEST_F(AnswerTimeoutTest, SilenceLongerThanTheTimeOutEndsTheWriteAfterThePassUnd
         EXPECT_EQ(ended.outcome, WriteOutcome::TIMED_OUT);
         EXPECT_EQ(ended.answered, c.answered);
         EXPECT_EQ(ended.total, 30u);
-        EXPECT_EQ(ended.text, strings::kWriteTimedOut);
+        EXPECT_EQ(ended.text, TimedOutText(c.answered, 30));
         EXPECT_FALSE(device.Connected());  // the port is released
         // Counted from the last answer: at least the time-out, at most one pass more.
         EXPECT_GE(took, 3000ms);

@@ -176,13 +176,16 @@ TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
     };
     const std::string settingsDialog = "Проверьте номер ЭККА, скорость и кабель.";
     const std::string settingsOptions = "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.";
-    const std::string cable = "Проверьте кабель и повторите запись.";
+    // The outcome's own text already says to write again: the hint does not repeat it.
+    const std::string cable = "Проверьте кабель.";
+    const std::string lineLost = "Проверьте, что кабель и адаптер подключены, а ЭККА включен.";
     const Case cases[] = {
         {"no answer at all", WriteOutcome::TIMED_OUT, 0, settingsDialog, settingsOptions},
         {"silent part of the way", WriteOutcome::TIMED_OUT, 12, cable, cable},
         {"every command unanswered", WriteOutcome::UNANSWERED, 0, settingsDialog, settingsOptions},
         {"some commands unanswered", WriteOutcome::UNANSWERED, 200, cable, cable},
-        {"the end never sent", WriteOutcome::LINK_LOST, 201, cable, cable},
+        {"the end never sent", WriteOutcome::LINK_LOST, 201, lineLost, lineLost},
+        {"the line lost at the start", WriteOutcome::LINK_LOST, 0, lineLost, lineLost},
         {"success", WriteOutcome::SUCCEEDED, 201, "", ""},
         {"port not opened", WriteOutcome::NOT_OPENED, 0, "", ""},
         {"stopped by the user", WriteOutcome::STOPPED, 0, "", ""},
@@ -191,9 +194,13 @@ TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::DIALOG), c.dialog);
         EXPECT_EQ(WhatToCheck(c.outcome, c.answered, SettingNames::OPTIONS), c.options);
-        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст.", {}};
+        const SessionOutcome ended{c.outcome, c.answered, 201, "Текст.", {}, {}};
         EXPECT_EQ(DialogMessage(ended), c.dialog.empty() ? "Текст." : "Текст.\n" + c.dialog);
     }
+    // A port that could not be opened has what to do about it from its reason.
+    const SessionOutcome notOpened{WriteOutcome::NOT_OPENED, 0, 201, "Текст.", {}, "Добавьте."};
+    EXPECT_EQ(WhatToCheck(notOpened, SettingNames::OPTIONS), "Добавьте.");
+    EXPECT_EQ(DialogMessage(notOpened), "Текст.\nДобавьте.");
 }
 
 TEST(PictureFilters, EveryPictureTypeFirstThenTheFourTypesAsTheUsersKnowThem)

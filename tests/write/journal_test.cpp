@@ -453,7 +453,7 @@ TEST_F(JournalTest, SearchThatFindsNobodyNamesItsJournal)
     }
     ASSERT_TRUE(ended && ended->journal.file);
     EXPECT_EQ(ended->end, SearchEnd::NOT_FOUND);
-    EXPECT_EQ(SearchMessage(*ended), ended->text + "\nЖурнал обмена: " + *ended->journal.file);
+    EXPECT_EQ(SearchMessage(*ended), ended->text + "\n" + ended->hint + "\nЖурнал обмена: " + *ended->journal.file);
     const std::string journal = ReadFile(*ended->journal.file);
     EXPECT_THAT(journal, HasSubstr("журнал поиска ЭККА\n"));
     EXPECT_EQ(SentLines(journal), std::vector<std::string>{HexText(BuildWakeUp('0', '1'))});

@@ -20,6 +20,7 @@ using test::FakeDevice;
 using test::VirtualClock;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr auto kRealLimit = 20s;  // real time: far beyond any case here
 
@@ -215,9 +216,12 @@ TEST_F(RegisterSearchTest, NobodyThereSaysWhatWasTriedAndWhatToCheck)
     EXPECT_GE(took, 6 * kExchangeDeadline);
     EXPECT_LT(took, 6 * kExchangeDeadline + 50ms);
     EXPECT_THAT(outcome.text, HasSubstr("ЭККА не найден. Опрошены порт COM1; скорости 9600, 19200 бит/с; номера 01, 00, 05."));
-    EXPECT_THAT(outcome.text, HasSubstr("Проверьте кабель"));
-    EXPECT_THAT(outcome.text, HasSubstr("питание"));
-    EXPECT_THAT(outcome.text, HasSubstr("режим"));
+    // What to check stands apart from the text, and the window's message has both.
+    EXPECT_THAT(outcome.text, Not(HasSubstr("Проверьте")));
+    EXPECT_THAT(outcome.hint, HasSubstr("Проверьте кабель"));
+    EXPECT_THAT(outcome.hint, HasSubstr("питание"));
+    EXPECT_THAT(outcome.hint, HasSubstr("режим"));
+    EXPECT_THAT(SearchMessage(outcome), HasSubstr(outcome.text + "\n" + outcome.hint));
 }
 
 TEST_F(RegisterSearchTest, PortThatCannotBeOpenedIsSkippedWithItsReason)

@@ -88,14 +88,25 @@ TEST_F(WriteSessionTest, EveryEndHasItsCountsAndTextAndReleasesThePort)
         std::size_t answered;
         std::string text;
     };
+    const std::string partLeft = strings::kPartOfLogoLeft;
+    const std::string lineLost = strings::kWriteLinkLost;
     const std::vector<Case> cases = {
         {"every command answered", {}, WriteOutcome::SUCCEEDED, 3, strings::kWriteSucceeded},
         {"command 2 unanswered",
          {.noAnswer = 2},
          WriteOutcome::UNANSWERED,
          2,
-         "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд."},
-        {"line lost after command 2", {.hangUpAfter = 2}, WriteOutcome::LINK_LOST, 2, strings::kWriteLinkLost},
+         "Логотип записан не полностью: ЭККА не ответил на 1 из 3 команд. " + partLeft},
+        {"command 2 refused",
+         {.nakOn = 2},
+         WriteOutcome::UNANSWERED,
+         2,
+         "Логотип записан не полностью: ЭККА отклонил 1 из 3 команд. " + partLeft},
+        {"line lost after command 2",
+         {.hangUpAfter = 2},
+         WriteOutcome::LINK_LOST,
+         2,
+         lineLost + " Записано 2 из 3 команд. " + partLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +135,22 @@ TEST_F(WriteSessionTest, EveryEndHasItsCountsAndTextAndReleasesThePort)
             EXPECT_TRUE(PortReusable());
         }
     }
+}
+
+// The register hangs up early in a long list: the write ends at the next request, told as a lost
+// line with its count, long before the answer time-out would have ended it.
+TEST_F(WriteSessionTest, LineLostPartOfTheWayEndsAtOnceAsALostLine)
+{
+    StartRegister({.hangUpAfter = 2});
+    WriteSession session(Services());
+    NewsReader reader;
+
+    ASSERT_EQ(session.Start(Request(40)), std::nullopt);
+    ASSERT_TRUE(reader.WaitForOutcome(session));
+
+    EXPECT_EQ(reader.outcome->outcome, WriteOutcome::LINK_LOST);
+    EXPECT_EQ(reader.outcome->answered, 2u);
+    EXPECT_THAT(reader.outcome->text, HasSubstr("Записано 2 из 40 команд."));
 }
 
 TEST_F(WriteSessionTest, StopEndsThePassUnderWayReportsStoppedAndSendsNoEndSequence)

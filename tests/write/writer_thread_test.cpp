@@ -14,7 +14,8 @@ namespace velior {
 
 void PrintTo(const WriteResult& result, std::ostream* out)
 {
-    *out << result.answered << " of " << result.total << (result.endSequenceSent ? ", end sent" : ", end lost");
+    *out << result.answered << " of " << result.total << (result.endSequenceSent ? ", end sent" : ", end lost")
+         << ", " << result.refused << " refused" << (result.lineLost ? ", line lost" : "");
 }
 
 namespace {
@@ -170,8 +171,9 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
     struct Case {
         const char* name;
         sim::FaultOptions faults;
+        WriteResult completed;
     };
-    for (const Case& c : {Case{"no answer", {.noAnswer = 2}}, Case{"NAK", {.nakOn = 2}}}) {
+    for (const Case& c : {Case{"no answer", {.noAnswer = 2}, {2, 3, true}}, Case{"NAK", {.nakOn = 2}, {2, 3, true, 1}}}) {
         SCOPED_TRACE(c.name);
         VirtualClock caseClock;
         FakeDevice caseDevice(caseClock);
@@ -193,7 +195,7 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
 
         EXPECT_EQ(protocol->State().frames, 3);  // no retry of the second command
         EXPECT_EQ(caseRecorder.steps, 2);
-        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(WriteResult{2, 3, true}));
+        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(c.completed));
         EXPECT_EQ(protocol->State().writesEnded, 1);
     }
 }
@@ -212,6 +214,52 @@ TEST_F(WriterTest, EndSequenceThatCannotGoOutIsReportedLost)
     EXPECT_EQ(recorder.steps, 2);
     EXPECT_THAT(recorder.completions, ::testing::ElementsAre(WriteResult{2, 2, false}));
     EXPECT_FALSE(link.port.IsOpen());
+}
+
+// The line fails part of the way (the adapter pulled): the write ends at the first request that
+// cannot be written, without the rest of the list or the end sequence, and says the line was lost.
+TEST_F(WriterTest, RequestThatCannotBeWrittenEndsTheWriteAsALostLine)
+{
+    struct Case {
+        const char* name;
+        WakeUp wakeUp;  // the request after the first command: its wake-up, or the second command
+    };
+    const std::vector<Case> cases = {
+        {"the command fails", WakeUp::ONCE_PER_RUN},
+        {"the wake-up fails", WakeUp::EVERY_COMMAND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualClock caseClock;
+        FakeDevice caseDevice(caseClock);
+        auto protocol = std::make_shared<sim::RegisterProtocol>("01", sim::FaultOptions{});
+        caseDevice.SetResponder([&, protocol](const Bytes& written) {
+            std::vector<Arrival> arrivals;
+            for (const auto& event : protocol->Feed(written.data(), written.size()))
+                for (const Bytes& bytes : event.writes) arrivals.push_back({1ms, bytes});
+            // Once the first command has its answer, the device goes.
+            if (written == BuildCommandFrame("A;")) caseDevice.FailWrites(std::errc::io_error);
+            return arrivals;
+        });
+        CCashRegister caseLink;
+        caseLink.timer = std::make_unique<Deadline>(caseClock);
+        ASSERT_EQ(caseLink.port.Open(caseDevice.Connect(), "COM1", 4800), PORT_OPENED);
+        Recorder caseRecorder;
+        WakeUpFlag caseFlag;
+        CWriterThread writer({{"A;", "B;", "C;", "D;"}, EcrNumber(), c.wakeUp}, caseLink, caseRecorder, caseClock,
+                             caseFlag);
+        writer.Start();
+        writer.Join();
+
+        std::vector<Bytes> blocks;
+        for (const auto& block : caseDevice.SentBlocks())
+            if (block.how != Sent::Immediate) blocks.push_back(block.bytes);
+        EXPECT_THAT(blocks, ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;")));
+        EXPECT_EQ(caseRecorder.steps, 1);
+        EXPECT_THAT(caseRecorder.completions, ::testing::ElementsAre(WriteResult{1, 4, false, 0, true}));
+        EXPECT_FALSE(caseLink.port.IsOpen());
+        EXPECT_EQ(caseLink.timer, nullptr);
+    }
 }
 
 TEST_F(WriterTest, EmptyListSendsOnlyTheEndSequence)
