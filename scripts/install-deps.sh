@@ -1,34 +1,92 @@
 #!/usr/bin/env bash
-# Installs every Debian package Velior needs to build, test, benchmark and run its demo.
-# Only what is missing is installed; apt-get update runs only when something must be installed.
+# Installs the Debian packages Velior needs, for one or more of:
+#   --build    the Linux programs and their Debian package (the README's Installing);
+#   --windows  the cross-build for Windows with mingw-w64 and Wine to run it;
+#   --test     everything test.sh, run.sh and the benchmarks need: both of the above and the rest.
+# With no option: --test. Only what is missing is installed; apt-get update runs only when something
+# must be installed.
 set -euo pipefail
 
-packages=(
+usage="usage: scripts/install-deps.sh [--build] [--windows] [--test]"
+
+# The compiler and build tools; Qt (its headers, libraries, moc and rcc); what src/ includes or links;
+# GoogleTest and GoogleMock, whose targets every configured build defines (the tests are part of it,
+# even when only the programs are built); dpkg-shlibdeps and file, with which CPack computes the
+# package's Depends.
+build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
-  libfontconfig-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
-  xvfb xauth libjpeg-turbo-progs libjpeg62-turbo-dev
-  dpkg-dev file desktop-file-utils groff-base
+  qt6-base-dev qt6-base-dev-tools
+  libfontconfig-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
+  libgtest-dev libgmock-dev
+  libjpeg62-turbo-dev
+  dpkg-dev file
+)
+# The cross-compiler, GoogleTest's sources (the Windows tests build it), Wine and its fonts for the
+# Windows tests and screenshots, zip for the Windows zip; nasm and Debian's libjpeg-turbo release
+# (its version names the source package) for the JPEG decoder the Windows build compiles.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine zip unzip
+  nasm libjpeg62-turbo-dev
+)
+# Beyond both: the Qt plugins and translations the tests load, the benchmarks' library, a virtual
+# display, djpeg (the picture load's yardstick), the package check's tools, the tests' font, clang
+# and its libFuzzer for the fuzz targets.
+test_packages=(
+  qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
+  libbenchmark-dev
+  xvfb xauth libjpeg-turbo-progs
+  desktop-file-utils groff-base
   fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64 fonts-wine zip unzip nasm
   clang-14 libclang-rt-14-dev
 )
 
+build=no windows=no tests=no
+for option in "$@"; do
+  case $option in
+    --build) build=yes ;;
+    --windows) windows=yes ;;
+    --test) build=yes windows=yes tests=yes ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+[ $# -gt 0 ] || build=yes windows=yes tests=yes
+
+packages=()
+[ "$build" = no ] || packages+=("${build_packages[@]}")
+[ "$windows" = no ] || packages+=("${windows_packages[@]}")
+[ "$tests" = no ] || packages+=("${test_packages[@]}")
+
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
   fi
 done
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+as_root=()
+[ "$(id -u)" -eq 0 ] || ! command -v sudo >/dev/null || as_root=(sudo)
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    if [ ${#as_root[@]} -eq 0 ]; then
+      again="$(realpath "$0")${*:+ $*}"
+      cat >&2 <<EOF
+Не хватает пакетов Debian: ${missing[*]}
+Установить их может только root, а sudo здесь нет. Запустите от root:
+  su -c '$again'
+или установите sudo и запустите: sudo $again
+Debian packages are missing: ${missing[*]}
+Only root can install them, and there is no sudo here. Run as root:
+  su -c '$again'
+or install sudo and run: sudo $again
+EOF
+      exit 2
+    fi
+  fi
   echo "Устанавливаются пакеты: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The Windows build's JPEG decoder: libjpeg-turbo, built statically by the project's Windows build
@@ -37,30 +95,32 @@ fi
 # archive the machine's packages come from, through a source list of its own, and unpacked into
 # /usr/local/src/velior/libjpeg-turbo (again when Debian's release changes); the machine's apt
 # configuration is left as it is.
-jpeg_source=/usr/local/src/velior/libjpeg-turbo
-jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
-if [ "$(cat "$jpeg_source/.velior-version" 2>/dev/null)" != "$jpeg_version" ]; then
-  apt_dir=$(mktemp -d)
-  trap 'rm -rf "$apt_dir"' EXIT
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
-  debian_targets() {
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
-      sort -u
-  }
-  # The archives' origins are known from their indexes, which a machine may have cleaned away.
-  [ -n "$(debian_targets)" ] || "${sudo_cmd[@]}" apt-get update -qq
-  debian_targets | while read -r uri release component; do
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
-  done >"$apt_dir/parts/debian-src.list"
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
-    -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-  echo "Загружаются исходные тексты libjpeg-turbo для сборки под Windows" >&2
-  apt-get "${apt_opts[@]}" update -qq
-  (cd "$apt_dir" && apt-get "${apt_opts[@]}" source --download-only -qq "libjpeg-turbo=$jpeg_version" >/dev/null)
-  "${sudo_cmd[@]}" rm -rf "$jpeg_source"
-  "${sudo_cmd[@]}" mkdir -p "$(dirname "$jpeg_source")"
-  # apt checked the files against the archive's signed index; the .dsc's own signature needs a
-  # keyring the machine does not have.
-  "${sudo_cmd[@]}" dpkg-source --no-check -x "$apt_dir"/libjpeg-turbo_*.dsc "$jpeg_source" >/dev/null
-  echo "$jpeg_version" | "${sudo_cmd[@]}" tee "$jpeg_source/.velior-version" >/dev/null
+if [ "$windows" = yes ]; then
+  jpeg_source=/usr/local/src/velior/libjpeg-turbo
+  jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
+  if [ "$(cat "$jpeg_source/.velior-version" 2>/dev/null)" != "$jpeg_version" ]; then
+    apt_dir=$(mktemp -d)
+    trap 'rm -rf "$apt_dir"' EXIT
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
+    debian_targets() {
+      apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
+        sort -u
+    }
+    # The archives' origins are known from their indexes, which a machine may have cleaned away.
+    [ -n "$(debian_targets)" ] || "${as_root[@]}" apt-get update -qq
+    debian_targets | while read -r uri release component; do
+      echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
+    done >"$apt_dir/parts/debian-src.list"
+    apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
+      -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
+    echo "Загружаются исходные тексты libjpeg-turbo для сборки под Windows" >&2
+    apt-get "${apt_opts[@]}" update -qq
+    (cd "$apt_dir" && apt-get "${apt_opts[@]}" source --download-only -qq "libjpeg-turbo=$jpeg_version" >/dev/null)
+    "${as_root[@]}" rm -rf "$jpeg_source"
+    "${as_root[@]}" mkdir -p "$(dirname "$jpeg_source")"
+    # apt checked the files against the archive's signed index; the .dsc's own signature needs a
+    # keyring the machine does not have.
+    "${as_root[@]}" dpkg-source --no-check -x "$apt_dir"/libjpeg-turbo_*.dsc "$jpeg_source" >/dev/null
+    echo "$jpeg_version" | "${as_root[@]}" tee "$jpeg_source/.velior-version" >/dev/null
+  fi
 fi

@@ -1,10 +1,10 @@
-// From exec to the main window's first paint, on a real X server (Xvfb), against a bare Qt Widgets
-// window built here too: the budget is 1.15 x the bare window's median. Each start is timed from
-// just before the process is spawned to the moment the probe reports its first paint done (the
-// same monotonic clock on both sides); the two take turns, so both meet the same machine load.
-// The processor time each probe used is reported beside, a figure that machine load moves less.
-// A third start, the bare window with one line of text, shows what loading the fonts alone costs:
-// the part of the difference that any window with words pays.
+// From exec to the main window's first paint, on a real X server (Xvfb), against a Qt Widgets
+// window built here too that shows one line of text: the budget is 1.10 x that window's median,
+// since loading the fonts is the cost of every window with words. Each start is timed from just
+// before the process is spawned to the moment the probe reports its first paint done (the same
+// monotonic clock on both sides); the probes take turns, so all meet the same machine load. The
+// processor time each probe used is reported beside, a figure that machine load moves less. A
+// third start, the bare window without text, shows what the fonts alone cost.
 // Also reported: what the first picture costs to open after the start, against a second opening.
 //
 // Uses the X server named by DISPLAY, or starts its own Xvfb when there is none.
@@ -35,7 +35,7 @@ extern char** environ;
 namespace velior::bench {
 namespace {
 
-constexpr double kBudget = 1.15;  // x the bare window
+constexpr double kBudget = 1.10;  // x the window with one line of text
 constexpr int kWarmUps = 2;
 constexpr int kRounds = 25;
 constexpr int kPictureWidth = 1600;  // a modest photo
@@ -204,7 +204,7 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
     state.counters["bare_ms"] = figures.bareMs;
     state.counters["label_ms"] = figures.labelMs;
     state.counters["velior_ms"] = figures.veliorMs;
-    state.counters["ratio"] = figures.veliorMs / figures.bareMs;
+    state.counters["ratio"] = figures.veliorMs / figures.labelMs;
 }
 BENCHMARK(BM_FirstPaintAgainstBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -254,16 +254,18 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const Figures& figures = Results();
-    if (figures.bareMs <= 0) return 1;
-    const double ratio = figures.veliorMs / figures.bareMs;
+    if (figures.labelMs <= 0) return 1;
+    const double ratio = figures.veliorMs / figures.labelMs;
     const bool ok = ratio <= kBudget;
-    std::printf("\nПервая отрисовка окна: Velior %.1f мс, голое окно Qt %.1f мс, отношение %.2f (бюджет %.2f)  %s\n",
-                figures.veliorMs, figures.bareMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
-    std::printf("Процессорное время до первой отрисовки: Velior %.1f мс, голое окно Qt %.1f мс, отношение %.2f\n",
-                figures.veliorCpuMs, figures.bareCpuMs, figures.veliorCpuMs / figures.bareCpuMs);
-    std::printf("Голое окно с одной строкой текста (загрузка шрифтов): %.1f мс, процессорное время %.1f мс; "
+    std::printf("\nПервая отрисовка окна: Velior %.1f мс, окно Qt с одной строкой текста %.1f мс, отношение %.2f "
+                "(бюджет %.2f)  %s\n",
+                figures.veliorMs, figures.labelMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
+    std::printf("Процессорное время до первой отрисовки: Velior %.1f мс, окно с одной строкой %.1f мс, "
+                "отношение %.2f\n",
+                figures.veliorCpuMs, figures.labelCpuMs, figures.veliorCpuMs / figures.labelCpuMs);
+    std::printf("Голое окно Qt без текста: %.1f мс, процессорное время %.1f мс (шрифты стоят %.1f мс); "
                 "Velior против него: %.2f\n",
-                figures.labelMs, figures.labelCpuMs, figures.veliorMs / figures.labelMs);
+                figures.bareMs, figures.bareCpuMs, figures.labelMs - figures.bareMs, figures.veliorMs / figures.bareMs);
     if (figures.firstLoadMs > 0)
         std::printf("Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
                     "(загрузка модулей чтения изображений: %.1f мс)\n",

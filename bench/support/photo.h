@@ -6,7 +6,8 @@
 
 namespace velior::bench {
 
-// Writes it at path; false when it could not be written.
-bool WritePhotoJpeg(const QString& path, int width, int height);
+// Writes it at path, progressive (in several scans, as many cameras and web pictures are) when
+// asked; false when it could not be written.
+bool WritePhotoJpeg(const QString& path, int width, int height, bool progressive = false);
 
 }  // namespace velior::bench

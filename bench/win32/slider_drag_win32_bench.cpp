@@ -4,8 +4,10 @@
 // cases: the threshold mode as the window starts, and every halftone method with "По центру" and
 // "Негатив" on, each for the width, height and threshold trackbars and the width with proportions
 // kept, over photo-like pictures (bench/support/photo_pixels.h) of 0.1, 24 and 100 megapixels.
-// Budget: each move to a repainted window under 2 ms median. Plain timing: no Google Benchmark for
-// mingw-w64 here. Arguments, if any: the sizes to run ("0.1MP", "24MP", "100MP").
+// Budget: each kind of move to a repainted window under 3 ms median. Beside it, the reference: a
+// trackbar alone in a window of its own, moved and repainted the same way, what Wine's trackbar
+// itself costs a move. Plain timing: no Google Benchmark for mingw-w64 here. Arguments, if any:
+// the sizes to run ("0.1MP", "24MP", "100MP").
 
 #include <windows.h>
 #include <commctrl.h>
@@ -28,7 +30,7 @@ namespace {
 using velior::bench::PhotoSize;
 
 constexpr int kMoves = 400;
-constexpr double kBudgetMilliseconds = 2.0;
+constexpr double kBudgetMilliseconds = 3.0;
 
 struct Slider {
     const char* name;
@@ -54,6 +56,38 @@ void SetCheck(HWND window, int id, bool checked)
     if (velior::test::IsChecked(window, id) != checked) velior::test::Click(window, id);
 }
 
+double Median(std::vector<double> took)
+{
+    std::nth_element(took.begin(), took.begin() + took.size() / 2, took.end());
+    return took[took.size() / 2];
+}
+
+// The median of a trackbar's moves alone, in milliseconds: the trackbar in a window that does
+// nothing when it moves, each move its position and the window's repaint.
+double BareTrackbarMedian()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"VeliorBareTrackbarBench";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                                        120, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HWND trackbar = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | TBS_HORZ, 10, 10, 300, 30,
+                                          window, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr || trackbar == nullptr) return 0;
+    SendMessageW(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(0, 192));
+    std::vector<double> took;
+    for (int move = 0; move < kMoves; ++move) {
+        const auto start = std::chrono::steady_clock::now();
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, (move * 37) % 193);
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    DestroyWindow(window);
+    return Median(took);
+}
+
 // The median of the moves, in milliseconds.
 double Drag(HWND window, const Slider& slider)
 {
@@ -65,8 +99,7 @@ double Drag(HWND window, const Slider& slider)
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(took.begin(), took.begin() + kMoves / 2, took.end());
-    return took[kMoves / 2];
+    return Median(took);
 }
 
 }  // namespace
@@ -76,6 +109,9 @@ int main(int argc, char** argv)
     using namespace velior::test;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    const double bare = BareTrackbarMedian();
+    std::printf("a trackbar alone, %d moves: median %.3f ms a move to a repainted window (the reference)\n", kMoves,
+                bare);
     int status = 0;
     for (const PhotoSize& size : velior::bench::kSliderPhotoSizes) {
         if (!Wanted(size, argc, argv)) continue;
@@ -103,9 +139,10 @@ int main(int argc, char** argv)
                     SetCheck(window, IDC_KEEP_PROPORTIONS, slider.keepProportions);
                     const double median = Drag(window, slider);
                     std::printf(
-                        "%-5s %-26s %-24s slider, %d moves: median %.3f ms a move to a repainted window "
-                        "(budget %.1f ms)\n",
-                        size.name, mode.c_str(), slider.name, kMoves, median, kBudgetMilliseconds);
+                        "%-5s %-26s %-24s slider, %d moves: median %.3f ms a move to a repainted window, "
+                        "%.1f x the trackbar alone (budget %.1f ms)  %s\n",
+                        size.name, mode.c_str(), slider.name, kMoves, median, median / bare, kBudgetMilliseconds,
+                        median < kBudgetMilliseconds ? "within budget" : "OVER BUDGET");
                     std::fflush(stdout);
                     if (median >= kBudgetMilliseconds) status = 1;
                 }

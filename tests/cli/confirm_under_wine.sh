@@ -8,8 +8,15 @@
 set -euo pipefail
 wine=$1 cli=$2
 
+source "$(dirname "$0")/../support/end_processes.sh"
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+session=
+cleanup() {
+  [ -z "$session" ] || velior_end_process_tree "$session"
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "confirm_under_wine.sh: $*" >&2
   cat "$work/console" >&2 || true
@@ -23,7 +30,7 @@ answer() {
   rm -f "$work/keys"
   mkfifo "$work/keys"
   script -qec "$command" /dev/null <"$work/keys" >"$work/console" 2>&1 &
-  local session=$!
+  session=$!
   exec 3>"$work/keys"
   for _ in $(seq 400); do
     grep -q "Продолжить?" "$work/console" && break
@@ -33,6 +40,7 @@ answer() {
   printf '%s\r' "$1" >&3
   status=0
   wait "$session" || status=$?
+  session=
   exec 3>&-
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
+#include <vector>
 
 #include "cli/cli_runner.h"
 #include "sim/simulated_register.h"
@@ -41,7 +43,8 @@ std::set<QString> HelpOptions(const QString& help)
 }
 
 // What the bash completion offers for the words typed so far (the last one is being completed).
-std::set<QString> Completions(const QStringList& words)
+std::set<QString> Completions(const QStringList& words,
+                              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QString array;
     for (const QString& word : words) array += QLatin1Char('\'') + word + QStringLiteral("' ");
@@ -51,6 +54,7 @@ std::set<QString> Completions(const QStringList& words)
                                .arg(QStringLiteral(VELIOR_COMPLETION_PATH), array)
                                .arg(words.size() - 1);
     QProcess bash;
+    bash.setProcessEnvironment(environment);
     bash.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"), script});
     EXPECT_TRUE(bash.waitForFinished(10000));
     EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
@@ -248,9 +252,35 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
         EXPECT_EQ(Completions({"velior-cli", command, "-"}), helpOptions);
     }
     EXPECT_EQ(Completions({"velior-cli", "write", "--model", ""}), (std::set<QString>{"A", "B"}));
-    EXPECT_EQ(Completions({"velior-cli", "send", "--port", "COM9"}),
-              (std::set<QString>{"COM9", "COM90", "COM91", "COM92", "COM93", "COM94", "COM95", "COM96", "COM97",
-                                 "COM98", "COM99"}));
+}
+
+// --port offers the COM names that `velior-cli ports` lists, and none when it lists none. The
+// machine's own serial devices are hidden: every COMn is set to a device that does not exist, but
+// for the ones a case gives a file that does.
+TEST(CliConventionsTest, BashCompletionOffersThePortsPresent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("adapter")).open(QIODevice::WriteOnly);
+    struct Case {
+        std::vector<int> present;
+        QString typed;
+        std::set<QString> offered;
+    };
+    const Case cases[] = {
+        {{3, 12}, "", {"COM3", "COM12"}},
+        {{3, 12}, "COM1", {"COM12"}},
+        {{3, 12}, "COM9", {}},
+        {{}, "", {}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", QFileInfo(QStringLiteral(VELIOR_CLI_PATH)).path() + ":" + environment.value("PATH"));
+        for (int n = 1; n <= 99; ++n) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("none"));
+        for (int n : c.present) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("adapter"));
+        EXPECT_EQ(Completions({"velior-cli", "send", "--port", c.typed}, environment), c.offered)
+            << c.present.size() << " present, typed '" << c.typed.toStdString() << "'";
+    }
 }
 
 }  // namespace

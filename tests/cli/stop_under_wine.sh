@@ -7,8 +7,15 @@
 set -euo pipefail
 wine=$1 cli=$2
 
+source "$(dirname "$0")/../support/end_processes.sh"
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+writer=
+cleanup() {
+  [ -z "$writer" ] || velior_end_process_tree "$writer"
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "stop_under_wine.sh: $*" >&2
   cat "$work/err" >&2 || true
@@ -31,6 +38,7 @@ grep -qE "Записано команд: ([3-9]|[1-4][0-9]) из 50" "$work/err"
 kill -INT "$writer"
 status=0
 wait "$writer" || status=$?
+writer=
 [ "$status" -eq 130 ] || fail "exit $status after Ctrl+C, not 130"
 grep -q "Запись прервана: записано" "$work/err" || fail "no word of the stop"
 if grep -q "Запись окончена" "$VELIOR_REGISTER_LOG"; then fail "the end sequence was sent after Ctrl+C"; fi

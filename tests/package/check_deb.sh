@@ -30,7 +30,9 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
-[[ $(field Recommends) == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
+for recommended in qt6-translations-l10n bash-completion; do
+  [[ ", $(field Recommends), " == *", $recommended, "* ]] || fail "Recommends lacks $recommended: $(field Recommends)"
+done
 [[ $(field Description) == *QS-480B* ]] || fail "Description is '$(field Description)'"
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')

@@ -8,13 +8,12 @@
 set -euo pipefail
 wine=$1 velior=$2 driver=$3 cli=$4 picture=$5 height=$6
 
+source "$(dirname "$0")/../support/end_processes.sh"
+
 work=$(mktemp -d)
 app=
 cleanup() {
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-  fi
+  [ -z "$app" ] || velior_end_process_tree "$app"
   rm -rf "$work"
 }
 trap cleanup EXIT

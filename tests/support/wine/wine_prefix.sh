@@ -13,6 +13,9 @@
 # the name leads to nothing. The check then refuses any COM name that leads anywhere else.
 
 VELIOR_WINE_DIR=/usr/lib/wine
+# Wine maps file names and console text through the Unix locale: a UTF-8 one whatever the machine
+# has (the tests set the same in unix_locale.cmake).
+export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 

@@ -30,11 +30,13 @@ n=${port#COM}
 link=$VELIOR_WINE_LINKS/com$n
 [ "$(readlink "$WINEPREFIX/dosdevices/com$n")" = "$link" ] || refuse "Wine's $port is not $link"
 
+source "$(dirname "$0")/../end_processes.sh"
+
 work=$(mktemp -d)
 register=
 cleanup() {
   if [ -n "$register" ]; then
-    kill "$register" 2>/dev/null || true
+    velior_end_process_tree "$register"
     wait "$register" 2>/dev/null || true
   fi
   rm -rf "$work"
