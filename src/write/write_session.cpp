@@ -192,9 +192,9 @@ void WriteSession::Supervise()
     Changed();
 }
 
-SessionOutcome WriteSession::NotBegun(WriteOutcome outcome, std::string text, std::string hint)
+SessionOutcome WriteSession::NotBegun(WriteOutcome ending, std::string text, std::string hint)
 {
-    SessionOutcome ended{outcome, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
+    SessionOutcome ended{ending, 0, journalStart.commands, std::move(text), {}, std::move(hint)};
     ended.journal = FinishJournal(ended);
     return ended;
 }

@@ -121,7 +121,7 @@ private:
     void Changed();                       // without mutex held
     // Ends the journal with the outcome and says where it went; without mutex held.
     JournalState FinishJournal(const SessionOutcome& ended);
-    SessionOutcome NotBegun(WriteOutcome outcome, std::string text, std::string hint = {});
+    SessionOutcome NotBegun(WriteOutcome ending, std::string text, std::string hint = {});
 
     Services services;
     std::function<void()> onChanged;
