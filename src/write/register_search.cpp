@@ -309,6 +309,12 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
             std::lock_guard lock(mutex);
             ++news.progress.done;
             news.progress.left -= kProbeTime;
+            // The probe that follows on this port is named with the count that reaches it, so that a
+            // front end woken by the count never shows the probe just made as the one under way.
+            if (i + 1 < order.size() && !(answered && !request.all)) {
+                news.progress.speed = order[i + 1].speed;
+                news.progress.ecr = order[i + 1].ecr;
+            }
             if (answered) {
                 const std::optional<std::string> device = ResolvePortName(port);
                 news.found.push_back({{port, probe.speed, probe.ecr}, device.value_or(port)});
