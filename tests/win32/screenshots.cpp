@@ -145,14 +145,14 @@ int WriteFirst(const std::wstring (&line)[3], velior::win32::WindowServices serv
 
 // The outcome's message box, as the program shows it, captured once it is on the screen and then
 // closed; the Z-report question answered Yes.
-std::wstring boxShot;
-bool boxShotTaken = false;
+std::wstring lineLostShot;
+bool lineLostShotTaken = false;
 
 void CALLBACK CaptureActiveBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
     const HWND box = GetActiveWindow();  // the message box whose modal loop runs this timer
-    boxShotTaken = box != nullptr && Capture(box, boxShot);
+    lineLostShotTaken = box != nullptr && Capture(box, lineLostShot);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
@@ -184,7 +184,7 @@ int ShootLineLost(const std::wstring& port, const std::wstring& folder, velior::
     if (window == nullptr) return 1;
     Click(window, IDC_CHOOSE_PICTURE);
     DragTrackbar(window, IDC_HEIGHT_SLIDER, 20);
-    boxShot = folder + L"\\write-line-lost.bmp";
+    lineLostShot = folder + L"\\write-line-lost.bmp";
     WithModalDialog(
         L"Запись логотипа",
         [&](HWND write) {
@@ -197,7 +197,7 @@ int ShootLineLost(const std::wstring& port, const std::wstring& folder, velior::
         [&] { Click(window, IDC_WRITE_TO_ECR); });
     SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
     std::printf("%s\n", velior::Utf8FromWide(prompts.told).c_str());
-    return boxShotTaken ? 0 : 1;
+    return lineLostShotTaken ? 0 : 1;
 }
 
 }  // namespace
