@@ -4,7 +4,12 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 
+#include <termios.h>
+
 #include <cerrno>
+#include <thread>
+
+#include "platform/wire_time.h"
 
 #include "support/pty_host.h"
 
@@ -128,6 +133,33 @@ TEST_F(SimulatedRegisterTest, DelaysEveryAnswer)
     ASSERT_TRUE(host.Write(kWakeUp01));
     EXPECT_EQ(host.ReadCount(kWokenAs01.size(), kPatience), kWokenAs01);
     EXPECT_GE(std::chrono::steady_clock::now() - start, faults.delay);
+}
+
+// With line time the answer's bytes follow each other on the wire as a register sends them: a host
+// that reads nothing meanwhile finds the whole answer waiting once its time has passed, not a lone
+// ACK that holds the rest back until it is read.
+TEST_F(SimulatedRegisterTest, AtLineTimeTheAnswerCrossesWhetherOrNotTheHostReads)
+{
+    SimulatorOptions options;
+    options.lineTime = true;
+    sim = std::make_unique<SimulatedRegister>(options);
+    ASSERT_TRUE(sim->Start()) << sim->StartError().message();
+    ASSERT_TRUE(host.Open(sim->DevicePath())) << sim->DevicePath();
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(host.Fd(), &settings), 0);
+    ASSERT_EQ(::cfsetspeed(&settings, B4800), 0);
+    ASSERT_EQ(::tcsetattr(host.Fd(), TCSANOW, &settings), 0);
+
+    const Bytes frame = BuildCommandFrame("W5;1;1;1;;;;;;;");
+    const Bytes answer = Join({kACK}, kAccepted);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.Write(frame));
+    // Well before the answer's last byte could be held back for the host (kTakeLimit).
+    std::this_thread::sleep_until(start + WireTimeOf(frame.size() + answer.size(), 4800) + kTakeLimit / 2);
+    int waiting = 0;
+    ASSERT_EQ(::ioctl(host.Fd(), FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, static_cast<int>(answer.size()));
+    EXPECT_EQ(host.ReadCount(answer.size(), kPatience), answer);
 }
 
 TEST_F(SimulatedRegisterTest, HangsUpAfterAnsweringCommandK)
