@@ -226,8 +226,11 @@ TEST(LinkAgainstSimulatedRegister, AtLineTimeAReplyInsideTheDeadlineIsTheAnswerA
             joined.insert(joined.end(), kAccepted.begin(), kAccepted.end());
             EXPECT_TRUE(reply == kAccepted || reply == joined);
         }
-        // The last ACK may still be crossing.
-        std::this_thread::sleep_for(std::max<Clock::Duration>(3 * byte, 5ms));
+        // The last ACKs may still be crossing.
+        const auto heard = [&](const sim::SimulatorSnapshot& s) {
+            return s.hostAcks >= static_cast<int>(counter.acks);
+        };
+        simulator.WaitUntil(heard, 1s);
         EXPECT_EQ(counter.acks, static_cast<std::size_t>(simulator.Snapshot().hostAcks));
         EXPECT_GT(counter.acks, 0u);
         EXPECT_LE(counter.acks, static_cast<std::size_t>((took - WireTimeOf(frame, c.baudRate)) / byte) + 1);
