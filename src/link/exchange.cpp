@@ -119,10 +119,11 @@ private:
         return partial == Keep ? CleanUp(LINK_TIMEOUT) : Drop(LINK_TIMEOUT);
     }
 
+    // Only the ACK bytes that went out are counted: the line skips one while the wire is busy, so
+    // the count never exceeds what the line carries.
     void Ack()
     {
-        line.TransmitImmediate(kACK);
-        ++acks;
+        if (line.TransmitImmediate(kACK)) ++acks;
     }
 
     // Pending output and both queues are discarded; the reply gathered so far stays with the caller.

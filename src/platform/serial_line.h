@@ -54,7 +54,8 @@ public:
     virtual WriteState WaitWriteDone(std::chrono::milliseconds maxWait) = 0;
     // Sends one byte at once when nothing is queued for output or still on the wire (wire_time.h)
     // and no write is pending, else skips it; never blocks. So at most one such byte is on its way.
-    virtual void TransmitImmediate(std::uint8_t byte) = 0;
+    // True when the byte went out, false when it was skipped.
+    virtual bool TransmitImmediate(std::uint8_t byte) = 0;
     // Sends count bytes in order behind whatever is queued and waits, at most maxWait, until they
     // have left the output queue and their time on the wire has passed, so that closing the line
     // right after cannot discard them.

@@ -134,12 +134,14 @@ public:
         return WritePending();
     }
 
-    void TransmitImmediate(std::uint8_t byte) override
+    bool TransmitImmediate(std::uint8_t byte) override
     {
-        if (!pending.empty() || gone || !wire.Free()) return;
+        if (!pending.empty() || gone || !wire.Free()) return false;
         int queued = 0;
-        if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued != 0) return;
-        if (write(fd, &byte, 1) == 1) wire.Sent(1);  // a byte that cannot go now is skipped
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued != 0) return false;
+        if (write(fd, &byte, 1) != 1) return false;  // a byte that cannot go now is skipped
+        wire.Sent(1);
+        return true;
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) override

@@ -225,13 +225,15 @@ public:
         return FinishWrite();
     }
 
-    void TransmitImmediate(std::uint8_t byte) override
+    bool TransmitImmediate(std::uint8_t byte) override
     {
-        if (writePending || gone || !wire.Free()) return;
+        if (writePending || gone || !wire.Free()) return false;
         COMSTAT status{};
-        if (!Status(status) || status.cbOutQue != 0) return;
+        if (!Status(status) || status.cbOutQue != 0) return false;
         // A byte that cannot go now is skipped.
-        if (TransmitCommChar(port.get(), static_cast<char>(byte))) wire.Sent(1);
+        if (!TransmitCommChar(port.get(), static_cast<char>(byte))) return false;
+        wire.Sent(1);
+        return true;
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds maxWait) override

@@ -127,12 +127,21 @@ CommandKind ApplyCommand(const std::string& text, SimulatedLogo& logo)
 
 std::string RenderTextArt(const SimulatedLogo& logo)
 {
+    // A cell holds the dots of two columns and two rows, so the printed width of 192 dots takes 96
+    // columns of a terminal. Indexed by the black dots: upper left 8, upper right 4, lower left 2,
+    // lower right 1.
+    static constexpr std::string_view kCells[16] = {" ", "▗", "▖", "▄", "▝", "▐", "▞", "▟",
+                                                    "▘", "▚", "▌", "▙", "▀", "▜", "▛", "█"};
     const int width = logo.Width();
     const int height = logo.Height();
     std::string art;
-    art.reserve(static_cast<std::size_t>((width + 1) * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) art += logo.Dot(x, y) ? '#' : '.';
+    art.reserve(static_cast<std::size_t>((width / 2 * 3 + 1) * (height / 2 + 1)));
+    for (int y = 0; y < height; y += 2) {
+        for (int x = 0; x < width; x += 2) {
+            const int cell = (logo.Dot(x, y) ? 8 : 0) | (logo.Dot(x + 1, y) ? 4 : 0) | (logo.Dot(x, y + 1) ? 2 : 0) |
+                             (logo.Dot(x + 1, y + 1) ? 1 : 0);
+            art += kCells[cell];
+        }
         art += '\n';
     }
     return art;

@@ -47,7 +47,10 @@ enum class CommandKind { Header, Row, Other };
 // a row replaces that row. Anything else, malformed texts included, leaves the logo alone.
 CommandKind ApplyCommand(const std::string& text, SimulatedLogo& logo);
 
-// One line per dot row: '#' for black, '.' for white, Width() characters each.
+// The logo in block characters, UTF-8: each character cell shows two columns and two rows of dots
+// ("▀" the upper two black, "█" all four, a space none), so that the printed width of 192 dots
+// takes 96 columns and 200 rows 100 lines. A row beyond the height, or a column beyond the width,
+// counts as white.
 std::string RenderTextArt(const SimulatedLogo& logo);
 
 // What one write brought, from its first byte to its end sequence.

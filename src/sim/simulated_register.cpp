@@ -227,7 +227,7 @@ bool SimulatedRegister::TakeFromHost(TimePoint now)
 SimulatedRegister::TimePoint SimulatedRegister::NextInputDue() const
 {
     if (!inputOnWire) return TimePoint::max();
-    return inputStart + inputByteTime * static_cast<Clock::duration::rep>(inputCarried + 1);
+    return InputArrival(0);
 }
 
 bool SimulatedRegister::ReadFromHost(std::size_t limit, std::size_t& got)
@@ -248,24 +248,40 @@ bool SimulatedRegister::ReadFromHost(std::size_t limit, std::size_t& got)
         changed.notify_all();
         return true;
     }
-    std::vector<ProtocolEvent> events;
+    // Events with the moment the byte that completed them came.
+    std::vector<std::pair<TimePoint, std::vector<ProtocolEvent>>> events;
     {
         std::lock_guard lock(mutex);
-        events = protocol.Feed(buffer.data(), got);
+        if (options.lineTime && inputOnWire) {
+            // Each byte came when its last bit crossed, not when this thread came round to read it:
+            // on a busy machine the answers keep the cable's time.
+            for (std::size_t i = 0; i < got; ++i) {
+                std::vector<ProtocolEvent> completed = protocol.Feed(buffer.data() + i, 1);
+                if (!completed.empty()) events.emplace_back(InputArrival(i), std::move(completed));
+            }
+        } else {
+            events.emplace_back(now, protocol.Feed(buffer.data(), got));
+        }
         changed.notify_all();
     }
-    Queue(events, now);
+    for (auto& [at, completed] : events) Queue(completed, at);
     // Answers go out before the callback runs, so a slow callback never delays the host.
     SendDue(Clock::now());
     if (options.onWriteEnded)
-        for (const ProtocolEvent& event : events)
-            if (event.ended) options.onWriteEnded(*event.ended);
+        for (const auto& [at, completed] : events)
+            for (const ProtocolEvent& event : completed)
+                if (event.ended) options.onWriteEnded(*event.ended);
     return true;
 }
 
-void SimulatedRegister::Queue(std::vector<ProtocolEvent>& events, TimePoint now)
+SimulatedRegister::TimePoint SimulatedRegister::InputArrival(std::size_t index) const
 {
-    const TimePoint due = now + options.faults.delay;
+    return inputStart + inputByteTime * static_cast<Clock::duration::rep>(inputCarried + index + 1);
+}
+
+void SimulatedRegister::Queue(std::vector<ProtocolEvent>& events, TimePoint cameAt)
+{
+    const TimePoint due = cameAt + options.faults.delay;
     for (ProtocolEvent& event : events) {
         if (event.kind == ProtocolEvent::Kind::HangUp) {
             outgoing.push_back({{}, due, true, {}, true});
@@ -297,7 +313,11 @@ SimulatedRegister::TimePoint SimulatedRegister::SendDue(TimePoint now)
     while (!outgoing.empty() && master >= 0) {
         Outgoing& next = outgoing.front();
         TimePoint ready = next.due;
-        if (next.afterTaken) {
+        if (next.afterTaken && options.lineTime && !next.hangUp) {
+            // On a cable the register does not wait for the host to read: the bytes' own time on
+            // the wire keeps the writes apart, and a write follows the one before once it is out.
+            ready = std::max(ready, outputFreeAt + next.pause);
+        } else if (next.afterTaken) {
             if (!lastWriteTaken) {
                 if (HostTookLastWrite() || now >= lastWriteAt + kTakeLimit) {
                     lastWriteTaken = true;

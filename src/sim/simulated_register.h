@@ -6,13 +6,15 @@
 // and may close and reopen it between writes. A thread of its own serves the master with poll():
 // an answer goes out as soon as the sequence's last byte has been read (later only with the delay
 // fault). When an answer is made of several writes, each waits until the host has read the one
-// before (at most kTakeLimit), so that a host sees, for example, a lone ACK in a read of its own.
+// before (at most kTakeLimit), so that a host sees, for example, a lone ACK in a read of its own;
+// with line time they follow each other on the wire instead, as a register's bytes do.
 // Nothing sleeps on the serving thread; Stop() (or the destructor) ends it within one poll.
 //
 // With line time, bytes pass at the speed the host set on the line, 10 bits a byte (8N1), both
 // ways: the host's bytes are read from the pseudo-terminal no faster than a cable carries them
 // (the rest waits on the host's side, as in a UART's queue), and each byte of an answer reaches the
-// host when its last bit would have.
+// host when its last bit would have. Times count from the bytes' crossing, so an answer's delay runs
+// from the moment the request's last byte crossed, however late the serving thread read it.
 //
 // The object owns the pseudo-terminal and the thread. Snapshot() and the waits may be called from
 // any thread; the write-ended callback runs on the serving thread.
@@ -103,9 +105,12 @@ private:
     bool ReadFromHost(std::size_t limit, std::size_t& got);
     // When the next byte from the host will have crossed the line; max() when none is on its way.
     TimePoint NextInputDue() const;
+    // With line time, when byte index (from 0) of the next read from the host has crossed the line.
+    TimePoint InputArrival(std::size_t index) const;
     // One byte's time on the wire at the speed the host has set; zero when the speed cannot be read.
     Clock::duration ByteTime() const;
-    void Queue(std::vector<ProtocolEvent>& events, TimePoint now);
+    // Queues the answers of events completed by a byte that came at cameAt.
+    void Queue(std::vector<ProtocolEvent>& events, TimePoint cameAt);
     // Makes the writes that are due; returns when it should look again (max() when only input
     // or room to write can move it on).
     TimePoint SendDue(TimePoint now);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "link/cash_register.h"
+#include "link/exchange_observer.h"
 #include "link/reply_gatherer.h"
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
@@ -246,6 +247,24 @@ TEST_F(ExchangeTest, DeadlineIsReArmedForEachExchange)
     start = clock.Now();
     EXPECT_EQ(Send(), LINK_REPLY);
     EXPECT_EQ(Elapsed(), 450ms);
+}
+
+// The count of ACK bytes the exchange reports is of the bytes that went out: a line with its wire
+// busy skips one, and a skipped byte is no ACK the register saw.
+TEST_F(ExchangeTest, CountsOnlyTheAckBytesThatWentOut)
+{
+    struct Counter : ExchangeObserver {
+        void OnExchange(const ExchangeRecord& record) override { acks = record.acks; }
+        std::size_t acks = 0;
+    } counter;
+    link.observer = &counter;
+    constexpr auto kByteAt4800 = std::chrono::microseconds(2083);
+    device.PaceImmediates(kByteAt4800);
+    Answer({{100ms, kAnswer}});
+    ASSERT_EQ(Send(), LINK_REPLY);
+    EXPECT_EQ(counter.acks, device.ImmediateCount());
+    EXPECT_GT(counter.acks, 0u);
+    EXPECT_LE(counter.acks, static_cast<std::size_t>(Elapsed() / kByteAt4800) + 1);
 }
 
 // A reply that came after its request's deadline waits in the input queue; it is no answer to the

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "link/cash_register.h"
+#include "link/exchange_observer.h"
+#include "platform/wire_time.h"
 #include "sim/simulated_register.h"
 
 namespace velior {
@@ -170,6 +172,68 @@ TEST(LinkAgainstSimulatedRegister, AtLineTimeAcksNeverDelayTheNextFrame)
         std::this_thread::sleep_for(5 * kByte);
         const int acks = simulator.Snapshot().hostAcks - acksBefore;
         EXPECT_LE(acks, took / kByte + 1);
+    }
+}
+
+// With line time, a reply whose last byte crosses inside the exchange's 500 ms is the answer at every
+// speed, and one that crosses after it is not. The ACK bytes the exchange reports are those the
+// register heard, and they start once the request has crossed, one a byte's time at most.
+TEST(LinkAgainstSimulatedRegister, AtLineTimeAReplyInsideTheDeadlineIsTheAnswerAtEverySpeed)
+{
+    using Steady = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        std::uint32_t baudRate;
+        std::chrono::milliseconds replyCrossed;  // the reply's last byte, from the exchange's start
+        int result;
+    };
+    const std::vector<Case> cases{
+        {"4800, 30 ms inside", 4800, 470ms, LINK_REPLY},
+        {"4800, 40 ms late", 4800, 540ms, LINK_TIMEOUT},
+        {"19200, 30 ms inside", 19200, 470ms, LINK_REPLY},
+        {"19200, 40 ms late", 19200, 540ms, LINK_TIMEOUT},
+        {"115200, 30 ms inside", 115200, 470ms, LINK_REPLY},
+        {"115200, 40 ms late", 115200, 540ms, LINK_TIMEOUT},
+    };
+    struct Counter : ExchangeObserver {
+        void OnExchange(const ExchangeRecord& record) override { acks = record.acks; }
+        std::size_t acks = 0;
+    };
+    const std::string row = "W136;1;0;";
+    const std::size_t frame = BuildCommandFrame(row).size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto byte = WireTimeOf(1, c.baudRate);
+        const auto wire = WireTimeOf(frame + 1 + kAccepted.size(), c.baudRate);  // frame, ACK, reply
+        sim::SimulatorOptions options;
+        options.lineTime = true;
+        options.faults.delay = std::chrono::duration_cast<std::chrono::milliseconds>(c.replyCrossed - wire);
+        sim::SimulatedRegister simulator(options);
+        ASSERT_TRUE(simulator.Start());
+        CCashRegister link;
+        Counter counter;
+        link.observer = &counter;
+        ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, c.baudRate));
+
+        Bytes reply;
+        std::uint8_t status = 0;
+        const Steady::time_point start = Steady::now();
+        EXPECT_EQ(link.SendCommand(row, reply, status), c.result);
+        const auto took = Steady::now() - start;
+        if (c.result == LINK_REPLY) {
+            // At a high speed the register's ACK may come in the same read as the reply.
+            Bytes joined{kACK};
+            joined.insert(joined.end(), kAccepted.begin(), kAccepted.end());
+            EXPECT_TRUE(reply == kAccepted || reply == joined);
+        }
+        // The last ACKs may still be crossing.
+        const auto heard = [&](const sim::SimulatorSnapshot& s) {
+            return s.hostAcks >= static_cast<int>(counter.acks);
+        };
+        simulator.WaitUntil(heard, 1s);
+        EXPECT_EQ(counter.acks, static_cast<std::size_t>(simulator.Snapshot().hostAcks));
+        EXPECT_GT(counter.acks, 0u);
+        EXPECT_LE(counter.acks, static_cast<std::size_t>((took - WireTimeOf(frame, c.baudRate)) / byte) + 1);
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
     ASSERT_TRUE(host.Write({velior::kDC3, velior::kDC3, velior::kDC3}));
 
     EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
-    EXPECT_NE(cli.Stdout().find("\n##......"), std::string::npos) << cli.Stdout();
+    EXPECT_NE(cli.Stdout().find("\n\u2580 "), std::string::npos) << cli.Stdout();  // columns 0 and 1 of one row
     EXPECT_NE(cli.Stdout().find("Запись окончена: заголовок QS-480A"), std::string::npos) << cli.Stdout();
     EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << "the link is removed at exit";
     std::ifstream file(picture, std::ios::binary);
@@ -192,15 +192,15 @@ TEST_F(SimulateCommandTest, EndsCleanlyOnSigterm)
 }
 
 // The console is not the register's business: with its standard output never read after the first
-// line (each write's text art is 38 KB, and a pipe holds 64 KB), it answers write after write, and
-// SIGTERM still ends it.
+// line (each write's drawing of 200 white rows is about 10 KB, and a pipe holds 64 KB), it answers
+// write after write, and SIGTERM still ends it.
 TEST_F(SimulateCommandTest, KeepsAnsweringWhileNobodyReadsItsConsole)
 {
     CliProcess cli({});
     const std::string device = cli.FirstLine();
     PtyHost host;
     ASSERT_TRUE(host.Open(device)) << device;
-    for (int write = 1; write <= 5; ++write) {
+    for (int write = 1; write <= 8; ++write) {
         SCOPED_TRACE(write);
         ASSERT_TRUE(host.Write({velior::kDC1, velior::kDC1, '0', '1'}));
         ASSERT_EQ(host.ReadCount(6, kPatience).size(), 6u);

@@ -62,19 +62,73 @@ TEST(SimulatedLogoTest, AHeaderStartsAfreshAndRowsKeepTheirTable)
     EXPECT_TRUE(logo.mixedTables);
 }
 
-TEST(SimulatedLogoTest, DrawsTheDotsAsText)
+// Terminal columns a line of the drawing takes: one per character, whatever its UTF-8 length.
+std::size_t Columns(const std::string& line)
+{
+    std::size_t columns = 0;
+    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+}
+
+std::vector<std::string> Lines(const std::string& art)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < art.size();) {
+        const std::size_t end = art.find('\n', at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "the last line has no line end";
+            break;
+        }
+        lines.push_back(art.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Each character cell shows two columns of two rows. Rows 1 and 2 carry every one of the sixteen
+// cells in turn (cell k: upper left k & 8, upper right k & 4, lower left k & 2, lower right k & 1);
+// row 3 has no row below it, row 4 never came, so its cells are upper halves.
+TEST(SimulatedLogoTest, DrawsTwoByTwoDotsToACharacterCell)
 {
     SimulatedLogo logo;
     ApplyCommand("W5;1;1;3;;;;;;;", logo);
-    ApplyCommand("W136;1;255;240;", logo);  // columns 0 to 11
-    ApplyCommand("W136;3;170;", logo);      // 0, 2, 4, 6; row 2 never came
-    ASSERT_EQ(logo.Width(), kPrintWidth);
+    ApplyCommand("W136;1;0;85;170;255;", logo);  // upper dots of cells 0-15: k & 8 left, k & 4 right
+    ApplyCommand("W136;2;27;27;27;27;", logo);   // lower dots: k & 2 left, k & 1 right
+    ApplyCommand("W136;3;240;", logo);           // columns 0 to 3
     ASSERT_EQ(logo.Height(), 3);
 
-    const std::string white(kPrintWidth - 12, '.');
-    EXPECT_EQ(RenderTextArt(logo), "############" + white + "\n" + std::string(kPrintWidth, '.') + "\n" + "#.#.#.#." +
-                                       std::string(kPrintWidth - 8, '.') + "\n");
+    const std::vector<std::string> lines = Lines(RenderTextArt(logo));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " \u2597\u2596\u2584\u259D\u2590\u259E\u259F\u2598\u259A\u258C\u2599\u2580\u259C\u259B\u2588" +
+                            std::string(kPrintWidth / 2 - 16, ' '));
+    EXPECT_EQ(lines[1], "\u2580\u2580" + std::string(kPrintWidth / 2 - 2, ' '));
+}
 
+// The whole logo area fits 96 columns and 100 lines.
+TEST(SimulatedLogoTest, DrawingSizeFollowsTheLogo)
+{
+    struct Case {
+        const char* name;
+        int height;
+        int rowBytes;  // of row 1; 0 sends no row
+        std::size_t columns;
+        std::size_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"the whole area", 200, 24, 96, 100},
+        {"an odd height", 7, 0, 96, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedLogo logo;
+        ApplyCommand("W5;1;1;" + std::to_string(c.height) + ";;;;;;;", logo);
+        std::string row = "W136;1;";
+        for (int i = 0; i < c.rowBytes; ++i) row += "255;";
+        if (c.rowBytes > 0) ApplyCommand(row, logo);
+        const std::vector<std::string> lines = Lines(RenderTextArt(logo));
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const std::string& line : lines) EXPECT_EQ(Columns(line), c.columns);
+    }
 }
 
 TEST(SimulatedLogoTest, GrowsToTheRowsItCarries)
@@ -88,7 +142,9 @@ TEST(SimulatedLogoTest, GrowsToTheRowsItCarries)
     EXPECT_EQ(logo.Height(), 4);
     EXPECT_TRUE(logo.Dot(199, 3));
     EXPECT_FALSE(logo.Dot(200, 3));
-    EXPECT_EQ(RenderTextArt(logo).size(), 4u * 201u);
+    const std::vector<std::string> lines = Lines(RenderTextArt(logo));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Columns(lines[1]), 100u);
 }
 
 TEST(SimulatedLogoTest, DescribesTheWriteAndWarnsOfAMismatchedTable)

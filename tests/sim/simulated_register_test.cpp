@@ -4,7 +4,12 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 
+#include <termios.h>
+
 #include <cerrno>
+#include <thread>
+
+#include "platform/wire_time.h"
 
 #include "support/pty_host.h"
 
@@ -128,6 +133,61 @@ TEST_F(SimulatedRegisterTest, DelaysEveryAnswer)
     ASSERT_TRUE(host.Write(kWakeUp01));
     EXPECT_EQ(host.ReadCount(kWokenAs01.size(), kPatience), kWokenAs01);
     EXPECT_GE(std::chrono::steady_clock::now() - start, faults.delay);
+}
+
+// With line time the answer's bytes follow each other on the wire as a register sends them: a host
+// that reads nothing meanwhile finds the whole answer waiting once its time has passed, not a lone
+// ACK that holds the rest back until it is read.
+TEST_F(SimulatedRegisterTest, AtLineTimeTheAnswerCrossesWhetherOrNotTheHostReads)
+{
+    SimulatorOptions options;
+    options.lineTime = true;
+    sim = std::make_unique<SimulatedRegister>(options);
+    ASSERT_TRUE(sim->Start()) << sim->StartError().message();
+    ASSERT_TRUE(host.Open(sim->DevicePath())) << sim->DevicePath();
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(host.Fd(), &settings), 0);
+    ASSERT_EQ(::cfsetspeed(&settings, B4800), 0);
+    ASSERT_EQ(::tcsetattr(host.Fd(), TCSANOW, &settings), 0);
+
+    const Bytes frame = BuildCommandFrame("W5;1;1;1;;;;;;;");
+    const Bytes answer = Join({kACK}, kAccepted);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.Write(frame));
+    // Well before the answer's last byte could be held back for the host (kTakeLimit).
+    std::this_thread::sleep_until(start + WireTimeOf(frame.size() + answer.size(), 4800) + kTakeLimit / 2);
+    int waiting = 0;
+    ASSERT_EQ(::ioctl(host.Fd(), FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, static_cast<int>(answer.size()));
+    EXPECT_EQ(host.ReadCount(answer.size(), kPatience), answer);
+}
+
+// With line time an answer keeps the cable's time when the serving thread comes round late (here
+// held by a slow write-ended callback, as a busy machine holds it): a wake-up that crossed meanwhile
+// is answered from the moment it crossed, so its reply has crossed too when the thread reads it.
+TEST_F(SimulatedRegisterTest, AtLineTimeALateReadKeepsTheCablesTime)
+{
+    constexpr auto kHold = 200ms;
+    const auto byte = WireTimeOf(1, 600);  // 16.7 ms
+    SimulatorOptions options;
+    options.lineTime = true;
+    options.onWriteEnded = [&](const ReceivedWrite&) { std::this_thread::sleep_for(kHold); };
+    sim = std::make_unique<SimulatedRegister>(options);
+    ASSERT_TRUE(sim->Start()) << sim->StartError().message();
+    ASSERT_TRUE(host.Open(sim->DevicePath())) << sim->DevicePath();
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(host.Fd(), &settings), 0);
+    ASSERT_EQ(::cfsetspeed(&settings, B600), 0);
+    ASSERT_EQ(::tcsetattr(host.Fd(), TCSANOW, &settings), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.Write(Join(kEnd, kWakeUp01)));
+    EXPECT_EQ(host.ReadCount(kWokenAs01.size(), kPatience), kWokenAs01);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // The hold starts once the end sequence has crossed (3 bytes), and the wake-up and its reply
+    // cross before it ends; counted from the late read, the reply would take its 6 bytes' time after.
+    EXPECT_GE(took, 3 * byte + kHold);
+    EXPECT_LT(took, 3 * byte + kHold + 3 * byte);
 }
 
 TEST_F(SimulatedRegisterTest, HangsUpAfterAnsweringCommandK)

@@ -61,6 +61,8 @@ struct FakeDevice::State {
     std::optional<Clock::TimePoint> vanishAt;
     std::optional<Clock::TimePoint> stallAt;
     Clock::Duration stallLength{};
+    Clock::Duration immediateGap{};
+    std::optional<Clock::TimePoint> lastImmediate;
 
     std::optional<Bytes> pendingWrite;
     Clock::TimePoint pendingUntil{};
@@ -189,12 +191,18 @@ public:
         return WriteState::Done;
     }
 
-    void TransmitImmediate(std::uint8_t byte) override
+    bool TransmitImmediate(std::uint8_t byte) override
     {
         Lock lock(state->mutex);
         state->StallIfDue();
-        if (state->pendingWrite || state->Gone()) return;
-        state->sent.push_back({Sent::Immediate, {byte}, state->clock.Now()});
+        if (state->pendingWrite || state->Gone()) return false;
+        const Clock::TimePoint now = state->clock.Now();
+        if (state->immediateGap > Clock::Duration::zero() && state->lastImmediate &&
+            now < *state->lastImmediate + state->immediateGap)
+            return false;
+        state->lastImmediate = now;
+        state->sent.push_back({Sent::Immediate, {byte}, now});
+        return true;
     }
 
     bool WriteAndDrain(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds) override
@@ -327,6 +335,12 @@ void FakeDevice::Vanish(Clock::Duration after)
 {
     Lock lock(state->mutex);
     state->vanishAt = state->clock.Now() + after;
+}
+
+void FakeDevice::PaceImmediates(Clock::Duration gap)
+{
+    Lock lock(state->mutex);
+    state->immediateGap = gap;
 }
 
 void FakeDevice::Stall(Clock::Duration after, Clock::Duration length)

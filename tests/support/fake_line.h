@@ -67,6 +67,9 @@ public:
     // The host is not scheduled for a while: the first call that acknowledges, waits for or reads
     // input at or after `after` from now returns `length` later.
     void Stall(Clock::Duration after, Clock::Duration length);
+    // An immediate byte is taken only once gap has passed since the last one taken (a byte's time
+    // on the wire); the others are skipped.
+    void PaceImmediates(Clock::Duration gap);
 
     // Observation.
     std::vector<SentBlock> SentBlocks() const;

@@ -15,7 +15,8 @@ std::string HostPath(const std::string& path);
 
 using Dots = std::vector<std::string>;  // one row a string, '#' black and '.' white
 
-// What the register printed once a write has ended: its logo as text art and the summary line.
+// What the register printed once a write has ended: its logo (read back from its drawing, two by
+// two dots to a character) and the summary line.
 struct RegisterReport {
     Dots logo;
     std::string summary;

@@ -21,6 +21,7 @@
 #include "platform/record_file.h"
 #include "support/records_read_back.h"
 #include "support/state_home.h"
+#include "support/register_output_win32.h"
 #include "support/temp_folder.h"
 #include "win32/prompts.h"
 #include "win32/velior_dlg.h"
@@ -34,19 +35,6 @@ using velior::win32::Prompts;
 using namespace velior::test;
 
 constexpr int kLogoHeight = 16;
-
-// A file the harness keeps, named by its Linux path: Wine's drive Z: is the Linux root.
-std::string ReadHarnessFile(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    if (value == nullptr) return {};
-    std::string path = value;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    std::ifstream in(std::filesystem::path(velior::WideFromUtf8("Z:" + path)));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RegisterTest : public ::testing::Test {
 protected:
@@ -116,24 +104,21 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
     EXPECT_EQ(progressAtSuccess, kLogoHeight + 1);
 
-    std::string art;
+    Dots shown;
     const auto& area = dialog->Preview().Preview().Area();
     for (int y = 0; y < kLogoHeight; ++y) {
-        for (int x = 0; x < velior::kLogoAreaWidth; ++x) art += area.IsBlack(x, y) ? '#' : '.';
-        art += '\n';
+        std::string row;
+        for (int x = 0; x < velior::kLogoAreaWidth; ++x) row += area.IsBlack(x, y) ? '#' : '.';
+        shown.push_back(row);
     }
-    ASSERT_NE(art.find('#'), std::string::npos);
+    ASSERT_GT(BlackDots(shown), 0u);
     // The register prints the logo when the end sequence has come.
-    std::string said;
-    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(20ms)) {
-        said = ReadHarnessFile("VELIOR_REGISTER_LOG");
-        if (said.find("Запись окончена") != std::string::npos) break;
-    }
-    EXPECT_NE(said.find("Запись окончена: заголовок QS-480B, размещение 1, строк получено 16 из 16 (таблица 139)"),
+    const std::optional<RegisterReport> received = WaitForRegisterReport();
+    ASSERT_TRUE(received) << "the register did not see the end of a write";
+    EXPECT_NE(received->summary.find("Запись окончена: заголовок QS-480B, размещение 1, строк получено 16 из 16 (таблица 139)"),
               std::string::npos)
-        << said;
-    EXPECT_NE(said.find(art), std::string::npos) << "expected:\n" << art << "the register printed:\n" << said;
+        << received->summary;
+    EXPECT_TRUE(SameDots(received->logo, shown));
 
     // The write's record names the picture the logo was made from.
     std::ifstream file(pictures.PathOf("данные") / "Velior" / "journal" / "history.csv", std::ios::binary);

@@ -105,6 +105,16 @@ auto WithinSeconds(Run run, const std::filesystem::path& fifo) -> std::optional<
     return std::nullopt;
 }
 
+// The ACK bytes the journal's exchanges say went out, all together.
+std::size_t AckTotal(const std::string& journal)
+{
+    const std::string label = "ACK отправлено: ";
+    std::size_t total = 0;
+    for (std::size_t at = journal.find(label); at != std::string::npos; at = journal.find(label, at + 1))
+        total += std::stoul(journal.substr(at + label.size()));
+    return total;
+}
+
 class JournalTest : public ::testing::Test {
 protected:
     void StartRegister(sim::FaultOptions faults = {})
@@ -166,9 +176,10 @@ TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
     EXPECT_EQ(SentLines(journal), expected);
     EXPECT_EQ(Count(journal, ": LINK_REPLY, "), 2 * kRows.size());
     EXPECT_EQ(Count(journal, "конец записи: LINK_END_SENT"), 1u);
-    // Each exchange sends at least the ACK right after its request; the end sequence waits for none.
+    // Each exchange gives the ACK bytes that went out, as many as the register heard; the end
+    // sequence waits for none.
     EXPECT_EQ(Count(journal, "ACK отправлено: "), 2 * kRows.size());
-    EXPECT_EQ(Count(journal, "ACK отправлено: 0\n"), 0u);
+    EXPECT_EQ(AckTotal(journal), static_cast<std::size_t>(simulated->Snapshot().hostAcks));
     EXPECT_THAT(journal, HasSubstr("Модель: QS-480A\n"));
     EXPECT_THAT(journal, HasSubstr("Размещение: 2\n"));
     EXPECT_THAT(journal, HasSubstr("SHA-256 списка команд: " + Sha256Hex(CommandListText(kRows)) + "\n"));
