@@ -166,7 +166,16 @@ public:
     {
         const QSize size = readable ? reader.size() : QSize();
         if (!size.isValid()) return {format.toStdString(), 0, 0};
-        return {format.toStdString(), static_cast<std::uint32_t>(size.width()), static_cast<std::uint32_t>(size.height())};
+        PictureHeader header{format.toStdString(), static_cast<std::uint32_t>(size.width()),
+                             static_cast<std::uint32_t>(size.height())};
+        // The image the reader decodes into, which is what decoding takes.
+        const QImage::Format decodedAs = reader.imageFormat();
+        if (decodedAs != QImage::Format_Invalid) {
+            const QPixelFormat pixel = QImage::toPixelFormat(decodedAs);
+            header.components = pixel.channelCount();
+            header.bitsPerComponent = header.components != 0 ? pixel.bitsPerPixel() / header.components : 0;
+        }
+        return header;
     }
 
     DecodedPicture Decode() override

@@ -20,6 +20,13 @@ DecodedPicture TooManyPixels(const PictureHeader& header)
     return {PICTURE_TOO_LARGE, {}, {header.width, header.height, 0}};
 }
 
+// The decoder's account of the storage where it gives one, the file header's otherwise.
+std::uint64_t DecodeBytes(const PictureHeader& sized, const PictureHeader& decoder, const PictureHeader& known)
+{
+    const PictureHeader& stored = decoder.bitsPerComponent != 0 ? decoder : known;
+    return EstimatedDecodeBytes(sized.width, sized.height, stored.components, stored.bitsPerComponent);
+}
+
 DecodeResult FromOpening(ReadOnlyFile::Status status)
 {
     switch (status) {
@@ -75,6 +82,8 @@ DecodedPicture DecodePicture(const std::string& path)
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
         // Before decoding: a decoder may fill in what is missing and call the picture whole.
         const PictureHeader& sized = header.width != 0 ? header : known;
+        if (const std::uint64_t bytes = DecodeBytes(sized, header, known); bytes > kMaxDecodeBytes)
+            return {PICTURE_TOO_LARGE, {}, {sized.width, sized.height, 0, bytes}};
         if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
             return {PICTURE_DAMAGED, {}};
         decoded = decoder->Decode();
@@ -111,6 +120,11 @@ std::string DescribeDecodeResult(DecodeResult result, const std::string& path, c
         case PICTURE_TOO_LARGE:
             if (extent.width == 0 || extent.height == 0)
                 return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
+            if (extent.decodeBytes != 0)
+                return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
+                       std::to_string(extent.height) + " точек, для чтения нужно " +
+                       std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
+                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
             return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
                    std::to_string(extent.height) + " точек, это " +
                    Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel) +

@@ -22,17 +22,19 @@ enum DecodeResult : int {
     PICTURE_EMPTY = 3,           // 0 bytes
     PICTURE_NOT_PICTURE = 4,     // no decoder of the platform takes its format
     PICTURE_DAMAGED = 5,         // recognised, but broken or cut short
-    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels
+    PICTURE_TOO_LARGE = 6,       // more pixels than kMaxPicturePixels, or more memory than kMaxDecodeBytes
     PICTURE_FILE_TOO_LARGE = 7,  // more bytes than kMaxPictureFileBytes
     PICTURE_TEXT_TOO_LARGE = 8,  // an SVG whose text passes kMaxSvgTextBytes
     PICTURE_NO_FONTS = 9,        // an SVG, and no fonts to be had for its text
 };
 
-// What was found too large, for the message: the picture's sides, or the file's bytes.
+// What was found too large, for the message: the picture's sides (and the memory decoding them
+// would take, when that is what is too much), or the file's bytes.
 struct PictureExtent {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t fileBytes = 0;
+    std::uint64_t decodeBytes = 0;
 };
 
 struct DecodedPicture {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kBmpInfoAt = 14;
 constexpr std::uint32_t kBmpCoreHeaderSize = 12;  // OS/2: 16-bit sides
-constexpr std::size_t kPngSidesAt = 16;           // in IHDR, the first chunk
+constexpr std::size_t kPngSidesAt = 16;           // in IHDR, the first chunk, then depth and colour type
 constexpr std::size_t kGifSidesAt = 6;            // the logical screen's
 constexpr std::size_t kTgaHeaderSize = 18;
 // A text picture (SVG, XBM, XPM) says so within its first lines.
@@ -58,6 +58,17 @@ PictureHeader BmpHeader(const ReadFileAt& read)
     const std::uint32_t rows =
         height < 0 ? 0u - static_cast<std::uint32_t>(height) : static_cast<std::uint32_t>(height);
     return {"bmp", Le(info->data() + 4, 4), rows};
+}
+
+PictureHeader PngHeader(const ReadFileAt& read)
+{
+    // Channels by colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha.
+    constexpr unsigned kComponents[] = {1, 0, 3, 1, 2, 0, 4};
+    const auto ihdr = Take<10>(read, kPngSidesAt);
+    if (!ihdr) return {"png"};
+    const std::uint8_t depth = (*ihdr)[8], colourType = (*ihdr)[9];
+    const unsigned components = colourType < std::size(kComponents) ? kComponents[colourType] : 0;
+    return {"png", Be(ihdr->data(), 4), Be(ihdr->data() + 4, 4), components, components != 0 ? depth : 0u};
 }
 
 // The size stands in the start-of-frame segment, found by walking the segments before the scan.
@@ -129,10 +140,7 @@ PictureHeader ReadPictureHeader(const ReadFileAt& read)
     const auto start = Take<8>(read, 0);
     if (!start) return {TextFormat(read)};
     const std::uint8_t* bytes = start->data();
-    if (std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0) {
-        const auto sides = Take<8>(read, kPngSidesAt);
-        return sides ? PictureHeader{"png", Be(sides->data(), 4), Be(sides->data() + 4, 4)} : PictureHeader{"png"};
-    }
+    if (std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0) return PngHeader(read);
     if (Starts(bytes, "GIF87a") || Starts(bytes, "GIF89a")) {
         const auto sides = Take<4>(read, kGifSidesAt);
         return sides ? PictureHeader{"gif", Le(sides->data(), 2), Le(sides->data() + 2, 2)} : PictureHeader{"gif"};

@@ -22,6 +22,10 @@ struct PictureHeader {
     std::string format;
     std::uint32_t width = 0;  // 0 x 0 when the header does not tell the size
     std::uint32_t height = 0;
+    // How the pixels are stored, where the header tells (0 otherwise): channels (grey 1, grey and
+    // alpha 2, colour 3, with alpha 4; a palette 1) and the bits of each.
+    unsigned components = 0;
+    unsigned bitsPerComponent = 0;
 };
 
 PictureHeader ReadPictureHeader(const ReadFileAt& read);

@@ -1,6 +1,7 @@
 #include "picture/picture_limits.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velior {
 
@@ -20,6 +21,19 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height)
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height)
 {
     return std::uint64_t{width} * height > kMaxPicturePixels;
+}
+
+std::uint64_t EstimatedDecodeBytes(std::uint32_t width, std::uint32_t height, unsigned components,
+                                   unsigned bitsPerComponent)
+{
+    constexpr std::uint64_t kWideBytesPerPixel = 8;  // 16 bits for each of four channels
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    // Beyond that no multiplication below fits, and no such picture is taken anyway.
+    constexpr std::uint64_t kMaxCounted = std::numeric_limits<std::uint64_t>::max() / 16;
+    if (pixels > kMaxCounted) return std::numeric_limits<std::uint64_t>::max();
+    const bool wide = bitsPerComponent > 8;
+    if (components != 1) return pixels * (wide ? kWideBytesPerPixel : kDecodedBytesPerPixel);
+    return pixels * ((wide ? 2 : 1) + kDecodedBytesPerPixel);
 }
 
 }  // namespace velior

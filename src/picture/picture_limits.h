@@ -32,4 +32,17 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height);
 // Widths and heights up to 2^32 - 1, multiplied without overflow.
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height);
 
+// What decoding one picture may take: the decoder's copy of it and the raster it becomes. With the
+// 256 MB the program holds beside it (the window or the command line, the libraries, the logo), the
+// program stays under 1 GB whatever the picture. A 100-megapixel picture decodes at 16 bits a
+// channel too (763 MB); a small file that claims 134 megapixels of 16-bit colour does not.
+inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{768} << 20;
+
+// The bytes decoding takes, estimated from the header's sides and storage (0 where it does not
+// tell: 8 bits, colour). Colour is decoded into 4 bytes a pixel, or 8 above 8 bits a channel, and
+// converted to the raster's 4 bytes in its own memory; grey and palette pictures are decoded into
+// their stored bytes and converted into a raster of their own beside it.
+std::uint64_t EstimatedDecodeBytes(std::uint32_t width, std::uint32_t height, unsigned components,
+                                   unsigned bitsPerComponent);
+
 }  // namespace velior
