@@ -99,10 +99,12 @@ Raster ToRaster(QImage image)
     return Raster(owner, reinterpret_cast<const Argb*>(owner->constBits()), width, height, stride);
 }
 
-// The picture file as Qt's readers take it: a random-access device over the file's one reader.
+// The picture file as Qt's readers take it: a random-access device over the file's one reader,
+// from the byte `start` on.
 class PictureFileDevice : public QIODevice {
 public:
-    PictureFileDevice(const ReadFileAt& read, std::uint64_t size) : read(read), bytes(static_cast<qint64>(size))
+    PictureFileDevice(const ReadFileAt& read, std::uint64_t size, std::uint64_t start)
+        : read(read), first(start), bytes(static_cast<qint64>(size - std::min(start, size)))
     {
         open(QIODevice::ReadOnly);
     }
@@ -122,7 +124,7 @@ protected:
         if (at >= bytes) return 0;
         const auto wanted = static_cast<std::size_t>(std::min(count, bytes - at));
         const auto got = static_cast<qint64>(
-            read(static_cast<std::uint64_t>(at), reinterpret_cast<std::uint8_t*>(data), wanted));
+            read(first + static_cast<std::uint64_t>(at), reinterpret_cast<std::uint8_t*>(data), wanted));
         at += got;
         return got;
     }
@@ -130,14 +132,27 @@ protected:
 
 private:
     const ReadFileAt& read;
+    const std::uint64_t first;
     const qint64 bytes;
     qint64 at = 0;
 };
 
+// Where the readers start: after a UTF-8 byte order mark of a text picture (XPM, XBM), which the
+// format readers take for the start of the text and refuse.
+std::uint64_t TextStart(const ReadFileAt& read, const std::string& format)
+{
+    constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    if (format != "xpm" && format != "xbm") return 0;
+    std::uint8_t start[sizeof kByteOrderMark] = {};
+    const bool marked = read(0, start, sizeof start) == sizeof start &&
+                        std::memcmp(start, kByteOrderMark, sizeof start) == 0;
+    return marked ? sizeof kByteOrderMark : 0;
+}
+
 class QtPictureDecoder : public PictureDecoder {
 public:
     QtPictureDecoder(const ReadFileAt& read, std::uint64_t size, const std::string& format)
-        : file(read, size), format(QByteArray::fromStdString(format))
+        : file(read, size, TextStart(read, format)), format(QByteArray::fromStdString(format))
     {
         QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
         if (format == "svg" || format == "svgz") {
@@ -160,6 +175,7 @@ public:
         reader.setAutoTransform(false);
         // Asked first: some readers (ICO) say no once the size was read.
         readable = reader.canRead();
+        if (readable && format == "ico") JumpToLargestIcon();
     }
 
     PictureHeader Header() const override
@@ -188,6 +204,24 @@ public:
     }
 
 private:
+    // An icon holds one picture at several sizes, the smallest often first: the largest gives
+    // the logo its detail.
+    void JumpToLargestIcon()
+    {
+        int largest = 0;
+        qint64 largestArea = -1;
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            if (!reader.jumpToImage(i)) break;
+            const QSize size = reader.size();
+            const qint64 area = qint64{size.width()} * size.height();
+            if (area > largestArea) {
+                largest = i;
+                largestArea = area;
+            }
+        }
+        reader.jumpToImage(largest);
+    }
+
     const QuietStderr quiet;  // the readers' own lines: a refusal gets its reason in Russian
     PictureFileDevice file;
     QBuffer svgText;

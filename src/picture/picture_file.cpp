@@ -6,6 +6,7 @@
 
 #include "picture/exif_orientation.h"
 #include "picture/file_end.h"
+#include "picture/own_decoders.h"
 #include "picture/picture_decoder.h"
 #include "picture/picture_header.h"
 #include "platform/read_only_file.h"
@@ -76,7 +77,8 @@ DecodedPicture DecodePicture(const std::string& path)
         // The decoders may start threads (Qt's pooled ones) that would otherwise take a Ctrl+C
         // meant for a write after this.
         const NewThreadsLeaveStopRequests quietThreads;
-        const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(read, file.Size(), known.format);
+        std::unique_ptr<PictureDecoder> decoder = OpenOwnDecoder(read, file.Size(), known.format);
+        if (!decoder) decoder = OpenPictureDecoder(read, file.Size(), known.format);
         if (!decoder) return {PICTURE_NOT_PICTURE, {}};
         const PictureHeader header = decoder->Header();
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);

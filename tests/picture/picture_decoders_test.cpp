@@ -73,6 +73,9 @@ TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
         "pattern.png", "pattern-16.png",    "pattern-palette.png",     "pattern-clear.png",
         "pattern.bmp", "pattern-clear.bmp", "pattern-rle.bmp",         "pattern.gif" /* the first of two frames */,
         "pattern.tif", "pattern.jpg",       "pattern-progressive.jpg",
+        // Kinds the platforms' own readers fall short on.
+        "pattern-rle.tga", "pattern-grey.tga", "pattern-mapped.tga", "pattern-16.tga", "pattern-plain.pbm",
+        "pattern-sizes.ico" /* its 64 x 32 picture, not the 16 x 16 one before it */,
     };
     const LogoArea dotForPixel = DrawLogoArea(PatternRaster(), kPatternWidth, kPatternHeight, kThreshold);
     const LogoArea wholeArea = DrawLogoArea(PatternRaster(), kLogoAreaWidth, kLogoAreaHeight, kThreshold);
@@ -230,8 +233,9 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
 // Some decoders fill in what is missing and report success: a cut file is refused however far it got.
 TEST_F(PictureDecodersTest, PictureCutShortIsRefusedInEveryFormat)
 {
-    const std::vector<const char*> names = {"pattern.png", "pattern.bmp", "pattern-rle.bmp",
-                                            "pattern.gif", "pattern.jpg", "pattern.tif"};
+    const std::vector<const char*> names = {"pattern.png", "pattern.bmp",      "pattern-rle.bmp",    "pattern.gif",
+                                            "pattern.jpg", "pattern.tif",      "pattern-rle.tga",    "pattern-grey.tga",
+                                            "pattern-mapped.tga", "pattern-16.tga"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::string whole = Bytes(Fixture(name));
