@@ -12,6 +12,9 @@
 
 namespace velior {
 
+// The file name extensions of those formats.
+inline constexpr const char* kOwnDecoderExtensions[] = {"tga", "pbm", "pgm", "ppm", "pnm"};
+
 // nullptr when format is neither "tga" nor one of "pbm", "pgm", "ppm".
 std::unique_ptr<PictureDecoder> OpenOwnDecoder(const ReadFileAt& read, std::uint64_t size, const std::string& format);
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/picture_file.h"
 #include "picture/picture_header.h"
@@ -29,5 +30,14 @@ public:
 // (ReadPictureHeader), empty when they say nothing.
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
                                                    const std::string& format);
+
+// The file name extensions (without the dot) of the formats this system's decoders read, as they
+// are installed: asked of the decoders themselves.
+std::vector<std::string> DecodedExtensions();
+
+// What to install so that this system reads a format it knows by its first bytes but has no
+// decoder for (ReadPictureHeader's names), in words for the user; empty when there is nothing
+// to name.
+std::string DecoderToInstall(const std::string& format);
 
 }  // namespace velior

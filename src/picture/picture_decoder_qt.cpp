@@ -233,6 +233,22 @@ private:
 
 }  // namespace
 
+std::vector<std::string> DecodedExtensions()
+{
+    // The readers' format names are the names' extensions ("jpg" and "jpeg", "tif" and "tiff").
+    std::vector<std::string> extensions;
+    for (const QByteArray& name : QImageReader::supportedImageFormats()) extensions.push_back(name.toStdString());
+    return extensions;
+}
+
+std::string DecoderToInstall(const std::string& format)
+{
+    if (format == "svg" || format == "svgz") return "пакет libqt6svg6";
+    for (const char* name : {"tiff", "webp", "icns", "mng", "wbmp"})
+        if (format == name) return "пакет qt6-image-formats-plugins";
+    return {};
+}
+
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
                                                    const std::string& format)
 {

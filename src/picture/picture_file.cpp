@@ -1,5 +1,6 @@
 #include "picture/picture_file.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -53,6 +54,27 @@ std::string Decimal(double value)
     return result;
 }
 
+// A format's name as its users write it.
+std::string FormatTitle(const std::string& format)
+{
+    if (format == "webp") return "WebP";
+    if (format == "svgz") return "SVG";
+    std::string title = format;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return title;
+}
+
+// The format of the file at path, read again for the message.
+std::string FormatOf(const std::string& path)
+{
+    const ReadOnlyFile file(path);
+    if (file.GetStatus() != ReadOnlyFile::OPENED) return {};
+    return ReadPictureHeader([&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+               return file.ReadAt(offset, buffer, count);
+           })
+        .format;
+}
+
 constexpr double kPixelsPerMegapixel = 1e6;
 constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
 constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
@@ -79,7 +101,7 @@ DecodedPicture DecodePicture(const std::string& path)
         const NewThreadsLeaveStopRequests quietThreads;
         std::unique_ptr<PictureDecoder> decoder = OpenOwnDecoder(read, file.Size(), known.format);
         if (!decoder) decoder = OpenPictureDecoder(read, file.Size(), known.format);
-        if (!decoder) return {PICTURE_NOT_PICTURE, {}};
+        if (!decoder) return {known.format.empty() ? PICTURE_NOT_PICTURE : PICTURE_NO_DECODER, {}};
         const PictureHeader header = decoder->Header();
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
         // Before decoding: a decoder may fill in what is missing and call the picture whole.
@@ -117,6 +139,13 @@ std::string DescribeDecodeResult(DecodeResult result, const std::string& path, c
             return "файл " + name + " пуст";
         case PICTURE_NOT_PICTURE:
             return "файл " + name + " не является изображением известного формата";
+        case PICTURE_NO_DECODER: {
+            const std::string format = FormatOf(path);
+            if (format.empty()) return "файл " + name + " не является изображением известного формата";
+            const std::string install = DecoderToInstall(format);
+            return "изображение " + name + " в формате " + FormatTitle(format) + ", а эта система такой формат не читает" +
+                   (install.empty() ? std::string() : ": установите " + install);
+        }
         case PICTURE_DAMAGED:
             return "изображение " + name + " повреждено или обрезано";
         case PICTURE_TOO_LARGE:

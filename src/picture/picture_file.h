@@ -26,6 +26,7 @@ enum DecodeResult : int {
     PICTURE_FILE_TOO_LARGE = 7,  // more bytes than kMaxPictureFileBytes
     PICTURE_TEXT_TOO_LARGE = 8,  // an SVG whose text passes kMaxSvgTextBytes
     PICTURE_NO_FONTS = 9,        // an SVG, and no fonts to be had for its text
+    PICTURE_NO_DECODER = 10,     // a format known by its first bytes, which no decoder of this system reads
 };
 
 // What was found too large, for the message: the picture's sides (and the memory decoding them

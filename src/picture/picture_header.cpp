@@ -112,6 +112,16 @@ std::optional<PictureHeader> TgaHeader(const ReadFileAt& read)
     return PictureHeader{"tga", width, height};
 }
 
+// HEIF (the photos of many phones): an ISO media file whose major brand is one of HEIF's.
+bool IsHeifBrand(const ReadFileAt& read)
+{
+    const auto brand = Take<4>(read, 8);
+    if (!brand) return false;
+    for (const char* heif : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1"})
+        if (Starts(brand->data(), heif)) return true;
+    return false;
+}
+
 // WBMP type 0: two zero bytes, then the width and the height as multi-byte numbers, neither 0.
 bool IsWbmp(const std::uint8_t* start)
 {
@@ -155,6 +165,7 @@ PictureHeader ReadPictureHeader(const ReadFileAt& read)
         return {};
     }
     if (std::memcmp(bytes, kMngSignature, sizeof kMngSignature) == 0) return {"mng"};
+    if (Starts(bytes + 4, "ftyp") && IsHeifBrand(read)) return {"heif"};
     if (Starts(bytes, "icns")) return {"icns"};
     if (bytes[0] == 0x1F && bytes[1] == 0x8B) return {"svgz"};  // gzip: the one compressed format read
     if (bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && std::strchr(" \t\r\n#", bytes[2]) != nullptr) {

@@ -18,7 +18,7 @@ namespace velior {
 struct PictureHeader {
     // The image readers' names: "bmp", "gif", "png", "jpeg" (those IsCutShort knows), "tiff",
     // "webp", "ico", "pbm", "pgm", "ppm", "xbm", "xpm", "svg", "svgz", "icns", "mng", "tga",
-    // "wbmp"; empty when the file starts as none of them.
+    // "wbmp", "heif"; empty when the file starts as none of them.
     std::string format;
     std::uint32_t width = 0;  // 0 x 0 when the header does not tell the size
     std::uint32_t height = 0;

@@ -545,10 +545,10 @@ TEST_F(MainWindowTest, ClosingKeysAndButtons)
 TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePicture)
 {
     LoadPicture();
-    ASSERT_EQ(prompts.filtersOffered.size(), kPictureFilters.size());
-    for (std::size_t i = 0; i < kPictureFilters.size(); ++i) {
-        EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), kPictureFilters[i].label);
-        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), kPictureFilters[i].patterns);
+    ASSERT_EQ(prompts.filtersOffered.size(), PictureFilters().size());
+    for (std::size_t i = 0; i < PictureFilters().size(); ++i) {
+        EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), PictureFilters()[i].label);
+        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), PictureFilters()[i].patterns);
     }
 
     prompts.fileToChoose.clear();

@@ -12,6 +12,7 @@
 
 #include "picture/dots_file.h"
 #include "picture/picture_file.h"
+#include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
 #include "platform/utf8_path.h"
 #include "hostile_pictures.h"
@@ -26,10 +27,11 @@ constexpr int kPatternWidth = 64;
 constexpr int kPatternHeight = 32;
 constexpr int kThreshold = 127;
 #ifdef _WIN32
-constexpr bool kSvgDecoded = false;  // WIC has no SVG decoder
+constexpr bool kWindows = true;
 #else
-constexpr bool kSvgDecoded = true;
+constexpr bool kWindows = false;
 #endif
+constexpr bool kSvgDecoded = !kWindows;  // WIC has no SVG decoder
 
 // The pattern every pattern*.* file holds.
 bool PatternIsBlack(int x, int y)
@@ -200,13 +202,58 @@ TEST_F(PictureDecodersTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
 TEST_F(PictureDecodersTest, SvgWithText)
 {
     const PictureLogo logo = MakePictureLogo(Fixture("shop-name.svg"), {});
-    ASSERT_EQ(logo.result, kSvgDecoded ? PICTURE_DECODED : PICTURE_NOT_PICTURE);
+    ASSERT_EQ(logo.result, kSvgDecoded ? PICTURE_DECODED : PICTURE_NO_DECODER);
     if (!kSvgDecoded) return;
     EXPECT_TRUE(logo.area.IsBlack(10, 10));
     int letters = 0;
     for (int y = 0; y < kLogoAreaHeight; ++y)
         for (int x = 100; x < kLogoAreaWidth; ++x) letters += logo.area.IsBlack(x, y) ? 1 : 0;
     EXPECT_GT(letters, 100);
+}
+
+// The type list offers what this system decodes, and a picture of a format it knows but cannot
+// decode says so and what to install where there is something to install: the Qt readers' plugin
+// packages on Linux; the Microsoft Store's extensions on Windows, where WIC has no WebP or HEIF
+// decoder of its own (nor has Wine's), and no XPM decoder at all.
+TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
+{
+    const std::string offered = ";" + PictureFilters().front().patterns + ";";
+    for (const char* type : {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tif", "*.ico", "*.tga", "*.pbm"})
+        EXPECT_NE(offered.find(std::string(";") + type + ";"), std::string::npos) << type;
+    const bool wine = test::WineVersion().has_value();
+    if (!kWindows || wine) {
+        EXPECT_EQ(offered.find(";*.webp;") != std::string::npos, !kWindows);
+        EXPECT_EQ(offered.find(";*.svg;") != std::string::npos, !kWindows);
+    }
+
+    const std::string heif = std::string("\0\0\0\x18", 4) + "ftypheic" + std::string(4, '\0') + "mif1heic";
+    constexpr char kWebp[] = "RIFF\x1A\0\0\0WEBPVP8L\x0D\0\0\0\x2F\0\0\0\0\0\0\0\0\0\0\0\0";
+    struct Case {
+        const char* name;
+        std::string path;
+        DecodeResult linux, windows;
+        const char* linuxSays;
+        const char* windowsSays;
+    };
+    const std::vector<Case> cases = {
+        {"XPM", Fixture("pattern-marked.xpm"), PICTURE_DECODED, PICTURE_NO_DECODER, "прочитано",
+         "в формате XPM, а эта система такой формат не читает"},
+        {"WebP", Write("logo.webp", std::string(kWebp, sizeof kWebp - 1)),
+         PICTURE_DAMAGED, PICTURE_NO_DECODER, "повреждено",
+         "в формате WebP, а эта система такой формат не читает: установите «WebP Image Extensions» из Microsoft Store"},
+        {"HEIF", Write("photo.heic", heif + std::string(64, '\0')), PICTURE_NO_DECODER, PICTURE_NO_DECODER,
+         "в формате HEIF, а эта система такой формат не читает",
+         "в формате HEIF, а эта система такой формат не читает: установите «HEIF Image Extensions» из Microsoft Store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = DecodePicture(c.path);
+        // A Windows with the extensions installed decodes what Wine cannot.
+        if (kWindows && !wine && decoded.result != c.windows) continue;
+        EXPECT_EQ(decoded.result, kWindows ? c.windows : c.linux);
+        const std::string reason = DescribeDecodeResult(decoded.result, c.path, decoded.extent);
+        EXPECT_NE(reason.find(kWindows ? c.windowsSays : c.linuxSays), std::string::npos) << reason;
+    }
 }
 
 // Decompression bombs and giant files are refused before any decoding, from their size or their
@@ -221,7 +268,7 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
         const std::string path = folder.Utf8(hostile.fileName);
         const DecodedPicture decoded = DecodePicture(path);
         const bool taken = !hostile.svg || kSvgDecoded;
-        EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NOT_PICTURE);
+        EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NO_DECODER);
         const std::string reason = DescribeDecodeResult(decoded.result, path, decoded.extent);
         if (taken) {
             EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
