@@ -20,9 +20,10 @@ namespace velior {
 namespace {
 
 constexpr qsizetype kBytesPerPixel = 4;
-// What a reader may allocate for the decoded image: the largest picture taken, at the 8 bytes a
-// pixel of the widest formats a reader decodes into (16 bits a channel).
-constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)) + 1;
+// What a reader may allocate for one decoded image: what a decode may take. The estimate from the
+// header holds it before decoding; this holds it for a picture whose header said too little (an
+// SVG's embedded picture).
+constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxDecodeBytes >> 20);
 
 struct PictureBlock {
     void* memory;
@@ -191,6 +192,7 @@ public:
             header.components = pixel.channelCount();
             header.bitsPerComponent = header.components != 0 ? pixel.bitsPerPixel() / header.components : 0;
         }
+        header.embeddedBytes = svg.embeddedBytes;
         return header;
     }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "picture/exif_orientation.h"
@@ -26,7 +27,9 @@ DecodedPicture TooManyPixels(const PictureHeader& header)
 std::uint64_t DecodeBytes(const PictureHeader& sized, const PictureHeader& decoder, const PictureHeader& known)
 {
     const PictureHeader& stored = decoder.bitsPerComponent != 0 ? decoder : known;
-    return EstimatedDecodeBytes(sized.width, sized.height, stored.components, stored.bitsPerComponent);
+    const std::uint64_t own = EstimatedDecodeBytes(sized.width, sized.height, stored.components, stored.bitsPerComponent);
+    // Saturated: a claim beyond any memory stays the largest.
+    return own + std::min(decoder.embeddedBytes, std::numeric_limits<std::uint64_t>::max() - own);
 }
 
 DecodeResult FromOpening(ReadOnlyFile::Status status)

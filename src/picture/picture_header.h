@@ -26,6 +26,9 @@ struct PictureHeader {
     // alpha 2, colour 3, with alpha 4; a palette 1) and the bits of each.
     unsigned components = 0;
     unsigned bitsPerComponent = 0;
+    // What decoding takes beside the picture's own pixels, where a decoder knows it: the pictures
+    // an SVG embeds, each decoded on its own.
+    std::uint64_t embeddedBytes = 0;
 };
 
 PictureHeader ReadPictureHeader(const ReadFileAt& read);

@@ -18,6 +18,9 @@ namespace velior {
 struct SvgText {
     DecodeResult result = PICTURE_DAMAGED;  // PICTURE_DECODED when the text is ready
     QByteArray text;
+    // What decoding the embedded pictures takes, estimated from their headers as a picture file's
+    // is; once it passes kMaxDecodeBytes the rest are neither decoded nor counted.
+    std::uint64_t embeddedBytes = 0;
 };
 
 SvgText ReadSvgText(const ReadFileAt& read, std::uint64_t size, bool compressed);

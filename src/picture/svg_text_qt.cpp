@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "picture/svg_text.h"
 
@@ -82,9 +84,12 @@ QByteArray DataUriBytes(QStringView reference)
 // the format is asked of the same detection the SVG reader uses, only raster formats are kept, and
 // a picture that would not decode is left out too (the SVG reader would then try the URI as a
 // file name).
-QString EmbeddedRaster(QStringView reference)
+// What the picture takes, as decoding it needs, is added to decodeBytes; past the limit it is not
+// decoded.
+QString EmbeddedRaster(QStringView reference, std::uint64_t& decodeBytes)
 {
     static const QByteArrayList kRasterFormats = {"bmp", "gif", "ico", "jpeg", "png", "tiff", "webp"};
+    if (decodeBytes > kMaxDecodeBytes) return {};
     QByteArray bytes = DataUriBytes(reference);
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
@@ -93,7 +98,15 @@ QString EmbeddedRaster(QStringView reference)
     buffer.seek(0);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    if (reader.read().isNull()) return {};
+    const QSize size = reader.size();
+    const QPixelFormat pixel = QImage::toPixelFormat(reader.imageFormat());
+    const unsigned channels = pixel.channelCount();
+    // Below the limit before, so the sum fits.
+    decodeBytes += std::min(EstimatedDecodeBytes(static_cast<std::uint32_t>(std::max(size.width(), 0)),
+                                                 static_cast<std::uint32_t>(std::max(size.height(), 0)), channels,
+                                                 channels != 0 ? pixel.bitsPerPixel() / channels : 0),
+                            std::numeric_limits<std::uint64_t>::max() - kMaxDecodeBytes);
+    if (decodeBytes > kMaxDecodeBytes || reader.read().isNull()) return {};
     return QStringLiteral("data:image/") + QString::fromLatin1(format) + QStringLiteral(";base64,") +
            QString::fromLatin1(bytes.toBase64());
 }
@@ -106,11 +119,11 @@ bool IsHref(const QXmlStreamAttribute& attribute)
 // The image element's references as they are to be written; false when one of them is no
 // embedded raster picture, and the element is left out. An image names no element of the file:
 // the SVG reader would take "#id" for a file name.
-bool ImageReferences(const QXmlStreamAttributes& attributes, QStringList& references)
+bool ImageReferences(const QXmlStreamAttributes& attributes, QStringList& references, std::uint64_t& decodeBytes)
 {
     for (const QXmlStreamAttribute& attribute : attributes) {
         if (attribute.isDefault() || !IsHref(attribute)) continue;
-        references << (IsDataUri(attribute.value()) ? EmbeddedRaster(attribute.value()) : QString());
+        references << (IsDataUri(attribute.value()) ? EmbeddedRaster(attribute.value(), decodeBytes) : QString());
         if (references.back().isEmpty()) return false;
     }
     return true;
@@ -133,7 +146,7 @@ bool WithoutExternalReferences(const QByteArray& text, SvgText& svg)
             case QXmlStreamReader::StartElement: {
                 QStringList images;  // the image element's references, in the order of its attributes
                 const bool image = in.name() == QLatin1String("image");
-                if (dropped > 0 || (image && !ImageReferences(in.attributes(), images))) {
+                if (dropped > 0 || (image && !ImageReferences(in.attributes(), images, svg.embeddedBytes))) {
                     ++dropped;
                     break;
                 }

@@ -22,6 +22,7 @@
 #include "picture/dots_file.h"
 #include "picture/exif_orientation.h"
 #include "picture/picture_logo.h"
+#include "hostile_pictures.h"
 #include "picture_writers.h"
 
 namespace velior {
@@ -619,6 +620,25 @@ TEST_F(PictureFileTest, SvgInsideAnSvgIsLeftOut)
         ASSERT_EQ(logo.result, PICTURE_DECODED);
         EXPECT_EQ(BlackDots(logo.area), 10 * 10);
     }
+}
+
+// The pictures an SVG embeds count towards what its decoding may take: a small file that embeds
+// a picture claiming 134 megapixels of 16-bit colour is refused with the figures before anything
+// is decoded.
+TEST_F(PictureFileTest, SvgEmbeddingTooDeepAPictureIsRefused)
+{
+    // The start of its pixel data too, which the reader looks for before it tells the size.
+    const std::string deep = test::hostile::PngStart(11600, 11600, 16) + std::string("\0\0\0\x08IDAT", 8) +
+                             std::string(12, '\0');
+    const QString svg = Write("deep.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" height=\"200\">"
+                                          "<image width=\"192\" height=\"200\" xlink:href=\"data:image/png;base64," +
+                                              QByteArray::fromStdString(deep).toBase64() + "\"/></svg>");
+    const DecodedPicture decoded = DecodePicture(Native(svg));
+    EXPECT_EQ(decoded.result, PICTURE_TOO_LARGE);
+    EXPECT_NE(DescribeDecodeResult(decoded.result, Native(svg), decoded.extent)
+                  .find("192 x 200 точек, для чтения нужно 1027 МБ памяти, а можно не больше 768 МБ"),
+              std::string::npos);
 }
 
 // 24-bit TGA, stored bottom up as most writers do: it has no signature, and reaches its own reader
