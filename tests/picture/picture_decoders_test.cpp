@@ -71,7 +71,7 @@ protected:
 
 TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
 {
-    const std::vector<const char*> names = {
+    std::vector<const char*> names = {
         "pattern.png", "pattern-16.png",    "pattern-palette.png",     "pattern-clear.png",
         "pattern.bmp", "pattern-clear.bmp", "pattern-rle.bmp",         "pattern.gif" /* the first of two frames */,
         "pattern.tif", "pattern.jpg",       "pattern-progressive.jpg",
@@ -79,6 +79,7 @@ TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
         "pattern-rle.tga", "pattern-grey.tga", "pattern-mapped.tga", "pattern-16.tga", "pattern-plain.pbm",
         "pattern-sizes.ico" /* its 64 x 32 picture, not the 16 x 16 one before it */,
     };
+    if (!kWindows) names.push_back("pattern-marked.xpm");  // after a byte order mark; WIC has no XPM
     const LogoArea dotForPixel = DrawLogoArea(PatternRaster(), kPatternWidth, kPatternHeight, kThreshold);
     const LogoArea wholeArea = DrawLogoArea(PatternRaster(), kLogoAreaWidth, kLogoAreaHeight, kThreshold);
     for (const char* name : names) {
