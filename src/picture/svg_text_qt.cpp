@@ -83,9 +83,8 @@ QByteArray DataUriBytes(QStringView reference)
 // percent-encoded or gzipped) would be read without this filter and follow its own references. So
 // the format is asked of the same detection the SVG reader uses, only raster formats are kept, and
 // a picture that would not decode is left out too (the SVG reader would then try the URI as a
-// file name).
-// What the picture takes, as decoding it needs, is added to decodeBytes; past the limit it is not
-// decoded.
+// file name). What decoding the picture takes, estimated from its header, is added to decodeBytes;
+// past the limit it is not decoded.
 QString EmbeddedRaster(QStringView reference, std::uint64_t& decodeBytes)
 {
     static const QByteArrayList kRasterFormats = {"bmp", "gif", "ico", "jpeg", "png", "tiff", "webp"};

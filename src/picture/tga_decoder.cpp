@@ -61,9 +61,10 @@ struct TgaLayout {
     bool Valid() const
     {
         const bool mapBitsKnown = mapBits == 15 || mapBits == 16 || mapBits == 24 || mapBits == 32;
+        if (hasMap && !mapBitsKnown) return false;  // a map is read whatever the kind
         switch (kind) {
             case MAPPED:
-                return hasMap && mapBitsKnown && mapLength > 0 && (bits == 8 || bits == 16);
+                return hasMap && mapLength > 0 && (bits == 8 || bits == 16);
             case COLOUR:
                 return bits == 15 || bits == 16 || bits == 24 || bits == 32;
             case GREY:
@@ -89,6 +90,7 @@ public:
 
     DecodedPicture Decode() override
     {
+        if (layout.width == 0 || layout.height == 0) return {PICTURE_DAMAGED, {}};
         ByteStream file(read, size, kHeaderSize + layout.idLength);
         const bool alpha = (layout.descriptor & kAlphaBits) != 0;
         std::vector<Argb> map;

@@ -94,6 +94,45 @@ TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
     }
 }
 
+// PBM, PGM and PPM in each of their kinds, decoded by the program itself on every platform: each
+// sample scaled from the maximum value to 255; a raster cut short or a sample above the maximum
+// refused.
+TEST_F(PictureDecodersTest, NetpbmKindsGiveTheirPixels)
+{
+    constexpr Argb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Argb> pixels;  // row by row; empty when refused as damaged
+    };
+    const std::vector<Case> cases = {
+        {"P1, dots without spaces", "P1\n3 2\n101\n010\n", {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}},
+        {"P2, a comment in the header", "P2 # grey\n2 1 15\n0 15\n", {kBlack, kWhite}},
+        {"P3", "P3 2 1 255 255 0 0 0 0 255\n", {0xFFFF0000, 0xFF0000FF}},
+        {"P4, rows padded to a byte", std::string("P4\n9 2\n\x80\x80\xFF\x80", 11),
+         {kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack,  //
+          kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
+        {"P5, 16 bits", std::string("P5 2 1 65535\n\x80\x00\xFF\xFF", 17), {0xFF808080, kWhite}},
+        {"P6", std::string("P6 1 1 255\n\x01\x02\x03", 14), {0xFF010203}},
+        {"P5 cut short", std::string("P5 2 2 255\n\x00\x00\x00", 14), {}},
+        {"P2, a sample above the maximum", "P2 1 1 15 16\n", {}},
+        {"P1, a digit that is no dot", "P1 2 1 12\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = DecodePicture(Write("kind.pnm", c.bytes));
+        if (c.pixels.empty()) {
+            EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
+            continue;
+        }
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        const int width = decoded.raster.Width();
+        ASSERT_EQ(static_cast<std::size_t>(width * decoded.raster.Height()), c.pixels.size());
+        for (std::size_t i = 0; i < c.pixels.size(); ++i)
+            EXPECT_EQ(decoded.raster.Pixel(static_cast<int>(i) % width, static_cast<int>(i) / width), c.pixels[i]) << i;
+    }
+}
+
 // A GIF's picture is its logical screen: a first frame that covers part of it stands at its place,
 // with nothing drawn (white on paper) around it.
 TEST_F(PictureDecodersTest, GifFirstFrameStandsOnItsScreen)
