@@ -78,7 +78,7 @@ public:
         if (layout.width == 0 || layout.height == 0) return {PICTURE_DAMAGED, {}};
         const std::size_t count = std::size_t{layout.width} * layout.height;
         std::shared_ptr<Argb[]> pixels(new (std::nothrow) Argb[count]);
-        if (!pixels) return {PICTURE_TOO_LARGE, {}, {layout.width, layout.height, 0}};
+        if (!pixels) return {PICTURE_TOO_LARGE, {}, {.width = layout.width, .height = layout.height}};
         ByteStream file(read, size, layout.rasterAt);
         if (!(layout.Bitmap() ? Bits(file, pixels.get()) : Samples(file, pixels.get()))) return {PICTURE_DAMAGED, {}};
         const Argb* start = pixels.get();

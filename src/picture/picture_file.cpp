@@ -1,5 +1,6 @@
 #include "picture/picture_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace {
 
 DecodedPicture TooManyPixels(const PictureHeader& header)
 {
-    return {PICTURE_TOO_LARGE, {}, {header.width, header.height, 0}};
+    return {PICTURE_TOO_LARGE, {}, {.width = header.width, .height = header.height}};
 }
 
 // The decoder's account of the storage where it gives one, the file header's otherwise.
@@ -89,7 +90,7 @@ DecodedPicture DecodePicture(const std::string& path)
     const ReadOnlyFile file(path);
     if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
     if (file.Size() == 0) return {PICTURE_EMPTY, {}};
-    if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {0, 0, file.Size()}};
+    if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {.fileBytes = file.Size()}};
     // Everything below reads the file through this one reader.
     const ReadFileAt read = [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
         return file.ReadAt(offset, buffer, count);
@@ -104,13 +105,14 @@ DecodedPicture DecodePicture(const std::string& path)
         const NewThreadsLeaveStopRequests quietThreads;
         std::unique_ptr<PictureDecoder> decoder = OpenOwnDecoder(read, file.Size(), known.format);
         if (!decoder) decoder = OpenPictureDecoder(read, file.Size(), known.format);
-        if (!decoder) return {known.format.empty() ? PICTURE_NOT_PICTURE : PICTURE_NO_DECODER, {}};
+        if (!decoder && known.format.empty()) return {PICTURE_NOT_PICTURE, {}};
+        if (!decoder) return {PICTURE_NO_DECODER, {}, {.format = known.format}};
         const PictureHeader header = decoder->Header();
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
         // Before decoding: a decoder may fill in what is missing and call the picture whole.
         const PictureHeader& sized = header.width != 0 ? header : known;
         if (const std::uint64_t bytes = DecodeBytes(sized, header, known); bytes > kMaxDecodeBytes)
-            return {PICTURE_TOO_LARGE, {}, {sized.width, sized.height, 0, bytes}};
+            return {PICTURE_TOO_LARGE, {}, {.width = sized.width, .height = sized.height, .decodeBytes = bytes}};
         if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
             return {PICTURE_DAMAGED, {}};
         decoded = decoder->Decode();
@@ -143,7 +145,7 @@ std::string DescribeDecodeResult(DecodeResult result, const std::string& path, c
         case PICTURE_NOT_PICTURE:
             return "файл " + name + " не является изображением известного формата";
         case PICTURE_NO_DECODER: {
-            const std::string format = FormatOf(path);
+            const std::string format = extent.format.empty() ? FormatOf(path) : extent.format;
             if (format.empty()) return "файл " + name + " не является изображением известного формата";
             const std::string install = DecoderToInstall(format);
             return "изображение " + name + " в формате " + FormatTitle(format) + ", а эта система такой формат не читает" +

@@ -29,30 +29,33 @@ enum DecodeResult : int {
     PICTURE_NO_DECODER = 10,     // a format known by its first bytes, which no decoder of this system reads
 };
 
-// What was found too large, for the message: the picture's sides (and the memory decoding them
-// would take, when that is what is too much), or the file's bytes.
+// What the message names beside the file: for one too large, the picture's sides (and the memory
+// decoding them would take, when that is what is too much) or the file's bytes; for a format this
+// system has no decoder for, the format (ReadPictureHeader's name).
 struct PictureExtent {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t fileBytes = 0;
     std::uint64_t decodeBytes = 0;
+    std::string format = {};
 };
 
 struct DecodedPicture {
     DecodedPicture(DecodeResult result = PICTURE_MISSING, Raster raster = {}, PictureExtent extent = {})
-        : result(result), raster(std::move(raster)), extent(extent)
+        : result(result), raster(std::move(raster)), extent(std::move(extent))
     {
     }
 
     DecodeResult result;
     Raster raster;         // empty unless PICTURE_DECODED
-    PictureExtent extent;  // for PICTURE_TOO_LARGE and PICTURE_FILE_TOO_LARGE
+    PictureExtent extent;  // for PICTURE_TOO_LARGE, PICTURE_FILE_TOO_LARGE and PICTURE_NO_DECODER
 };
 
 DecodedPicture DecodePicture(const std::string& path);
 
 // What went wrong, in Russian, naming the file; for a user's message. With the extent, a picture
-// or file too large is named with its size beside the limit.
+// or file too large is named with its size beside the limit. A format without a decoder is named
+// from the extent, or else from the file at path read again.
 std::string DescribeDecodeResult(DecodeResult result, const std::string& path, const PictureExtent& extent = {});
 
 }  // namespace velior

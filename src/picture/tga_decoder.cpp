@@ -104,7 +104,7 @@ public:
         }
         const std::size_t count = std::size_t{layout.width} * layout.height;
         std::shared_ptr<Argb[]> pixels(new (std::nothrow) Argb[count]);
-        if (!pixels) return {PICTURE_TOO_LARGE, {}, {layout.width, layout.height, 0}};
+        if (!pixels) return {PICTURE_TOO_LARGE, {}, {.width = layout.width, .height = layout.height}};
 
         const unsigned pixelBytes = (layout.bits + 7) / 8;
         std::array<std::uint8_t, 4> value{};

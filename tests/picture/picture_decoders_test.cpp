@@ -294,6 +294,10 @@ TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
         const std::string reason = DescribeDecodeResult(decoded.result, c.path, decoded.extent);
         EXPECT_NE(reason.find(kWindows ? c.windowsSays : c.linuxSays), std::string::npos) << reason;
     }
+    // Named from what decoding found where the name is no file (velior-cli's standard input).
+    const DecodedPicture photo = DecodePicture(cases.back().path);
+    EXPECT_NE(DescribeDecodeResult(photo.result, "стандартный ввод", photo.extent).find("в формате HEIF"),
+              std::string::npos);
 }
 
 // Decompression bombs and giant files are refused before any decoding, from their size or their
