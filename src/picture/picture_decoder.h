@@ -1,6 +1,7 @@
 #pragma once
 // The one part of reading a picture file that each platform does its own way: decoding the first
-// frame to straight ARGB in sRGB (the Qt image readers on Linux, WIC on Windows). Everything around
+// frame (of an icon, its largest) to straight ARGB in sRGB (the Qt image readers on Linux, WIC on
+// Windows; the program's own decoders of own_decoders.h on both, behind the same interface). Everything around
 // it (opening the file, deciding its format from its first bytes, the limits, the cut-short check,
 // the EXIF orientation, the texts) is picture_file.cpp's, the same for every platform. The decoder
 // reads the file through the same reader as everything else: it never opens it by name.

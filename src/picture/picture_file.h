@@ -1,6 +1,7 @@
 #pragma once
 // Decoding a picture file for the logo, the same on every platform: BMP, GIF's first frame, JPEG,
-// PNG, TIFF, SVG and whatever else the platform's decoder takes (picture_decoder.h). The result is
+// PNG, TIFF, SVG and whatever else the platform's decoder takes (picture_decoder.h), TGA and
+// PBM/PGM/PPM by the program's own decoders. The result is
 // straight ARGB in sRGB: an embedded colour space other than sRGB is converted, a transparent pixel
 // keeps its colour. The pixels stay as stored; the raster carries the file's EXIF orientation,
 // which the logo applies. The file is opened once and read through one reader; the limits of

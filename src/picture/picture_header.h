@@ -1,12 +1,13 @@
 #pragma once
 // What a picture file's first bytes tell before any decoder reads it: the format, by its
-// signature, and the stored size, where the format's header holds it (BMP, GIF, JPEG, PNG, TGA).
+// signature, and the stored size, where the format's header holds it (BMP, GIF, JPEG, PNG, TGA),
+// with the storage of the pixels where it is told (PNG).
 // The format is decided here, from these bytes alone, and each decoder is then given the format
 // it is for: no reader guesses from the content of a file meant for another (a TGA, which has no
 // signature, was taken for another format), and no file is read further to find out what it is.
 // So the size limit holds before a decoder takes memory for the pixels, and a file of one of
-// these formats that no decoder can open is a damaged picture, not an unknown file. Only the
-// header's few bytes are read.
+// these formats that its decoder cannot open is a damaged picture, not an unknown file (and one
+// that no decoder of this system reads is named as such). Only the header's few bytes are read.
 
 #include <cstdint>
 #include <string>
