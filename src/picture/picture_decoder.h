@@ -12,6 +12,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_header.h"
+#include "picture/picture_limits.h"
 
 namespace velior {
 
@@ -35,6 +36,10 @@ std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::
 // The file name extensions (without the dot) of the formats this system's decoders read, as they
 // are installed: asked of the decoders themselves.
 std::vector<std::string> DecodedExtensions();
+
+// How this platform's decoder holds a picture while it decodes it, for the estimate of what
+// decoding takes (picture_limits.h).
+DecoderCopy PlatformDecoderCopy();
 
 // What to install so that this system reads a format it knows by its first bytes but has no
 // decoder for (ReadPictureHeader's names), in words for the user; empty when there is nothing

@@ -243,6 +243,11 @@ std::vector<std::string> DecodedExtensions()
     return extensions;
 }
 
+DecoderCopy PlatformDecoderCopy()
+{
+    return DecoderCopy::BECOMES_RASTER;
+}
+
 std::string DecoderToInstall(const std::string& format)
 {
     if (format == "svg" || format == "svgz") return "пакет libqt6svg6";

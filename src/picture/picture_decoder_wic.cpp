@@ -18,6 +18,7 @@ namespace velior {
 namespace {
 
 constexpr unsigned kBytesPerPixel = 4;
+constexpr UINT kBandRows = 256;
 constexpr UINT kSrgbExifColourSpace = 1;
 
 std::string FormatName(const GUID& container)
@@ -234,9 +235,13 @@ public:
         const UINT copyHeight = std::min(place.frameHeight, place.pictureHeight - place.top);
         // Around a frame that covers part of the picture, nothing is drawn: transparent.
         if (copyWidth < width || copyHeight < height) std::fill_n(pixels.get(), count, Argb{0});
-        if (copyWidth > 0 && copyHeight > 0) {
-            const std::size_t first = place.top * width + place.left;
-            const WICRect rect{0, 0, static_cast<INT>(copyWidth), static_cast<INT>(copyHeight)};
+        // In bands of rows, top to bottom: the converter holds the rows it is asked for in the
+        // frame's own format, which for the whole frame would be a second picture (twice the
+        // raster for 16 bits a channel).
+        for (UINT top = 0; top < copyHeight; top += kBandRows) {
+            const UINT rows = std::min(kBandRows, copyHeight - top);
+            const std::size_t first = (place.top + top) * width + place.left;
+            const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(copyWidth), static_cast<INT>(rows)};
             if (FAILED(converter->CopyPixels(&rect, stride, static_cast<UINT>((count - first) * kBytesPerPixel),
                                              reinterpret_cast<BYTE*>(pixels.get() + first))))
                 return {PICTURE_DAMAGED, {}};
@@ -310,6 +315,11 @@ std::vector<std::string> DecodedExtensions()
         component.Reset();
     }
     return extensions;
+}
+
+DecoderCopy PlatformDecoderCopy()
+{
+    return DecoderCopy::KEPT_BESIDE;
 }
 
 std::string DecoderToInstall(const std::string& format)

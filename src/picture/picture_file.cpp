@@ -24,13 +24,19 @@ DecodedPicture TooManyPixels(const PictureHeader& header)
     return {PICTURE_TOO_LARGE, {}, {.width = header.width, .height = header.height}};
 }
 
-// The decoder's account of the storage where it gives one, the file header's otherwise.
-std::uint64_t DecodeBytes(const PictureHeader& sized, const PictureHeader& decoder, const PictureHeader& known)
+// What decoding takes: the raster and the decoder's own copy of the picture, and what the decoder
+// knows besides (an SVG's embedded pictures). Saturated: a claim beyond any memory stays the
+// largest.
+std::uint64_t DecodeBytes(const PictureHeader& sized, const PictureHeader& stored, std::uint64_t besides)
 {
-    const PictureHeader& stored = decoder.bitsPerComponent != 0 ? decoder : known;
-    const std::uint64_t own = EstimatedDecodeBytes(sized.width, sized.height, stored.components, stored.bitsPerComponent);
-    // Saturated: a claim beyond any memory stays the largest.
-    return own + std::min(decoder.embeddedBytes, std::numeric_limits<std::uint64_t>::max() - own);
+    const std::uint64_t picture = EstimatedDecodeBytes(sized.width, sized.height, stored.components,
+                                                       stored.bitsPerComponent, PlatformDecoderCopy());
+    return picture + std::min(besides, std::numeric_limits<std::uint64_t>::max() - picture);
+}
+
+DecodedPicture TooMuchMemory(const PictureHeader& sized, std::uint64_t bytes)
+{
+    return {PICTURE_TOO_LARGE, {}, {.width = sized.width, .height = sized.height, .decodeBytes = bytes}};
 }
 
 DecodeResult FromOpening(ReadOnlyFile::Status status)
@@ -98,6 +104,9 @@ DecodedPicture DecodePicture(const std::string& path)
 
     const PictureHeader known = ReadPictureHeader(read);
     if (ExceedsPixelLimit(known.width, known.height)) return TooManyPixels(known);
+    // Before any decoder opens the file: some decode the whole frame as they open it.
+    if (const std::uint64_t bytes = DecodeBytes(known, known, 0); bytes > kMaxDecodeBytes)
+        return TooMuchMemory(known, bytes);
     DecodedPicture decoded;
     {
         // The decoders may start threads (Qt's pooled ones) that would otherwise take a Ctrl+C
@@ -111,8 +120,10 @@ DecodedPicture DecodePicture(const std::string& path)
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
         // Before decoding: a decoder may fill in what is missing and call the picture whole.
         const PictureHeader& sized = header.width != 0 ? header : known;
-        if (const std::uint64_t bytes = DecodeBytes(sized, header, known); bytes > kMaxDecodeBytes)
-            return {PICTURE_TOO_LARGE, {}, {.width = sized.width, .height = sized.height, .decodeBytes = bytes}};
+        // The decoder's account of the storage where it gives one, the file header's otherwise.
+        const PictureHeader& stored = header.bitsPerComponent != 0 ? header : known;
+        if (const std::uint64_t bytes = DecodeBytes(sized, stored, header.embeddedBytes); bytes > kMaxDecodeBytes)
+            return TooMuchMemory(sized, bytes);
         if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
             return {PICTURE_DAMAGED, {}};
         decoded = decoder->Decode();

@@ -38,11 +38,21 @@ bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height);
 // channel too (763 MB); a small file that claims 134 megapixels of 16-bit colour does not.
 inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{768} << 20;
 
+// How a platform's decoder holds a picture while it decodes it.
+enum class DecoderCopy {
+    // The Qt readers: into an image that becomes the raster, converted in its own memory where it
+    // takes 4 bytes a pixel or more, into a raster beside it where it takes fewer.
+    BECOMES_RASTER,
+    // WIC: the decoder keeps the frame as stored (Wine's decoders all do), beside the 4-byte raster
+    // it is converted into.
+    KEPT_BESIDE,
+};
+
 // The bytes decoding takes, estimated from the header's sides and storage (0 where it does not
-// tell: 8 bits, colour). Colour is decoded into 4 bytes a pixel, or 8 above 8 bits a channel, and
-// converted to the raster's 4 bytes in its own memory; grey and palette pictures are decoded into
-// their stored bytes and converted into a raster of their own beside it.
+// tell: 8 bits, colour, counted as the raster alone). BECOMES_RASTER: colour is decoded into 4
+// bytes a pixel, or 8 above 8 bits a channel; grey and palette pictures into their stored bytes,
+// with the raster beside them. KEPT_BESIDE: the stored bytes and the raster's 4.
 std::uint64_t EstimatedDecodeBytes(std::uint32_t width, std::uint32_t height, unsigned components,
-                                   unsigned bitsPerComponent);
+                                   unsigned bitsPerComponent, DecoderCopy copy);
 
 }  // namespace velior

@@ -215,7 +215,7 @@ inline std::vector<HostilePicture> HostilePictures()
     return {
         {"PNG, 16384 x 16384", "bomb.png", PngStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
         {"PNG, 16-bit colour, 11600 x 11600", "deep.png", PngStart(11600, 11600, 16), 0, PICTURE_TOO_LARGE,
-         "11600 x 11600 точек, для чтения нужно 1027 МБ памяти, а можно не больше 768 МБ"},
+         "11600 x 11600 точек, для чтения нужно"},
         {"PNG, 0xFFFFFFFF x 0xFFFFFFFF", "huge.png", PngStart(0xFFFFFFFF, 0xFFFFFFFF), 0, PICTURE_TOO_LARGE,
          "4294967295 x 4294967295 точек"},
         {"progressive CMYK JPEG, 16384 x 16384", "bomb.jpg", JpegStart(16384, 16384, true), 0, PICTURE_TOO_LARGE,

@@ -300,6 +300,22 @@ TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
               std::string::npos);
 }
 
+// What decoding takes counts how the platform's decoder holds the picture, before any decoder
+// opens the file: a 100-megapixel picture of 16-bit colour fits the Qt readers, which decode into
+// the raster's memory (763 MB), not WIC, whose decoders keep the frame as stored beside the raster
+// (1145 MB). Under the Qt readers the file is refused for its missing data once one reads it.
+TEST_F(PictureDecodersTest, DecodeMemoryCountsWhatTheDecoderHolds)
+{
+    const std::string path = Write("deep.png", test::hostile::PngStart(10000, 10000, 16));
+    const DecodedPicture decoded = DecodePicture(path);
+    EXPECT_EQ(decoded.result, kWindows ? PICTURE_TOO_LARGE : PICTURE_DAMAGED);
+    if (kWindows) {
+        EXPECT_NE(DescribeDecodeResult(decoded.result, path, decoded.extent)
+                      .find("10000 x 10000 точек, для чтения нужно 1145 МБ памяти, а можно не больше 768 МБ"),
+                  std::string::npos);
+    }
+}
+
 // Decompression bombs and giant files are refused before any decoding, from their size or their
 // header, and a file of zeros after a reading bounded by the picture: with the same reason whatever
 // the platform's decoder (the time and memory each takes are measured in bench/picture).

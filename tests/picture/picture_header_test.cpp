@@ -144,31 +144,39 @@ TEST(PictureLimitsTest, PixelLimitHoldsForEverySize)
     EXPECT_EQ(StructureReadLimit(0xFFFFFFFF, 0xFFFFFFFF), kMaxPicturePixels * 4);
 }
 
-// What decoding takes, from the header: the pictures that must decode fit the budget, a deep
-// picture far below the pixel limit does not, and no size overflows.
+// What decoding takes, from the header, as each platform's decoder holds the picture: the pictures
+// that must decode fit the budget, a deep picture far below the pixel limit does not, and no size
+// overflows.
 TEST(PictureLimitsTest, DecodeMemoryFromTheHeader)
 {
     constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
+    constexpr DecoderCopy kQt = DecoderCopy::BECOMES_RASTER, kWic = DecoderCopy::KEPT_BESIDE;
     struct Case {
         const char* name;
+        DecoderCopy copy;
         std::uint32_t width, height;
         unsigned components, bits;
         std::uint64_t bytes;
         bool taken;
     };
     const std::vector<Case> cases = {
-        {"96 MP photo, 8-bit colour", 12000, 8000, 3, 8, 384'000'000, true},
-        {"150 MP, colour and alpha", 15000, 10000, 4, 8, 600'000'000, true},
-        {"150 MP, 8-bit grey: converted beside its own copy", 15000, 10000, 1, 8, 750'000'000, true},
-        {"100 MP, 16-bit colour", 10000, 10000, 4, 16, 800'000'000, true},
-        {"100 MP, 16-bit grey", 10000, 10000, 1, 16, 600'000'000, true},
-        {"134 MP, 16-bit colour", 11600, 11600, 4, 16, 1'076'480'000, false},
-        {"storage not told: 8-bit colour", 15000, 10000, 0, 0, 600'000'000, true},
-        {"the largest a header can claim", 0xFFFFFFFF, 0xFFFFFFFF, 4, 16, UINT64_MAX, false},
+        {"96 MP photo, 8-bit colour", kQt, 12000, 8000, 3, 8, 384'000'000, true},
+        {"150 MP, colour and alpha", kQt, 15000, 10000, 4, 8, 600'000'000, true},
+        {"150 MP, 8-bit grey: converted beside its own copy", kQt, 15000, 10000, 1, 8, 750'000'000, true},
+        {"100 MP, 16-bit colour", kQt, 10000, 10000, 4, 16, 800'000'000, true},
+        {"100 MP, 16-bit grey", kQt, 10000, 10000, 1, 16, 600'000'000, true},
+        {"134 MP, 16-bit colour", kQt, 11600, 11600, 4, 16, 1'076'480'000, false},
+        {"storage not told: 8-bit colour", kQt, 15000, 10000, 0, 0, 600'000'000, true},
+        {"WIC: 96 MP photo, its frame kept beside", kWic, 12000, 8000, 3, 8, 672'000'000, true},
+        {"WIC: 64 MP, 16-bit colour", kWic, 8000, 8000, 4, 16, 768'000'000, true},
+        {"WIC: 100 MP, 16-bit colour", kWic, 10000, 10000, 4, 16, 1'200'000'000, false},
+        {"WIC: storage not told, the raster alone", kWic, 15000, 10000, 0, 0, 600'000'000, true},
+        {"the largest a header can claim", kQt, 0xFFFFFFFF, 0xFFFFFFFF, 4, 16, UINT64_MAX, false},
+        {"the largest a header can claim, WIC", kWic, 0xFFFFFFFF, 0xFFFFFFFF, 4, 16, UINT64_MAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint64_t bytes = EstimatedDecodeBytes(c.width, c.height, c.components, c.bits);
+        const std::uint64_t bytes = EstimatedDecodeBytes(c.width, c.height, c.components, c.bits, c.copy);
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(bytes <= kMaxDecodeBytes, c.taken);
     }
