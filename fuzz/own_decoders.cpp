@@ -1,8 +1,9 @@
 // The program's own TGA and PBM/PGM/PPM decoders on any file (first byte even: TGA, odd: the
 // netpbm formats): a picture they decode has the size their header gave, within what was read.
 
-#include "fuzz_input.h"
 #include "picture/own_decoders.h"
+
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

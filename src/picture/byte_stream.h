@@ -11,8 +11,7 @@ namespace velior {
 
 class ByteStream {
 public:
-    ByteStream(const ReadFileAt& read, std::uint64_t size, std::uint64_t from = 0)
-        : read(read), size(size), next(from)
+    ByteStream(const ReadFileAt& read, std::uint64_t size, std::uint64_t from = 0) : read(read), size(size), next(from)
     {
     }
 

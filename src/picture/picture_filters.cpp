@@ -4,7 +4,6 @@
 #include <cctype>
 #include <set>
 
-
 namespace velior {
 
 std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& extensions)
