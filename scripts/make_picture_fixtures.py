@@ -2,7 +2,8 @@
 """Writes the picture files of the decoding tests (tests/data/pictures): one 64 x 32 pattern of
 black and white 8 x 8 blocks in every format and flavour the decoders must read alike, plus a few
 files for single cases (straight alpha, an EXIF orientation, a colour profile, a size claim, a GIF
-whose first frame covers part of its screen).
+whose first frame covers part of its screen), and the kinds of TGA, PBM, XPM and ICO files the
+platforms' own readers fall short on.
 Standard library only, and cjpeg and djpeg (Debian libjpeg-turbo-progs) for the JPEG files and the
 reference decoding of the photo.
 
@@ -167,6 +168,86 @@ def tiff(pixels):
     return b"II*\0" + struct.pack("<I", ifd_at) + ifd + struct.pack("<HHH", 8, 8, 8) + data
 
 
+# TGA: a header, an optional colour map, pixels stored bottom up (as most writers store them)
+
+def tga(image_type, depth, pixel_bytes, colour_map=b"", map_length=0, map_depth=0, descriptor=0):
+    header = struct.pack("<BBBHHBHHHHBB", 0, 1 if colour_map else 0, image_type, 0, map_length, map_depth, 0, 0,
+                         WIDTH, HEIGHT, depth, descriptor)
+    return header + colour_map + pixel_bytes
+
+
+def tga_rows(dots, pixel):
+    return [[pixel(dot) for dot in row] for row in reversed(dots)]
+
+
+def tga_rle(rows):
+    """Run-length packets over each row; runs of equal pixels and raw packets of the rest."""
+    out = b""
+    for row in rows:
+        x = 0
+        while x < len(row):
+            run = 1
+            while x + run < len(row) and run < 128 and row[x + run] == row[x]:
+                run += 1
+            if run > 1:
+                out += bytes((0x80 | (run - 1),)) + row[x]
+            else:
+                out += b"\0" + row[x]
+            x += run
+    return out
+
+
+def tga_files(dots):
+    def bgr(dot):
+        return bytes((0, 0, 0)) if dot else bytes((255, 255, 255))
+    return {
+        "pattern-rle.tga": tga(10, 24, tga_rle(tga_rows(dots, bgr))),
+        "pattern-grey.tga": tga(3, 8, b"".join(b"".join(r) for r in tga_rows(dots, lambda d: bytes((0 if d else 255,))))),
+        "pattern-mapped.tga": tga(1, 8, b"".join(b"".join(r) for r in tga_rows(dots, lambda d: bytes((1 if d else 0,)))),
+                                  bytes(WHITE + BLACK), 2, 24),
+        # 5 bits each of blue, green and red
+        "pattern-16.tga": tga(2, 16, b"".join(b"".join(r) for r in tga_rows(
+            dots, lambda d: struct.pack("<H", 0x0000 if d else 0x7FFF)))),
+    }
+
+
+# PBM, plain, its dots without spaces between them; XPM after a UTF-8 byte order mark
+
+def plain_pbm(dots):
+    return b"P1\n# a logo\n%d %d\n" % (WIDTH, HEIGHT) + b"".join(
+        bytes(ord("1") if dot else ord("0") for dot in row) + b"\n" for row in dots)
+
+
+def xpm_with_mark(dots):
+    rows = ",\n".join('"' + "".join("#" if dot else "." for dot in row) + '"' for row in dots)
+    text = '/* XPM */\nstatic char *logo[] = {\n"%d %d 2 1",\n". c #FFFFFF",\n"# c #000000",\n%s\n};\n' % (
+        WIDTH, HEIGHT, rows)
+    return b"\xEF\xBB\xBF" + text.encode()
+
+
+# ICO with two sizes of one logo: a 16 x 16 black square first, then the 64 x 32 pattern
+
+def ico_dib(dots):
+    width, height = len(dots[0]), len(dots)
+    pixels = b"".join(bytes((0, 0, 0, 255)) if dot else bytes((255, 255, 255, 255))
+                      for row in reversed(dots) for dot in row)
+    mask = b"\0" * ((width + 31) // 32 * 4 * height)
+    info = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    return info + pixels + mask
+
+
+def ico(images):
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    bodies = b""
+    for dots in images:
+        body = ico_dib(dots)
+        out += struct.pack("<BBBBHHII", len(dots[0]) % 256, len(dots) % 256, 0, 0, 1, 32, len(body),
+                           offset + len(bodies))
+        bodies += body
+    return out + bodies
+
+
 # JPEG through cjpeg
 
 def jpeg(pixels, *options):
@@ -275,6 +356,10 @@ def main():
                          b'<text x="100" y="120" font-size="40" font-family="DejaVu Sans">\xd0\x9c\xd0\xb8\xd1\x80</text>'
                          b'</svg>\n',
     }
+    files.update(tga_files(dots))
+    files["pattern-plain.pbm"] = plain_pbm(dots)
+    files["pattern-marked.xpm"] = xpm_with_mark(dots)
+    files["pattern-sizes.ico"] = ico([[[True] * 16 for _ in range(16)], dots])
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)

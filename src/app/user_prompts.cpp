@@ -137,7 +137,7 @@ const std::vector<FileFilter>& PictureFileFilters()
             return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         };
         std::vector<FileFilter> list;
-        for (const PictureFilter& filter : kPictureFilters)
+        for (const PictureFilter& filter : PictureFilters())
             list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
         return list;
     }();

@@ -22,9 +22,10 @@ namespace velior {
 namespace {
 
 constexpr qsizetype kBytesPerPixel = 4;
-// What a reader may allocate for the decoded image: the largest picture taken, at the 8 bytes a
-// pixel of the widest formats a reader decodes into (16 bits a channel).
-constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)) + 1;
+// What a reader may allocate for one decoded image: what a decode may take. The estimate from the
+// header holds it before decoding; this holds it for a picture whose header said too little (an
+// SVG's embedded picture).
+constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxDecodeBytes >> 20);
 
 struct PictureBlock {
     void* memory;
@@ -101,10 +102,12 @@ Raster ToRaster(QImage image)
     return Raster(owner, reinterpret_cast<const Argb*>(owner->constBits()), width, height, stride);
 }
 
-// The picture file as Qt's readers take it: a random-access device over the file's one reader.
+// The picture file as Qt's readers take it: a random-access device over the file's one reader,
+// from the byte `start` on.
 class PictureFileDevice : public QIODevice {
 public:
-    PictureFileDevice(const ReadFileAt& read, std::uint64_t size) : read(read), bytes(static_cast<qint64>(size))
+    PictureFileDevice(const ReadFileAt& read, std::uint64_t size, std::uint64_t start)
+        : read(read), first(start), bytes(static_cast<qint64>(size - std::min(start, size)))
     {
         open(QIODevice::ReadOnly);
     }
@@ -124,7 +127,7 @@ protected:
         if (at >= bytes) return 0;
         const auto wanted = static_cast<std::size_t>(std::min(count, bytes - at));
         const auto got = static_cast<qint64>(
-            read(static_cast<std::uint64_t>(at), reinterpret_cast<std::uint8_t*>(data), wanted));
+            read(first + static_cast<std::uint64_t>(at), reinterpret_cast<std::uint8_t*>(data), wanted));
         at += got;
         return got;
     }
@@ -132,14 +135,27 @@ protected:
 
 private:
     const ReadFileAt& read;
+    const std::uint64_t first;
     const qint64 bytes;
     qint64 at = 0;
 };
 
+// Where the readers start: after a UTF-8 byte order mark of a text picture (XPM, XBM), which the
+// format readers take for the start of the text and refuse.
+std::uint64_t TextStart(const ReadFileAt& read, const std::string& format)
+{
+    constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    if (format != "xpm" && format != "xbm") return 0;
+    std::uint8_t start[sizeof kByteOrderMark] = {};
+    const bool marked = read(0, start, sizeof start) == sizeof start &&
+                        std::memcmp(start, kByteOrderMark, sizeof start) == 0;
+    return marked ? sizeof kByteOrderMark : 0;
+}
+
 class QtPictureDecoder : public PictureDecoder {
 public:
     QtPictureDecoder(const ReadFileAt& read, std::uint64_t size, const std::string& format)
-        : file(read, size), format(QByteArray::fromStdString(format))
+        : file(read, size, TextStart(read, format)), format(QByteArray::fromStdString(format))
     {
         QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
         if (format == "svg" || format == "svgz") {
@@ -162,13 +178,24 @@ public:
         reader.setAutoTransform(false);
         // Asked first: some readers (ICO) say no once the size was read.
         readable = reader.canRead();
+        if (readable && format == "ico") JumpToLargestIcon();
     }
 
     PictureHeader Header() const override
     {
         const QSize size = readable ? reader.size() : QSize();
         if (!size.isValid()) return {format.toStdString(), 0, 0};
-        return {format.toStdString(), static_cast<std::uint32_t>(size.width()), static_cast<std::uint32_t>(size.height())};
+        PictureHeader header{format.toStdString(), static_cast<std::uint32_t>(size.width()),
+                             static_cast<std::uint32_t>(size.height())};
+        // The image the reader decodes into, which is what decoding takes.
+        const QImage::Format decodedAs = reader.imageFormat();
+        if (decodedAs != QImage::Format_Invalid) {
+            const QPixelFormat pixel = QImage::toPixelFormat(decodedAs);
+            header.components = pixel.channelCount();
+            header.bitsPerComponent = header.components != 0 ? pixel.bitsPerPixel() / header.components : 0;
+        }
+        header.embeddedBytes = svg.embeddedBytes;
+        return header;
     }
 
     DecodedPicture Decode() override
@@ -181,6 +208,24 @@ public:
     }
 
 private:
+    // An icon holds one picture at several sizes, the smallest often first: the largest gives
+    // the logo its detail.
+    void JumpToLargestIcon()
+    {
+        int largest = 0;
+        qint64 largestArea = -1;
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            if (!reader.jumpToImage(i)) break;
+            const QSize size = reader.size();
+            const qint64 area = qint64{size.width()} * size.height();
+            if (area > largestArea) {
+                largest = i;
+                largestArea = area;
+            }
+        }
+        reader.jumpToImage(largest);
+    }
+
     const QuietStderr quiet;  // the readers' own lines: a refusal gets its reason in Russian
     PictureFileDevice file;
     QBuffer svgText;
@@ -219,6 +264,27 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> DecodedExtensions()
+{
+    // The readers' format names are the names' extensions ("jpg" and "jpeg", "tif" and "tiff").
+    std::vector<std::string> extensions;
+    for (const QByteArray& name : QImageReader::supportedImageFormats()) extensions.push_back(name.toStdString());
+    return extensions;
+}
+
+DecoderCopy PlatformDecoderCopy()
+{
+    return DecoderCopy::BECOMES_RASTER;
+}
+
+std::string DecoderToInstall(const std::string& format)
+{
+    if (format == "svg" || format == "svgz") return "пакет libqt6svg6";
+    for (const char* name : {"tiff", "webp", "icns", "mng", "wbmp"})
+        if (format == name) return "пакет qt6-image-formats-plugins";
+    return {};
+}
 
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
                                                    const std::string& format)

@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_decoder.h"
 #include "picture/wic_imaging.h"
+#include "platform/text_win32.h"
 
 namespace velior {
 namespace {
 
 constexpr unsigned kBytesPerPixel = 4;
+constexpr UINT kBandRows = 256;
 constexpr UINT kSrgbExifColourSpace = 1;
 
 std::string FormatName(const GUID& container)
@@ -70,6 +74,41 @@ FramePlace PlaceOf(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, con
     place.left = std::min(MetadataNumber(image.Get(), L"/imgdesc/Left", 0), place.pictureWidth);
     place.top = std::min(MetadataNumber(image.Get(), L"/imgdesc/Top", 0), place.pictureHeight);
     return place;
+}
+
+// The frame to decode: the first, or of an icon, which holds one picture at several sizes (the
+// smallest often first), the largest, which gives the logo its detail.
+ComPtr<IWICBitmapFrameDecode> FrameToDecode(IWICBitmapDecoder* decoder, const GUID& container)
+{
+    ComPtr<IWICBitmapFrameDecode> chosen;
+    if (FAILED(decoder->GetFrame(0, &chosen))) return nullptr;
+    UINT frames = 0;
+    if (!IsEqualGUID(container, GUID_ContainerFormatIco) || FAILED(decoder->GetFrameCount(&frames))) return chosen;
+    UINT64 largest = 0;
+    for (UINT i = 0; i < frames; ++i) {
+        ComPtr<IWICBitmapFrameDecode> frame;
+        UINT width = 0, height = 0;
+        if (FAILED(decoder->GetFrame(i, &frame)) || FAILED(frame->GetSize(&width, &height))) continue;
+        if (UINT64{width} * height > largest) {
+            largest = UINT64{width} * height;
+            chosen = frame;
+        }
+    }
+    return chosen;
+}
+
+// The frame's channels and the bits of each, as WIC decodes it; 0 and 0 when WIC does not say.
+std::pair<unsigned, unsigned> StorageOf(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame)
+{
+    WICPixelFormatGUID format{};
+    ComPtr<IWICComponentInfo> component;
+    ComPtr<IWICPixelFormatInfo> info;
+    UINT channels = 0, bits = 0;
+    if (FAILED(frame->GetPixelFormat(&format)) || FAILED(factory->CreateComponentInfo(format, &component)) ||
+        FAILED(component.As(&info)) || FAILED(info->GetChannelCount(&channels)) ||
+        FAILED(info->GetBitsPerPixel(&bits)) || channels == 0)
+        return {0, 0};
+    return {channels, bits / channels};
 }
 
 // The picture file as WIC takes it: a read-only stream over the file's one reader.
@@ -172,6 +211,8 @@ public:
           place(place),
           header{std::move(format), place.pictureWidth, place.pictureHeight}
     {
+        if (this->frame)
+            std::tie(header.components, header.bitsPerComponent) = StorageOf(this->factory.Get(), this->frame.Get());
     }
 
     PictureHeader Header() const override { return header; }
@@ -196,9 +237,13 @@ public:
         const UINT copyHeight = std::min(place.frameHeight, place.pictureHeight - place.top);
         // Around a frame that covers part of the picture, nothing is drawn: transparent.
         if (copyWidth < width || copyHeight < height) std::fill_n(pixels.get(), count, Argb{0});
-        if (copyWidth > 0 && copyHeight > 0) {
-            const std::size_t first = place.top * width + place.left;
-            const WICRect rect{0, 0, static_cast<INT>(copyWidth), static_cast<INT>(copyHeight)};
+        // In bands of rows, top to bottom: the converter holds the rows it is asked for in the
+        // frame's own format, which for the whole frame would be a second picture (twice the
+        // raster for 16 bits a channel).
+        for (UINT top = 0; top < copyHeight; top += kBandRows) {
+            const UINT rows = std::min(kBandRows, copyHeight - top);
+            const std::size_t first = (place.top + top) * width + place.left;
+            const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(copyWidth), static_cast<INT>(rows)};
             if (FAILED(converter->CopyPixels(&rect, stride, static_cast<UINT>((count - first) * kBytesPerPixel),
                                              reinterpret_cast<BYTE*>(pixels.get() + first))))
                 return {PICTURE_DAMAGED, {}};
@@ -294,6 +339,50 @@ private:
 
 }  // namespace
 
+std::vector<std::string> DecodedExtensions()
+{
+    std::vector<std::string> extensions;
+    const ComApartment apartment;
+    ComPtr<IWICImagingFactory> factory = apartment.Usable() ? CreateImagingFactory() : nullptr;
+    ComPtr<IEnumUnknown> decoders;
+    if (!factory || FAILED(factory->CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault, &decoders)))
+        return extensions;
+    ComPtr<IUnknown> component;
+    while (decoders->Next(1, &component, nullptr) == S_OK) {
+        ComPtr<IWICBitmapDecoderInfo> info;
+        UINT length = 0;
+        if (SUCCEEDED(component.As(&info)) && SUCCEEDED(info->GetFileExtensions(0, nullptr, &length)) && length > 0) {
+            std::wstring text(length, L'\0');
+            if (SUCCEEDED(info->GetFileExtensions(length, text.data(), &length))) {
+                // ".jpeg,.jpe,.jpg,.jfif,.exif" (Wine: ".jpg;.jpeg;.jfif"): without the dots.
+                text.resize(wcsnlen(text.c_str(), text.size()));
+                for (std::size_t at = 0; at < text.size();) {
+                    const std::size_t end = std::min(text.find_first_of(L",;", at), text.size());
+                    std::wstring extension = text.substr(at, end - at);
+                    while (!extension.empty() && (extension.front() == L'.' || extension.front() == L' '))
+                        extension.erase(0, 1);
+                    if (!extension.empty()) extensions.push_back(Utf8FromWide(extension));
+                    at = end + 1;
+                }
+            }
+        }
+        component.Reset();
+    }
+    return extensions;
+}
+
+DecoderCopy PlatformDecoderCopy()
+{
+    return DecoderCopy::KEPT_BESIDE;
+}
+
+std::string DecoderToInstall(const std::string& format)
+{
+    if (format == "webp") return "«WebP Image Extensions» из Microsoft Store";
+    if (format == "heif") return "«HEIF Image Extensions» из Microsoft Store";
+    return {};
+}
+
 std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::uint64_t size,
                                                    const std::string& format)
 {
@@ -317,7 +406,7 @@ std::unique_ptr<PictureDecoder> OpenPictureDecoder(const ReadFileAt& read, std::
     FramePlace place;
     if (SUCCEEDED(opened)) {
         if (FAILED(decoder->GetContainerFormat(&container))) container = GUID{};
-        if (FAILED(decoder->GetFrame(0, &frame))) frame = nullptr;
+        frame = FrameToDecode(decoder.Get(), container);
         if (frame) place = PlaceOf(decoder.Get(), frame.Get(), container);
     }
     return std::make_unique<WicPictureDecoder>(std::move(factory), std::move(decoder), std::move(frame),

@@ -1,11 +1,15 @@
 #include "picture/picture_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "picture/exif_orientation.h"
 #include "picture/file_end.h"
+#include "picture/own_decoders.h"
 #include "picture/picture_decoder.h"
 #include "picture/picture_header.h"
 #include "platform/read_only_file.h"
@@ -17,7 +21,22 @@ namespace {
 
 DecodedPicture TooManyPixels(const PictureHeader& header)
 {
-    return {PICTURE_TOO_LARGE, {}, {header.width, header.height, 0}};
+    return {PICTURE_TOO_LARGE, {}, {.width = header.width, .height = header.height}};
+}
+
+// What decoding takes: the raster and the decoder's own copy of the picture, and what the decoder
+// knows besides (an SVG's embedded pictures). Saturated: a claim beyond any memory stays the
+// largest.
+std::uint64_t DecodeBytes(const PictureHeader& sized, const PictureHeader& stored, std::uint64_t besides)
+{
+    const std::uint64_t picture = EstimatedDecodeBytes(sized.width, sized.height, stored.components,
+                                                       stored.bitsPerComponent, PlatformDecoderCopy());
+    return picture + std::min(besides, std::numeric_limits<std::uint64_t>::max() - picture);
+}
+
+DecodedPicture TooMuchMemory(const PictureHeader& sized, std::uint64_t bytes)
+{
+    return {PICTURE_TOO_LARGE, {}, {.width = sized.width, .height = sized.height, .decodeBytes = bytes}};
 }
 
 DecodeResult FromOpening(ReadOnlyFile::Status status)
@@ -45,6 +64,27 @@ std::string Decimal(double value)
     return result;
 }
 
+// A format's name as its users write it.
+std::string FormatTitle(const std::string& format)
+{
+    if (format == "webp") return "WebP";
+    if (format == "svgz") return "SVG";
+    std::string title = format;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return title;
+}
+
+// The format of the file at path, read again for the message.
+std::string FormatOf(const std::string& path)
+{
+    const ReadOnlyFile file(path);
+    if (file.GetStatus() != ReadOnlyFile::OPENED) return {};
+    return ReadPictureHeader([&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+               return file.ReadAt(offset, buffer, count);
+           })
+        .format;
+}
+
 constexpr double kPixelsPerMegapixel = 1e6;
 constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
 constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
@@ -54,17 +94,26 @@ DecodedPicture DecodeRead(const ReadFileAt& read, std::uint64_t size, const std:
 {
     const PictureHeader known = ReadPictureHeader(read);
     if (ExceedsPixelLimit(known.width, known.height)) return TooManyPixels(known);
+    // Before any decoder opens the file: some decode the whole frame as they open it.
+    if (const std::uint64_t bytes = DecodeBytes(known, known, 0); bytes > kMaxDecodeBytes)
+        return TooMuchMemory(known, bytes);
     DecodedPicture decoded;
     {
         // The decoders may start threads (Qt's pooled ones) that would otherwise take a Ctrl+C
         // meant for a write after this.
         const NewThreadsLeaveStopRequests quietThreads;
-        const std::unique_ptr<PictureDecoder> decoder = OpenPictureDecoder(read, size, known.format);
-        if (!decoder) return {PICTURE_NOT_PICTURE, {}};
+        std::unique_ptr<PictureDecoder> decoder = OpenOwnDecoder(read, size, known.format);
+        if (!decoder) decoder = OpenPictureDecoder(read, size, known.format);
+        if (!decoder && known.format.empty()) return {PICTURE_NOT_PICTURE, {}};
+        if (!decoder) return {PICTURE_NO_DECODER, {}, {.format = known.format}};
         const PictureHeader header = decoder->Header();
         if (ExceedsPixelLimit(header.width, header.height)) return TooManyPixels(header);
         // Before decoding: a decoder may fill in what is missing and call the picture whole.
         const PictureHeader& sized = header.width != 0 ? header : known;
+        // The decoder's account of the storage where it gives one, the file header's otherwise.
+        const PictureHeader& stored = header.bitsPerComponent != 0 ? header : known;
+        if (const std::uint64_t bytes = DecodeBytes(sized, stored, header.embeddedBytes); bytes > kMaxDecodeBytes)
+            return TooMuchMemory(sized, bytes);
         if (IsCutShort(header.format, read, StructureReadLimit(sized.width, sized.height)))
             return {PICTURE_DAMAGED, {}};
         if (beforePixels) beforePixels();
@@ -121,16 +170,23 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
             return "файл " + name + " пуст";
         case PICTURE_NOT_PICTURE:
             return "файл " + name + " не является изображением известного формата";
+        case PICTURE_NO_DECODER: {
+            const std::string format = extent.format.empty() ? FormatOf(path) : extent.format;
+            if (format.empty()) return "файл " + name + " не является изображением известного формата";
+            const std::string install = DecoderToInstall(format);
+            return "изображение " + name + " в формате " + FormatTitle(format) + ", а эта система такой формат не читает" +
+                   (install.empty() ? std::string() : ": установите " + install);
+        }
         case PICTURE_DAMAGED:
             return "изображение " + name + " повреждено или обрезано";
         case PICTURE_TOO_LARGE:
-            if (extent.decodeBytes != 0)
-                return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
-                       std::to_string(extent.height) + " точек, на его чтение нужно " +
-                       std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
-                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
             if (extent.width == 0 || extent.height == 0)
                 return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
+            if (extent.decodeBytes != 0)
+                return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
+                       std::to_string(extent.height) + " точек, для чтения нужно " +
+                       std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
+                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
             return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
                    std::to_string(extent.height) + " точек, это " +
                    Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel) +

@@ -1,28 +1,27 @@
 #pragma once
 // The open-file dialog's type list, the same in both windows: the first entry, every picture type
-// the platform's decoders read (Qt's readers with their plugins, WIC), is in force when it opens, so
-// a folder of PNG and JPG logos shows at once. The other labels keep their spelling as the program's
-// users know them.
+// this system decodes (the platform's decoders as they are installed: Qt's readers with their
+// plugins, the WIC codecs of this Windows; and the formats the program decodes itself), is in
+// force when it opens, so a folder of PNG and JPG logos shows at once, and a type no decoder here
+// reads is not offered. The other labels keep their spelling as the program's users know them.
 
-#include <array>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace velior {
 
 struct PictureFilter {
-    std::string_view label;
+    std::string label;
     // Name patterns separated by ';', matched regardless of case; "*" lists every file, also one
     // without an extension.
-    std::string_view patterns;
+    std::string patterns;
 };
 
-inline constexpr std::array<PictureFilter, 5> kPictureFilters{{
-    {"Все рисунки (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp)",
-     "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp"},
-    {"Графичские файлы(*.bmp)", "*.bmp"},
-    {"Графичские файлы(*.gif)", "*.gif"},
-    {"Графичские файлы(*.jpeg)", "*.jpeg"},
-    {"Все файлы(*.*)", "*"},
-}};
+// The list for these file name extensions (without the dot, any case, in any order, repeats
+// allowed): the first entry lists each once, in lower case and in alphabetical order.
+std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& extensions);
+
+// The list for this system: asked of its decoders once, then kept.
+const std::vector<PictureFilter>& PictureFilters();
 
 }  // namespace velior

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kBmpInfoAt = 14;
 constexpr std::uint32_t kBmpCoreHeaderSize = 12;  // OS/2: 16-bit sides
-constexpr std::size_t kPngSidesAt = 16;           // in IHDR, the first chunk
+constexpr std::size_t kPngSidesAt = 16;           // in IHDR, the first chunk, then depth and colour type
 constexpr std::size_t kGifSidesAt = 6;            // the logical screen's
 constexpr std::size_t kTgaHeaderSize = 18;
 // A text picture (SVG, XBM, XPM) says so within its first lines.
@@ -60,6 +60,17 @@ PictureHeader BmpHeader(const ReadFileAt& read)
     return {"bmp", Le(info->data() + 4, 4), rows};
 }
 
+PictureHeader PngHeader(const ReadFileAt& read)
+{
+    // Channels by colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha.
+    constexpr unsigned kComponents[] = {1, 0, 3, 1, 2, 0, 4};
+    const auto ihdr = Take<10>(read, kPngSidesAt);
+    if (!ihdr) return {"png"};
+    const std::uint8_t depth = (*ihdr)[8], colourType = (*ihdr)[9];
+    const unsigned components = colourType < std::size(kComponents) ? kComponents[colourType] : 0;
+    return {"png", Be(ihdr->data(), 4), Be(ihdr->data() + 4, 4), components, components != 0 ? depth : 0u};
+}
+
 // The size stands in the start-of-frame segment, found by walking the segments before the scan.
 PictureHeader JpegHeader(const ReadFileAt& read)
 {
@@ -101,6 +112,16 @@ std::optional<PictureHeader> TgaHeader(const ReadFileAt& read)
     return PictureHeader{"tga", width, height};
 }
 
+// HEIF (the photos of many phones): an ISO media file whose major brand is one of HEIF's.
+bool IsHeifBrand(const ReadFileAt& read)
+{
+    const auto brand = Take<4>(read, 8);
+    if (!brand) return false;
+    for (const char* heif : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1"})
+        if (Starts(brand->data(), heif)) return true;
+    return false;
+}
+
 // WBMP type 0: two zero bytes, then the width and the height as multi-byte numbers, neither 0.
 bool IsWbmp(const std::uint8_t* start)
 {
@@ -129,10 +150,7 @@ PictureHeader ReadPictureHeader(const ReadFileAt& read)
     const auto start = Take<8>(read, 0);
     if (!start) return {TextFormat(read)};
     const std::uint8_t* bytes = start->data();
-    if (std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0) {
-        const auto sides = Take<8>(read, kPngSidesAt);
-        return sides ? PictureHeader{"png", Be(sides->data(), 4), Be(sides->data() + 4, 4)} : PictureHeader{"png"};
-    }
+    if (std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0) return PngHeader(read);
     if (Starts(bytes, "GIF87a") || Starts(bytes, "GIF89a")) {
         const auto sides = Take<4>(read, kGifSidesAt);
         return sides ? PictureHeader{"gif", Le(sides->data(), 2), Le(sides->data() + 2, 2)} : PictureHeader{"gif"};
@@ -147,6 +165,7 @@ PictureHeader ReadPictureHeader(const ReadFileAt& read)
         return {};
     }
     if (std::memcmp(bytes, kMngSignature, sizeof kMngSignature) == 0) return {"mng"};
+    if (Starts(bytes + 4, "ftyp") && IsHeifBrand(read)) return {"heif"};
     if (Starts(bytes, "icns")) return {"icns"};
     if (bytes[0] == 0x1F && bytes[1] == 0x8B) return {"svgz"};  // gzip: the one compressed format read
     if (bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && std::strchr(" \t\r\n#", bytes[2]) != nullptr) {

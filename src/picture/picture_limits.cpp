@@ -1,6 +1,7 @@
 #include "picture/picture_limits.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velior {
 
@@ -50,6 +51,23 @@ std::uint64_t JpegDecodeBytes(const JpegFrame& frame)
                  kCoefficientBytesPerBlock;
     }
     return bytes;
+}
+
+std::uint64_t EstimatedDecodeBytes(std::uint32_t width, std::uint32_t height, unsigned components,
+                                   unsigned bitsPerComponent, DecoderCopy copy)
+{
+    constexpr std::uint64_t kWideBytesPerPixel = 8;  // 16 bits for each of four channels
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    // Beyond that no multiplication below fits, and no such picture is taken anyway.
+    constexpr std::uint64_t kMaxCounted = std::numeric_limits<std::uint64_t>::max() / 64;
+    if (pixels > kMaxCounted) return std::numeric_limits<std::uint64_t>::max();
+    const bool wide = bitsPerComponent > 8;
+    if (copy == DecoderCopy::KEPT_BESIDE) {
+        const std::uint64_t storedBytes = (std::uint64_t{components} * bitsPerComponent + 7) / 8;
+        return pixels * (storedBytes + kDecodedBytesPerPixel);
+    }
+    if (components != 1) return pixels * (wide ? kWideBytesPerPixel : kDecodedBytesPerPixel);
+    return pixels * ((wide ? 2 : 1) + kDecodedBytesPerPixel);
 }
 
 }  // namespace velior

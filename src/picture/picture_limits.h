@@ -33,11 +33,28 @@ std::uint64_t StructureReadLimit(std::uint32_t width, std::uint32_t height);
 // Widths and heights up to 2^32 - 1, multiplied without overflow.
 bool ExceedsPixelLimit(std::uint32_t width, std::uint32_t height);
 
-// What one decoding may take at most, the decoded picture included, estimated from the file's
-// header before the decoder allocates. Beside it the program takes about 20 MB of its own, and the
-// logo's reduced copy for halftones a tenth of the picture at most: no picture makes it take more
-// than 1 GB.
-inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{896} << 20;
+// What decoding one picture may take: the decoder's copy of it and the raster it becomes. With the
+// 256 MB the program holds beside it (the window or the command line, the libraries, the logo), the
+// program stays under 1 GB whatever the picture. A 100-megapixel picture decodes at 16 bits a
+// channel too (763 MB); a small file that claims 134 megapixels of 16-bit colour does not.
+inline constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{768} << 20;
+
+// How a platform's decoder holds a picture while it decodes it.
+enum class DecoderCopy {
+    // The Qt readers: into an image that becomes the raster, converted in its own memory where it
+    // takes 4 bytes a pixel or more, into a raster beside it where it takes fewer.
+    BECOMES_RASTER,
+    // WIC: the decoder keeps the frame as stored (Wine's decoders all do), beside the 4-byte raster
+    // it is converted into.
+    KEPT_BESIDE,
+};
+
+// The bytes decoding takes, estimated from the header's sides and storage (0 where it does not
+// tell: 8 bits, colour, counted as the raster alone). BECOMES_RASTER: colour is decoded into 4
+// bytes a pixel, or 8 above 8 bits a channel; grey and palette pictures into their stored bytes,
+// with the raster beside them. KEPT_BESIDE: the stored bytes and the raster's 4.
+std::uint64_t EstimatedDecodeBytes(std::uint32_t width, std::uint32_t height, unsigned components,
+                                   unsigned bitsPerComponent, DecoderCopy copy);
 
 // A JPEG's frame as its header gives it: the sides, each component's sampling factors (1 to 4),
 // and whether the decoder keeps every coefficient of the picture, as it does for a progressive

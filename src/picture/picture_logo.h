@@ -26,7 +26,7 @@ struct LogoSettings {
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
     LogoArea area;                      // all white unless PICTURE_DECODED
-    PictureExtent extent;               // what was too large, for the message
+    PictureExtent extent;               // what the message names: what was too large, the format
     int threshold = kDefaultThreshold;  // the one used: with autoThreshold, the computed level
 };
 

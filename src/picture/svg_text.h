@@ -2,9 +2,10 @@
 // An SVG picture's text, made ready for the Qt SVG reader. It is read whole, an SVGZ inflated, and
 // refused as soon as it passes kMaxSvgTextBytes. It is then rewritten without anything that would
 // reach outside the file: images, fonts and stylesheets named by reference, the document type with
-// its entities, processing instructions. Embedded "data:" images and references within the file
-// ("#id") stay. A logo is drawn from its own file alone: a reference to a FIFO, to a bomb or to a
-// neighbouring file is never followed.
+// its entities, processing instructions. Of the images only those embedded as "data:" raster
+// pictures stay (an embedded SVG is left out, whatever its encoding), and references within the
+// file ("#id") elsewhere. A logo is drawn from its own file alone: a reference to a FIFO, to a bomb
+// or to a neighbouring file is never followed, nor one inside an embedded document.
 
 #include <QByteArray>
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace velior {
 struct SvgText {
     DecodeResult result = PICTURE_DAMAGED;  // PICTURE_DECODED when the text is ready
     QByteArray text;
+    // What decoding the embedded pictures takes, estimated from their headers as a picture file's
+    // is; once it passes kMaxDecodeBytes the rest are neither decoded nor counted.
+    std::uint64_t embeddedBytes = 0;
 };
 
 SvgText ReadSvgText(const ReadFileAt& read, std::uint64_t size, bool compressed);

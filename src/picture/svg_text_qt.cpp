@@ -1,12 +1,16 @@
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "picture/svg_text.h"
 
@@ -52,17 +56,77 @@ Inflated Inflate(const ReadFileAt& read, std::uint64_t size, QByteArray& text)
     return verdict;
 }
 
-bool IsExternal(QStringView reference)
+bool IsDataUri(QStringView reference)
 {
-    const QStringView trimmed = reference.trimmed();
-    return !trimmed.startsWith(u'#') && !trimmed.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+    return reference.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
 }
 
-bool HasExternalReference(const QXmlStreamAttributes& attributes)
+bool IsExternal(QStringView reference)
 {
-    for (const QXmlStreamAttribute& attribute : attributes)
-        if (attribute.name() == QLatin1String("href") && IsExternal(attribute.value())) return true;
-    return false;
+    return !reference.trimmed().startsWith(u'#') && !IsDataUri(reference);
+}
+
+// The bytes of a "data:" URI: percent-encoded, or base64 when its header ends in ";base64".
+QByteArray DataUriBytes(QStringView reference)
+{
+    const QStringView uri = reference.trimmed().mid(5);  // after "data:"
+    const qsizetype comma = uri.indexOf(u',');
+    if (comma < 0) return {};
+    const QByteArray header = QByteArray::fromPercentEncoding(uri.left(comma).toUtf8()).trimmed();
+    const QByteArray payload = QByteArray::fromPercentEncoding(uri.mid(comma + 1).toUtf8());
+    return header.toLower().endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+}
+
+// An embedded picture as the SVG reader is to get it: the same bytes as plain base64, when they
+// are a raster picture that decodes; empty otherwise. The SVG reader hands an embedded picture to
+// whichever image reader claims its content, whatever the URI's type says: an SVG inside (base64,
+// percent-encoded or gzipped) would be read without this filter and follow its own references. So
+// the format is asked of the same detection the SVG reader uses, only raster formats are kept, and
+// a picture that would not decode is left out too (the SVG reader would then try the URI as a
+// file name). What decoding the picture takes, estimated from its header, is added to decodeBytes;
+// past the limit it is not decoded.
+QString EmbeddedRaster(QStringView reference, std::uint64_t& decodeBytes)
+{
+    static const QByteArrayList kRasterFormats = {"bmp", "gif", "ico", "jpeg", "png", "tiff", "webp"};
+    if (decodeBytes > kMaxDecodeBytes) return {};
+    QByteArray bytes = DataUriBytes(reference);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!kRasterFormats.contains(format)) return {};
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    const QPixelFormat pixel = QImage::toPixelFormat(reader.imageFormat());
+    const unsigned channels = pixel.channelCount();
+    // Below the limit before, so the sum fits.
+    decodeBytes += std::min(EstimatedDecodeBytes(static_cast<std::uint32_t>(std::max(size.width(), 0)),
+                                                 static_cast<std::uint32_t>(std::max(size.height(), 0)), channels,
+                                                 channels != 0 ? pixel.bitsPerPixel() / channels : 0,
+                                                 DecoderCopy::BECOMES_RASTER),
+                            std::numeric_limits<std::uint64_t>::max() - kMaxDecodeBytes);
+    if (decodeBytes > kMaxDecodeBytes || reader.read().isNull()) return {};
+    return QStringLiteral("data:image/") + QString::fromLatin1(format) + QStringLiteral(";base64,") +
+           QString::fromLatin1(bytes.toBase64());
+}
+
+bool IsHref(const QXmlStreamAttribute& attribute)
+{
+    return attribute.name() == QLatin1String("href");
+}
+
+// The image element's references as they are to be written; false when one of them is no
+// embedded raster picture, and the element is left out. An image names no element of the file:
+// the SVG reader would take "#id" for a file name.
+bool ImageReferences(const QXmlStreamAttributes& attributes, QStringList& references, std::uint64_t& decodeBytes)
+{
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (attribute.isDefault() || !IsHref(attribute)) continue;
+        references << (IsDataUri(attribute.value()) ? EmbeddedRaster(attribute.value(), decodeBytes) : QString());
+        if (references.back().isEmpty()) return false;
+    }
+    return true;
 }
 
 // The document copied element by element, by qualified names (the SVG reader looks attributes up
@@ -79,8 +143,10 @@ bool WithoutExternalReferences(const QByteArray& text, SvgText& svg)
             case QXmlStreamReader::StartDocument:
                 out.writeStartDocument();
                 break;
-            case QXmlStreamReader::StartElement:
-                if (dropped > 0 || (in.name() == QLatin1String("image") && HasExternalReference(in.attributes()))) {
+            case QXmlStreamReader::StartElement: {
+                QStringList images;  // the image element's references, in the order of its attributes
+                const bool image = in.name() == QLatin1String("image");
+                if (dropped > 0 || (image && !ImageReferences(in.attributes(), images, svg.embeddedBytes))) {
                     ++dropped;
                     break;
                 }
@@ -91,12 +157,18 @@ bool WithoutExternalReferences(const QByteArray& text, SvgText& svg)
                     out.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns") : "xmlns:" + prefix,
                                        declaration.namespaceUri().toString());
                 }
+                qsizetype nextImage = 0;
                 for (const QXmlStreamAttribute& attribute : in.attributes()) {
                     if (attribute.isDefault()) continue;
-                    if (attribute.name() == QLatin1String("href") && IsExternal(attribute.value())) continue;
+                    if (image && IsHref(attribute)) {
+                        out.writeAttribute(attribute.qualifiedName().toString(), images[nextImage++]);
+                        continue;
+                    }
+                    if (IsHref(attribute) && IsExternal(attribute.value())) continue;
                     out.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
                 }
                 break;
+            }
             case QXmlStreamReader::EndElement:
                 inStyle = false;
                 if (dropped > 0)

@@ -120,9 +120,9 @@ UINT IconOf(Severity severity)
 std::wstring PictureFileFilter()
 {
     std::wstring filter;
-    for (const PictureFilter& entry : kPictureFilters) {
+    for (const PictureFilter& entry : PictureFilters()) {
         // "*.*" is the system's own pattern for every file.
-        const std::string_view patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
+        const std::string patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
         filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";
     }
     return filter + L"|";

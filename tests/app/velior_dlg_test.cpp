@@ -570,10 +570,10 @@ TEST_F(MainWindowTest, ClosingKeysAndButtons)
 TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePicture)
 {
     LoadPicture();
-    ASSERT_EQ(prompts.filtersOffered.size(), kPictureFilters.size());
-    for (std::size_t i = 0; i < kPictureFilters.size(); ++i) {
-        EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), kPictureFilters[i].label);
-        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), kPictureFilters[i].patterns);
+    ASSERT_EQ(prompts.filtersOffered.size(), PictureFilters().size());
+    for (std::size_t i = 0; i < PictureFilters().size(); ++i) {
+        EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), PictureFilters()[i].label);
+        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), PictureFilters()[i].patterns);
     }
 
     prompts.fileToChoose.clear();
@@ -743,7 +743,7 @@ TEST_F(MainWindowTest, PictureTooLargeToDecodeIsNamedWithItsFigures)
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
     const std::string text = prompts.messages[0].text.toStdString();
     EXPECT_NE(text.find("«" + QFile::encodeName(path).toStdString() + "»"), std::string::npos) << text;
-    EXPECT_NE(text.find("12000 x 12000 точек, на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"),
+    EXPECT_NE(text.find("12000 x 12000 точек, для чтения нужно 1648 МБ памяти, а можно не больше 768 МБ"),
               std::string::npos)
         << text;
     EXPECT_EQ(Preview().Area(), shown);

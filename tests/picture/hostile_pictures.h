@@ -110,12 +110,14 @@ private:
     int used = 0;
 };
 
-inline std::string PngStart(std::uint32_t width, std::uint32_t height)
+// Colour with alpha, at 8 or 16 bits a channel.
+inline std::string PngStart(std::uint32_t width, std::uint32_t height, char bits = 8)
 {
     std::string ihdr = "IHDR";
     Be32(ihdr, width);
     Be32(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    ihdr += bits;
+    ihdr += std::string("\x06\x00\x00\x00", 4);
     std::string out("\x89PNG\r\n\x1a\n", 8);
     Be32(out, 13);
     out += ihdr;
@@ -219,13 +221,15 @@ inline std::vector<HostilePicture> HostilePictures()
     const char* tooLarge = "16384 x 16384 точек, это 268,4 Мп, а можно не больше 150 Мп";
     return {
         {"PNG, 16384 x 16384", "bomb.png", PngStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
+        {"PNG, 16-bit colour, 11600 x 11600", "deep.png", PngStart(11600, 11600, 16), 0, PICTURE_TOO_LARGE,
+         "11600 x 11600 точек, для чтения нужно"},
         {"PNG, 0xFFFFFFFF x 0xFFFFFFFF", "huge.png", PngStart(0xFFFFFFFF, 0xFFFFFFFF), 0, PICTURE_TOO_LARGE,
          "4294967295 x 4294967295 точек"},
         {"progressive CMYK JPEG, 16384 x 16384", "bomb.jpg", JpegStart(16384, 16384, true), 0, PICTURE_TOO_LARGE,
          tooLarge},
         {"progressive CMYK JPEG, 12000 x 12000, 3 KB", "coefficients.jpg",
          JpegWhole(12000, 12000, true), 0, PICTURE_TOO_LARGE,
-         "12000 x 12000 точек, на его чтение нужно 1648 МБ памяти, а можно не больше 896 МБ"},
+         "12000 x 12000 точек, для чтения нужно 1648 МБ памяти, а можно не больше 768 МБ"},
         {"GIF, 65535 x 65535", "bomb.gif", GifStart(65535, 65535), 0, PICTURE_TOO_LARGE, "65535 x 65535 точек"},
         {"BMP, 16384 x 16384", "bomb.bmp", BmpStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
         {"TIFF, 16384 x 16384", "bomb.tif", TiffStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},

@@ -15,6 +15,7 @@
 
 #include "picture/dots_file.h"
 #include "picture/picture_file.h"
+#include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
 #include "platform/read_only_file.h"
 #include "platform/utf8_path.h"
@@ -30,10 +31,11 @@ constexpr int kPatternWidth = 64;
 constexpr int kPatternHeight = 32;
 constexpr int kThreshold = 127;
 #ifdef _WIN32
-constexpr bool kSvgDecoded = false;  // WIC has no SVG decoder
+constexpr bool kWindows = true;
 #else
-constexpr bool kSvgDecoded = true;
+constexpr bool kWindows = false;
 #endif
+constexpr bool kSvgDecoded = !kWindows;  // WIC has no SVG decoder
 
 // The pattern every pattern*.* file holds.
 bool PatternIsBlack(int x, int y)
@@ -73,11 +75,15 @@ protected:
 
 TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
 {
-    const std::vector<const char*> names = {
+    std::vector<const char*> names = {
         "pattern.png", "pattern-16.png",    "pattern-palette.png",     "pattern-clear.png",
         "pattern.bmp", "pattern-clear.bmp", "pattern-rle.bmp",         "pattern.gif" /* the first of two frames */,
         "pattern.tif", "pattern.jpg",       "pattern-progressive.jpg",
+        // Kinds the platforms' own readers fall short on.
+        "pattern-rle.tga", "pattern-grey.tga", "pattern-mapped.tga", "pattern-16.tga", "pattern-plain.pbm",
+        "pattern-sizes.ico" /* its 64 x 32 picture, not the 16 x 16 one before it */,
     };
+    if (!kWindows) names.push_back("pattern-marked.xpm");  // after a byte order mark; WIC has no XPM
     const LogoArea dotForPixel = DrawLogoArea(PatternRaster(), kPatternWidth, kPatternHeight, kThreshold);
     const LogoArea wholeArea = DrawLogoArea(PatternRaster(), kLogoAreaWidth, kLogoAreaHeight, kThreshold);
     for (const char* name : names) {
@@ -89,6 +95,45 @@ TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
         EXPECT_EQ(decoded.raster.PictureOrientation(), Orientation::TOP_LEFT);
         EXPECT_EQ(DrawLogoArea(decoded.raster, kPatternWidth, kPatternHeight, kThreshold), dotForPixel);
         EXPECT_EQ(MakePictureLogo(Fixture(name), {}).area, wholeArea);
+    }
+}
+
+// PBM, PGM and PPM in each of their kinds, decoded by the program itself on every platform: each
+// sample scaled from the maximum value to 255; a raster cut short or a sample above the maximum
+// refused.
+TEST_F(PictureDecodersTest, NetpbmKindsGiveTheirPixels)
+{
+    constexpr Argb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Argb> pixels;  // row by row; empty when refused as damaged
+    };
+    const std::vector<Case> cases = {
+        {"P1, dots without spaces", "P1\n3 2\n101\n010\n", {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}},
+        {"P2, a comment in the header", "P2 # grey\n2 1 15\n0 15\n", {kBlack, kWhite}},
+        {"P3", "P3 2 1 255 255 0 0 0 0 255\n", {0xFFFF0000, 0xFF0000FF}},
+        {"P4, rows padded to a byte", std::string("P4\n9 2\n\x80\x80\xFF\x80", 11),
+         {kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack,  //
+          kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
+        {"P5, 16 bits", std::string("P5 2 1 65535\n\x80\x00\xFF\xFF", 17), {0xFF808080, kWhite}},
+        {"P6", std::string("P6 1 1 255\n\x01\x02\x03", 14), {0xFF010203}},
+        {"P5 cut short", std::string("P5 2 2 255\n\x00\x00\x00", 14), {}},
+        {"P2, a sample above the maximum", "P2 1 1 15 16\n", {}},
+        {"P1, a digit that is no dot", "P1 2 1 12\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = DecodePicture(Write("kind.pnm", c.bytes));
+        if (c.pixels.empty()) {
+            EXPECT_EQ(decoded.result, PICTURE_DAMAGED);
+            continue;
+        }
+        ASSERT_EQ(decoded.result, PICTURE_DECODED);
+        const int width = decoded.raster.Width();
+        ASSERT_EQ(static_cast<std::size_t>(width * decoded.raster.Height()), c.pixels.size());
+        for (std::size_t i = 0; i < c.pixels.size(); ++i)
+            EXPECT_EQ(decoded.raster.Pixel(static_cast<int>(i) % width, static_cast<int>(i) / width), c.pixels[i]) << i;
     }
 }
 
@@ -309,13 +354,78 @@ TEST_F(PictureDecodersTest, FilesThatAreNoPictureAreRefusedWithTheirReason)
 TEST_F(PictureDecodersTest, SvgWithText)
 {
     const PictureLogo logo = MakePictureLogo(Fixture("shop-name.svg"), {});
-    ASSERT_EQ(logo.result, kSvgDecoded ? PICTURE_DECODED : PICTURE_NOT_PICTURE);
+    ASSERT_EQ(logo.result, kSvgDecoded ? PICTURE_DECODED : PICTURE_NO_DECODER);
     if (!kSvgDecoded) return;
     EXPECT_TRUE(logo.area.IsBlack(10, 10));
     int letters = 0;
     for (int y = 0; y < kLogoAreaHeight; ++y)
         for (int x = 100; x < kLogoAreaWidth; ++x) letters += logo.area.IsBlack(x, y) ? 1 : 0;
     EXPECT_GT(letters, 100);
+}
+
+// The type list offers what this system decodes, and a picture of a format it knows but cannot
+// decode says so and what to install where there is something to install: the Qt readers' plugin
+// packages on Linux; the Microsoft Store's extensions on Windows, where WIC has no WebP or HEIF
+// decoder of its own (nor has Wine's), and no XPM decoder at all.
+TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
+{
+    const std::string offered = ";" + PictureFilters().front().patterns + ";";
+    for (const char* type : {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tif", "*.ico", "*.tga", "*.pbm"})
+        EXPECT_NE(offered.find(std::string(";") + type + ";"), std::string::npos) << type;
+    const bool wine = test::WineVersion().has_value();
+    if (!kWindows || wine) {
+        EXPECT_EQ(offered.find(";*.webp;") != std::string::npos, !kWindows);
+        EXPECT_EQ(offered.find(";*.svg;") != std::string::npos, !kWindows);
+    }
+
+    const std::string heif = std::string("\0\0\0\x18", 4) + "ftypheic" + std::string(4, '\0') + "mif1heic";
+    constexpr char kWebp[] = "RIFF\x1A\0\0\0WEBPVP8L\x0D\0\0\0\x2F\0\0\0\0\0\0\0\0\0\0\0\0";
+    struct Case {
+        const char* name;
+        std::string path;
+        DecodeResult linux, windows;
+        const char* linuxSays;
+        const char* windowsSays;
+    };
+    const std::vector<Case> cases = {
+        {"XPM", Fixture("pattern-marked.xpm"), PICTURE_DECODED, PICTURE_NO_DECODER, "прочитано",
+         "в формате XPM, а эта система такой формат не читает"},
+        {"WebP", Write("logo.webp", std::string(kWebp, sizeof kWebp - 1)),
+         PICTURE_DAMAGED, PICTURE_NO_DECODER, "повреждено",
+         "в формате WebP, а эта система такой формат не читает: установите «WebP Image Extensions» из Microsoft Store"},
+        {"HEIF", Write("photo.heic", heif + std::string(64, '\0')), PICTURE_NO_DECODER, PICTURE_NO_DECODER,
+         "в формате HEIF, а эта система такой формат не читает",
+         "в формате HEIF, а эта система такой формат не читает: установите «HEIF Image Extensions» из Microsoft Store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = DecodePicture(c.path);
+        // A Windows with the extensions installed decodes what Wine cannot.
+        if (kWindows && !wine && decoded.result != c.windows) continue;
+        EXPECT_EQ(decoded.result, kWindows ? c.windows : c.linux);
+        const std::string reason = DescribeDecodeResult(decoded.Outcome(), c.path);
+        EXPECT_NE(reason.find(kWindows ? c.windowsSays : c.linuxSays), std::string::npos) << reason;
+    }
+    // Named from what decoding found where the name is no file (velior-cli's standard input).
+    const DecodedPicture photo = DecodePicture(cases.back().path);
+    EXPECT_NE(DescribeDecodeResult(photo.Outcome(), "стандартный ввод").find("в формате HEIF"),
+              std::string::npos);
+}
+
+// What decoding takes counts how the platform's decoder holds the picture, before any decoder
+// opens the file: a 100-megapixel picture of 16-bit colour fits the Qt readers, which decode into
+// the raster's memory (763 MB), not WIC, whose decoders keep the frame as stored beside the raster
+// (1145 MB). Under the Qt readers the file is refused for its missing data once one reads it.
+TEST_F(PictureDecodersTest, DecodeMemoryCountsWhatTheDecoderHolds)
+{
+    const std::string path = Write("deep.png", test::hostile::PngStart(10000, 10000, 16));
+    const DecodedPicture decoded = DecodePicture(path);
+    EXPECT_EQ(decoded.result, kWindows ? PICTURE_TOO_LARGE : PICTURE_DAMAGED);
+    if (kWindows) {
+        EXPECT_NE(DescribeDecodeResult(decoded.Outcome(), path)
+                      .find("10000 x 10000 точек, для чтения нужно 1145 МБ памяти, а можно не больше 768 МБ"),
+                  std::string::npos);
+    }
 }
 
 // Decompression bombs and giant files are refused before any decoding, from their size or their
@@ -330,7 +440,7 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
         const std::string path = folder.Utf8(hostile.fileName);
         const DecodedPicture decoded = DecodePicture(path);
         const bool taken = !hostile.svg || kSvgDecoded;
-        EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NOT_PICTURE);
+        EXPECT_EQ(decoded.result, taken ? hostile.refused : PICTURE_NO_DECODER);
         const std::string reason = DescribeDecodeResult(decoded.Outcome(), path);
         if (taken) {
             EXPECT_NE(reason.find(hostile.says), std::string::npos) << reason;
@@ -342,8 +452,9 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
 // Some decoders fill in what is missing and report success: a cut file is refused however far it got.
 TEST_F(PictureDecodersTest, PictureCutShortIsRefusedInEveryFormat)
 {
-    const std::vector<const char*> names = {"pattern.png", "pattern.bmp", "pattern-rle.bmp",
-                                            "pattern.gif", "pattern.jpg", "pattern.tif"};
+    const std::vector<const char*> names = {"pattern.png", "pattern.bmp",      "pattern-rle.bmp",    "pattern.gif",
+                                            "pattern.jpg", "pattern.tif",      "pattern-rle.tga",    "pattern-grey.tga",
+                                            "pattern-mapped.tga", "pattern-16.tga"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::string whole = Bytes(Fixture(name));

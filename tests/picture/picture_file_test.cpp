@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -21,6 +22,7 @@
 #include "picture/dots_file.h"
 #include "picture/exif_orientation.h"
 #include "picture/picture_logo.h"
+#include "hostile_pictures.h"
 #include "picture_writers.h"
 
 namespace velior {
@@ -553,6 +555,90 @@ TEST_F(PictureFileTest, SvgReferencesOutsideTheFileAreNotFollowed)
     ASSERT_EQ(logo.result, PICTURE_DECODED);
     EXPECT_TRUE(logo.area.IsBlack(20, 20)) << "the embedded picture is drawn";
     EXPECT_EQ(BlackDots(logo.area), 20 * 20) << "nothing from outside the file";
+}
+
+// gzip's framing around deflate, as an SVGZ holds its text.
+QByteArray Gzipped(const QByteArray& text)
+{
+    constexpr int kGzipWindowBits = 16 + MAX_WBITS;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return packed;
+}
+
+// An SVG embedded in an SVG is a document of its own, which the filter never sees: whatever its
+// encoding or the type its URI claims, it is left out, so that what it names (a neighbouring
+// picture, a FIFO that would never answer) is not read. A raster picture embedded beside it is
+// drawn.
+TEST_F(PictureFileTest, SvgInsideAnSvgIsLeftOut)
+{
+    QImage black(192, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QByteArray neighbour = Save("neighbour.png", black).toUtf8();
+    const QByteArray fifo = Path("pipe.png").toUtf8();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const auto inner = [](const QByteArray& path) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
+               "height=\"200\"><image width=\"192\" height=\"200\" xlink:href=\"" +
+               path + "\"/></svg>";
+    };
+    const QByteArray square = Read(Save("square.png", black.copy(0, 0, 10, 10))).toBase64();
+    struct Case {
+        const char* name;
+        QByteArray uri;
+    };
+    // The FIFO last: read, it would stop the test for good.
+    const std::vector<Case> cases = {
+        {"base64", "data:image/svg+xml;base64," + inner(neighbour).toBase64()},
+        {"percent-encoded", "data:image/svg+xml," + inner(neighbour).toPercentEncoding()},
+        {"utf-8 text", "data:image/svg+xml;utf8," + inner(neighbour).replace('"', '\'').replace('<', "%3C")},
+        {"gzipped", "data:image/svg+xml;base64," + Gzipped(inner(neighbour)).toBase64()},
+        {"called a PNG", "data:image/png;base64," + inner(neighbour).toBase64()},
+        {"nested twice",
+         "data:image/svg+xml;base64," +
+             inner("data:image/svg+xml;base64," + inner(neighbour).toBase64()).toBase64()},
+        {"a FIFO", "data:image/svg+xml;base64," + inner(fifo).toBase64()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString svg = Write("nested.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
+                                                "height=\"200\"><image width=\"192\" height=\"200\" xlink:href=\"" +
+                                                    c.uri +
+                                                    "\"/><image x=\"20\" y=\"20\" width=\"10\" height=\"10\" "
+                                                    "xlink:href=\"data:image/png;base64," +
+                                                    square + "\"/></svg>");
+        const PictureLogo logo = MakePictureLogo(Native(svg), {});
+        ASSERT_EQ(logo.result, PICTURE_DECODED);
+        EXPECT_EQ(BlackDots(logo.area), 10 * 10);
+    }
+}
+
+// The pictures an SVG embeds count towards what its decoding may take: a small file that embeds
+// a picture claiming 134 megapixels of 16-bit colour is refused with the figures before anything
+// is decoded.
+TEST_F(PictureFileTest, SvgEmbeddingTooDeepAPictureIsRefused)
+{
+    // The start of its pixel data too, which the reader looks for before it tells the size.
+    const std::string deep = test::hostile::PngStart(11600, 11600, 16) + std::string("\0\0\0\x08IDAT", 8) +
+                             std::string(12, '\0');
+    const QString svg = Write("deep.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" height=\"200\">"
+                                          "<image width=\"192\" height=\"200\" xlink:href=\"data:image/png;base64," +
+                                              QByteArray::fromStdString(deep).toBase64() + "\"/></svg>");
+    const DecodedPicture decoded = DecodePicture(Native(svg));
+    EXPECT_EQ(decoded.result, PICTURE_TOO_LARGE);
+    EXPECT_NE(DescribeDecodeResult(decoded.Outcome(), Native(svg))
+                  .find("192 x 200 точек, для чтения нужно 1027 МБ памяти, а можно не больше 768 МБ"),
+              std::string::npos);
 }
 
 // 24-bit TGA, stored bottom up as most writers do: it has no signature, and reaches its own reader

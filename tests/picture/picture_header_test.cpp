@@ -47,6 +47,7 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
 {
     const Bytes png = Of({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}) + Text("IHDR") +
                       Of({0, 0, 0x4E, 0x20, 0x80, 0, 0, 1, 8, 6, 0, 0, 0});
+    const Bytes greyPng = Bytes(png.begin(), png.begin() + 24) + Of({16, 0, 0, 0, 0});
     const Bytes bmpStart = Text("BM") + Bytes(12, 0);
     const Bytes jpegStart = Of({0xFF, 0xD8});
     const Bytes app0 = Of({0xFF, 0xE0, 0, 6}) + Text("JFIF");
@@ -57,7 +58,8 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         PictureHeader expected;
     };
     const std::vector<Case> cases = {
-        {"PNG, its sides as stored up to 2^32 - 1", png, {"png", 20000, 0x80000001}},
+        {"PNG, its sides as stored up to 2^32 - 1", png, {"png", 20000, 0x80000001, 4, 8}},
+        {"PNG, 16-bit grey", greyPng, {"png", 20000, 0x80000001, 1, 16}},
         {"GIF87a", Text("GIF87a") + Of({0x40, 0x01, 0xC8, 0x00, 0xF0, 0, 0}), {"gif", 320, 200}},
         {"GIF89a", Text("GIF89a") + Of({0xFF, 0xFF, 0x01, 0x00, 0, 0, 0}), {"gif", 65535, 1}},
         {"BMP, 40-byte header", bmpStart + Of({40, 0, 0, 0, 0x40, 0, 0, 0, 0x20, 0, 0, 0}), {"bmp", 64, 32}},
@@ -92,6 +94,9 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
          {"svg", 0, 0}},
         {"SVGZ, by its gzip header", Of({0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}), {"svgz", 0, 0}},
         {"MNG", Of({0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'}), {"mng", 0, 0}},
+        {"HEIF, a phone's photo", Of({0, 0, 0, 24}) + Text("ftypheic") + Of({0, 0, 0, 0}) + Text("mif1heic"),
+         {"heif", 0, 0}},
+        {"an ISO media file of another kind", Of({0, 0, 0, 24}) + Text("ftypisom") + Bytes(12, 0), {"", 0, 0}},
         {"XML that is no SVG", Text("<?xml version=\"1.0\"?><html/>"), {"", 0, 0}},
         {"zeros", Bytes(64, 0), {"", 0, 0}},
         {"text", Text("Логотип для ЭККА"), {"", 0, 0}},
@@ -104,6 +109,8 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         EXPECT_EQ(header.format, c.expected.format);
         EXPECT_EQ(header.width, c.expected.width);
         EXPECT_EQ(header.height, c.expected.height);
+        EXPECT_EQ(header.components, c.expected.components);
+        EXPECT_EQ(header.bitsPerComponent, c.expected.bitsPerComponent);
     }
 }
 
@@ -167,6 +174,45 @@ TEST(PictureLimitsTest, JpegDecodeEstimate)
         EXPECT_EQ(JpegDecodeBytes(c.frame), c.bytes);
         EXPECT_EQ(JpegDecodeBytes(c.frame) > kMaxDecodeBytes, c.refused);
     }
+}
+
+// What decoding takes, from the header, as each platform's decoder holds the picture: the pictures
+// that must decode fit the budget, a deep picture far below the pixel limit does not, and no size
+// overflows.
+TEST(PictureLimitsTest, DecodeMemoryFromTheHeader)
+{
+    constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
+    constexpr DecoderCopy kQt = DecoderCopy::BECOMES_RASTER, kWic = DecoderCopy::KEPT_BESIDE;
+    struct Case {
+        const char* name;
+        DecoderCopy copy;
+        std::uint32_t width, height;
+        unsigned components, bits;
+        std::uint64_t bytes;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"96 MP photo, 8-bit colour", kQt, 12000, 8000, 3, 8, 384'000'000, true},
+        {"150 MP, colour and alpha", kQt, 15000, 10000, 4, 8, 600'000'000, true},
+        {"150 MP, 8-bit grey: converted beside its own copy", kQt, 15000, 10000, 1, 8, 750'000'000, true},
+        {"100 MP, 16-bit colour", kQt, 10000, 10000, 4, 16, 800'000'000, true},
+        {"100 MP, 16-bit grey", kQt, 10000, 10000, 1, 16, 600'000'000, true},
+        {"134 MP, 16-bit colour", kQt, 11600, 11600, 4, 16, 1'076'480'000, false},
+        {"storage not told: 8-bit colour", kQt, 15000, 10000, 0, 0, 600'000'000, true},
+        {"WIC: 96 MP photo, its frame kept beside", kWic, 12000, 8000, 3, 8, 672'000'000, true},
+        {"WIC: 64 MP, 16-bit colour", kWic, 8000, 8000, 4, 16, 768'000'000, true},
+        {"WIC: 100 MP, 16-bit colour", kWic, 10000, 10000, 4, 16, 1'200'000'000, false},
+        {"WIC: storage not told, the raster alone", kWic, 15000, 10000, 0, 0, 600'000'000, true},
+        {"the largest a header can claim", kQt, 0xFFFFFFFF, 0xFFFFFFFF, 4, 16, UINT64_MAX, false},
+        {"the largest a header can claim, WIC", kWic, 0xFFFFFFFF, 0xFFFFFFFF, 4, 16, UINT64_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t bytes = EstimatedDecodeBytes(c.width, c.height, c.components, c.bits, c.copy);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(bytes <= kMaxDecodeBytes, c.taken);
+    }
+    EXPECT_EQ(kMaxDecodeBytes, 768 * kMegabyte);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "picture/dither.h"
 #include "picture/halftone_names.h"
 #include "picture/hostile_pictures.h"
+#include "picture/picture_filters.h"
 #include "picture/picture_logo.h"
 #include "picture/preview_fit.h"
 #include "platform/text_win32.h"
@@ -428,11 +429,14 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
 {
     LoadPicture();
     ASSERT_EQ(prompts.filters.size(), 1u);
-    EXPECT_EQ(prompts.filters[0],
-              L"Все рисунки (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp)|"
-              L"*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp|"
-              L"Графичские файлы(*.bmp)|*.bmp|Графичские файлы(*.gif)|*.gif|Графичские файлы(*.jpeg)|*.jpeg|"
-              L"Все файлы(*.*)|*.*||");
+    // This system's list (the decoders WIC has here), each entry as label|patterns.
+    std::wstring expected;
+    for (const velior::PictureFilter& filter : velior::PictureFilters())
+        expected += velior::WideFromUtf8(filter.label) + L"|" +
+                    velior::WideFromUtf8(filter.patterns == "*" ? "*.*" : filter.patterns) + L"|";
+    EXPECT_EQ(prompts.filters[0], expected + L"|");
+    EXPECT_EQ(prompts.filters[0].rfind(L"Все рисунки (*.bmp;", 0), 0u);
+    EXPECT_NE(prompts.filters[0].find(L"|Все файлы(*.*)|*.*||"), std::wstring::npos);
 
     Click(window, IDC_CHOOSE_PICTURE);  // cancelled: no path scripted
     EXPECT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
@@ -495,7 +499,7 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     Click(window, IDC_CHOOSE_PICTURE);
     ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_THAT(velior::Utf8FromWide(prompts.messages[2].text),
-                ::testing::HasSubstr("12000 x 12000 точек, на его чтение нужно 1648 МБ памяти"));
+                ::testing::HasSubstr("12000 x 12000 точек, для чтения нужно 1648 МБ памяти"));
     EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
 }
 

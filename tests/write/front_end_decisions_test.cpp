@@ -205,16 +205,17 @@ TEST(OutcomeShown, WhatToCheckAfterASilentOrIncompleteWriteAndAfterNothingElse)
 
 TEST(PictureFilters, EveryPictureTypeFirstThenTheFourTypesAsTheUsersKnowThem)
 {
-    ASSERT_EQ(kPictureFilters.size(), 5u);
-    EXPECT_EQ(kPictureFilters[0].label, "Все рисунки (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp)");
-    EXPECT_EQ(kPictureFilters[0].patterns, "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.webp");
-    EXPECT_EQ(kPictureFilters[1].label, "Графичские файлы(*.bmp)");
-    EXPECT_EQ(kPictureFilters[1].patterns, "*.bmp");
-    EXPECT_EQ(kPictureFilters[2].patterns, "*.gif");
-    EXPECT_EQ(kPictureFilters[3].label, "Графичские файлы(*.jpeg)");
-    EXPECT_EQ(kPictureFilters[3].patterns, "*.jpeg");
-    EXPECT_EQ(kPictureFilters[4].label, "Все файлы(*.*)");
-    EXPECT_EQ(kPictureFilters[4].patterns, "*");
+    const std::vector<PictureFilter> filters = PictureFiltersFor({"PNG", "jpg", "bmp", "png", "jpeg", "", "Tif"});
+    ASSERT_EQ(filters.size(), 5u);
+    EXPECT_EQ(filters[0].label, "Все рисунки (*.bmp;*.jpeg;*.jpg;*.png;*.tif)");
+    EXPECT_EQ(filters[0].patterns, "*.bmp;*.jpeg;*.jpg;*.png;*.tif");
+    EXPECT_EQ(filters[1].label, "Графичские файлы(*.bmp)");
+    EXPECT_EQ(filters[1].patterns, "*.bmp");
+    EXPECT_EQ(filters[2].patterns, "*.gif");
+    EXPECT_EQ(filters[3].label, "Графичские файлы(*.jpeg)");
+    EXPECT_EQ(filters[3].patterns, "*.jpeg");
+    EXPECT_EQ(filters[4].label, "Все файлы(*.*)");
+    EXPECT_EQ(filters[4].patterns, "*");
 }
 
 TEST(PreviewFit, TheLargestWholeScaleThatFitsCentred)
