@@ -31,6 +31,9 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $(field Recommends) == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
+for fonts in fonts-dejavu-core fonts-paratype; do
+  [[ $(field Recommends) == *$fonts* ]] || fail "Recommends lacks $fonts"
+done
 [[ $(field Description) == *QS-480B* ]] || fail "Description is '$(field Description)'"
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
