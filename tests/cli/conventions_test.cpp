@@ -16,7 +16,7 @@
 namespace velior::test {
 namespace {
 
-const QStringList kCommands{"script", "preview", "send", "write", "find", "simulate", "ports"};
+const QStringList kCommands{"script", "preview", "send", "write", "find", "simulate", "ports", "fonts"};
 const QString kPortsHint = QStringLiteral("Список портов: velior-cli ports");
 const QString kFirstCommandHint = QStringLiteral("Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
 
@@ -91,10 +91,10 @@ TEST(CliConventionsTest, HelpNamesWhatEachValueIs)
         std::vector<const char*> shown;
     };
     const std::vector<Case> cases{
-        {"script", {"script PICTURE", "--model A|B", "--placement 0-3", "--threshold 0-255"}},
-        {"preview", {"preview PICTURE", "--output FILE", "--width 0-192", "--height 0-200"}},
+        {"script", {"script [PICTURE]", "--model A|B", "--placement 0-3", "--threshold 0-255", "--text LINE"}},
+        {"preview", {"preview [PICTURE]", "--output FILE", "--width 0-192", "--height 0-200", "--font NAME|FILE"}},
         {"send", {"send FILE", "--port PORT", "--speed BAUD", "--ecr NN"}},
-        {"write", {"write PICTURE", "--port PORT", "--speed BAUD", "--ecr NN"}},
+        {"write", {"write [PICTURE]", "--port PORT", "--speed BAUD", "--ecr NN", "--font-size 6-200"}},
         {"simulate", {"--ecr NN", "--save FILE", "--link PATH", "--delay MS", "--nak-on K"}},
     };
     for (const Case& c : cases) {
@@ -245,6 +245,7 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
         EXPECT_EQ(Completions({"velior-cli", command, "-"}), helpOptions);
     }
     EXPECT_EQ(Completions({"velior-cli", "write", "--model", ""}), (std::set<QString>{"A", "B"}));
+    EXPECT_EQ(Completions({"velior-cli", "preview", "--align", ""}), (std::set<QString>{"left", "center", "right"}));
     EXPECT_EQ(Completions({"velior-cli", "send", "--port", "COM9"}),
               (std::set<QString>{"COM9", "COM90", "COM91", "COM92", "COM93", "COM94", "COM95", "COM96", "COM97",
                                  "COM98", "COM99"}));
