@@ -71,18 +71,19 @@ struct GoldenCase {
 // the same font file. VELIOR_WRITE_GOLDEN=1 writes them again after a deliberate change.
 TEST(TextLogoGolden, SameDotsAsRecordedForEachFontAndSize)
 {
-    // Kerned pairs (Ро, Та), quotes, a digit, and the Ukrainian, Belarusian and Kazakh letters.
-    const std::string wide1 = "«Ромашка» Та №5";
+    // Pairs the fonts' kerning tables move closer (Ta, AV: their tables kern Latin pairs only),
+    // quotes, a sign, and the Ukrainian, Belarusian and Kazakh letters.
+    const std::string wide1 = "«Ромашка» Ta AV №5";
     const std::string wide2 = "ґїєў әғқңөұүһ";
     const std::vector<GoldenCase> cases = {
         {"dejavu-sans-12", test::kDejaVuSans, "DejaVu Sans", 12, wide1, wide2},
         {"dejavu-sans-16", test::kDejaVuSans, "DejaVu Sans", 16, wide1, wide2},
-        {"dejavu-sans-24", test::kDejaVuSans, "DejaVu Sans", 24, "«Ромашка»", "ґїєў әғқ"},
-        {"dejavu-sans-40", test::kDejaVuSans, "DejaVu Sans", 40, "Та №5", "ґ әү"},
+        {"dejavu-sans-24", test::kDejaVuSans, "DejaVu Sans", 24, "«Ромашка» AV", "ґїєў әғқ"},
+        {"dejavu-sans-40", test::kDejaVuSans, "DejaVu Sans", 40, "Ta №5", "ґ әү"},
         {"pt-sans-12", test::kPtSans, "PT Sans", 12, wide1, wide2},
         {"pt-sans-16", test::kPtSans, "PT Sans", 16, wide1, wide2},
-        {"pt-sans-24", test::kPtSans, "PT Sans", 24, "«Ромашка»", "ґїєў әғқ"},
-        {"pt-sans-40", test::kPtSans, "PT Sans", 40, "Та №5", "ґ әү"},
+        {"pt-sans-24", test::kPtSans, "PT Sans", 24, "«Ромашка» AV", "ґїєў әғқ"},
+        {"pt-sans-40", test::kPtSans, "PT Sans", 40, "Ta №5", "ґ әү"},
     };
     const bool write = std::getenv("VELIOR_WRITE_GOLDEN") != nullptr;
     for (const GoldenCase& c : cases) {
