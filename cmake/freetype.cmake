@@ -16,6 +16,8 @@ if(CMAKE_CROSSCOMPILING)
   set(SKIP_INSTALL_ALL TRUE)
   set(BUILD_SHARED_LIBS OFF)
   add_subdirectory(${VELIOR_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL SYSTEM)
+  # Its own warnings are FreeType's to mend, not this project's.
+  target_compile_options(freetype PRIVATE -w)
   add_library(Freetype::Freetype ALIAS freetype)
 else()
   find_package(Freetype REQUIRED)
