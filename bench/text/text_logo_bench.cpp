@@ -16,73 +16,24 @@
 #include <vector>
 
 #include "measure.h"
-#include "picture/logo_preview.h"
-#include "text/text_logo.h"
+#include "text/typing.h"
 
 namespace velior {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kKeyPressBudgetMs = 5.0;
 constexpr double kFontListBudgetMs = 300.0;
 constexpr int kFonts = 500;
-constexpr int kPresses = 60;
-const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kTyped[] = {"Магазин «Ромашка» ", "вул. Івана Франка, 5 ", "ІПН 1234567890 ", "тел. 044 123 45 67 ",
-                              "Дякуємо за покупку! ", "Қош келдіңіз әғқң "};
-
-double Ms(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-struct Presses {
-    double median = 0;
-    double worst = 0;
-};
-
-// Types one letter at a time into each of the 6 lines in turn; each press redraws the text and
-// lays it into the logo area.
-Presses TypeSixLines(int size, bool fit, bool freshRasteriser)
-{
-    const FontChoice font{kFont, 0, "DejaVu Sans", true, true};
-    TextRasteriser kept;
-    LogoPreview preview;
-    TextLogoSettings settings;
-    settings.lines.assign(kMaxTextLines, {"", size, TextAlign::CENTRE});
-    settings.fit = fit;
-    std::vector<double> samples;
-    for (int press = 0; press < kPresses; ++press) {
-        TextLine& line = settings.lines[press % kMaxTextLines];
-        const std::string typed = kTyped[press % kMaxTextLines];
-        // The next UTF-8 letter of the line's text.
-        std::size_t end = line.text.size() + 1;
-        while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) ++end;
-        line.text = typed.substr(0, std::min(end, typed.size()));
-        const auto start = Clock::now();
-        TextRasteriser fresh;
-        TextRasteriser& rasteriser = freshRasteriser ? fresh : kept;
-        TextLogo logo = rasteriser.Draw(font, settings);
-        preview.SetText(std::move(logo.dots), TextPosition::ABOVE);
-        benchmark::DoNotOptimize(preview.Area());
-        samples.push_back(Ms(Clock::now() - start));
-    }
-    Presses presses;
-    presses.worst = *std::max_element(samples.begin(), samples.end());
-    presses.median = bench::Median(std::move(samples));
-    return presses;
-}
-
+const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 void BM_KeyPress(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
     const bool fit = size == 0;
-    Presses kept;
-    Presses fresh;
+    bench::Presses kept;
+    bench::Presses fresh;
     for (auto _ : state) {
-        kept = TypeSixLines(size, fit, false);
-        fresh = TypeSixLines(size, fit, true);
+        kept = bench::TypeSixLines(kDejaVuSans, size, fit, false);
+        fresh = bench::TypeSixLines(kDejaVuSans, size, fit, true);
     }
     state.counters["median_ms"] = kept.median;
     state.counters["worst_ms"] = kept.worst;
