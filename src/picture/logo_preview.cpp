@@ -183,4 +183,12 @@ void LogoPreview::Redraw()
     if (centred) area.Centre();
 }
 
+LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred)
+{
+    LogoPreview preview;
+    preview.SetCentred(centred);
+    preview.SetText(text.dots, text.position);
+    return preview.Area();
+}
+
 }  // namespace velior

@@ -114,4 +114,13 @@ private:
     LogoArea area{kLogoAreaWidth, kLogoAreaHeight};
 };
 
+// A text logo's dots (src/text) and where they go against the picture; no dots for none.
+struct LogoText {
+    DotBlock dots;
+    TextPosition position = TextPosition::ABOVE;
+};
+
+// The text alone, without a picture; centred: "По центру".
+LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred);
+
 }  // namespace velior

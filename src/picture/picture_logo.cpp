@@ -21,12 +21,4 @@ PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& setting
     return {decoded.result, preview.Area(), decoded.extent, preview.Threshold()};
 }
 
-LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred)
-{
-    LogoPreview preview;
-    preview.SetCentred(centred);
-    preview.SetText(text.dots, text.position);
-    return preview.Area();
-}
-
 }  // namespace velior

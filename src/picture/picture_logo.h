@@ -23,11 +23,6 @@ struct LogoSettings {
     int quarterTurns = 0;   // clockwise, after the picture's own orientation
 };
 
-// A text logo's dots (src/text) and where they go against the picture; no dots for none.
-struct LogoText {
-    DotBlock dots;
-    TextPosition position = TextPosition::ABOVE;
-};
 
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
@@ -38,8 +33,5 @@ struct PictureLogo {
 
 // path: UTF-8. The text, if any, goes above or below the picture.
 PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings, const LogoText& text = {});
-
-// The text alone, without a picture; centred: "По центру".
-LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred);
 
 }  // namespace velior

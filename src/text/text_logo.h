@@ -18,7 +18,7 @@
 namespace velior {
 
 inline constexpr int kMaxTextLines = 6;
-inline constexpr int kMinFontSize = 6;    // dots from one line to the next at spacing 0 (the font's em)
+inline constexpr int kMinFontSize = 6;    // dots a side of the em square
 inline constexpr int kMaxFontSize = 200;
 inline constexpr int kDefaultFontSize = 16;
 inline constexpr int kMaxLineSpacing = 50;  // dots added between lines

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "picture/logo_preview.h"
-#include "picture/picture_logo.h"
 
 namespace velior {
 namespace {
