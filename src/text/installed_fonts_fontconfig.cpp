@@ -1,5 +1,7 @@
 // Linux: the scalable fonts fontconfig knows, with its own names, weights and widths (from its
-// cache, so no font file is opened).
+// cache, so no font file is opened). The lookup loads a configuration of its own and frees it:
+// fontconfig's shared one, which Qt uses in the window, is left as it is, and nothing of it
+// stays behind.
 
 #include <algorithm>
 #include <tuple>
@@ -12,6 +14,9 @@
 namespace velior {
 namespace {
 
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -40,12 +45,13 @@ int Number(FcPattern* pattern, const char* object, int fallback)
 std::vector<InstalledFont> ListInstalledFonts()
 {
     std::vector<InstalledFont> fonts;
-    if (!FcInit()) return fonts;
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) return fonts;
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_WIDTH, FC_SLANT, nullptr));
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(config.get(), pattern.get(), objects.get()));
     if (!set) return fonts;
     for (int i = 0; i < set->nfont; ++i) {
         FcPattern* found = set->fonts[i];
