@@ -125,7 +125,7 @@ TextChoice ReadTextChoice(const Options& options, int width)
 DotBlock DrawText(const TextChoice& text)
 {
     std::string error;
-    const std::optional<FontChoice> font = ChooseFont(text.font, InstalledFonts(), &error);
+    const std::optional<FontChoice> font = ChooseFont(text.font, InstalledFonts, &error);
     if (!font) throw InputError(error);
     if (const std::string note = MissingStyleNote(*font); !note.empty()) std::cerr << note << "\n";
     TextRasteriser rasteriser;

@@ -57,7 +57,7 @@ FontChoice Chosen(const InstalledFont& font, const FontRequest& request)
 
 }  // namespace
 
-std::optional<FontChoice> ChooseFont(const FontRequest& request, const std::vector<InstalledFont>& fonts,
+std::optional<FontChoice> ChooseFont(const FontRequest& request, const InstalledFontList& fonts,
                                      std::string* error)
 {
     if (NamesFile(request.name)) {
@@ -71,13 +71,13 @@ std::optional<FontChoice> ChooseFont(const FontRequest& request, const std::vect
         // The file as given, unless bold or italic asks for another face of its family.
         const InstalledFont& file = faces.front();
         if (request.bold || request.italic) {
-            const InstalledFont* sibling = Closest(file.family, request.bold, request.italic, fonts);
+            const InstalledFont* sibling = Closest(file.family, request.bold, request.italic, fonts());
             if (sibling && Distance(*sibling, request.bold, request.italic) < Distance(file, request.bold, request.italic))
                 return Chosen(*sibling, request);
         }
         return Chosen(file, request);
     }
-    const InstalledFont* font = Closest(request.name, request.bold, request.italic, fonts);
+    const InstalledFont* font = Closest(request.name, request.bold, request.italic, fonts());
     if (!font) {
         *error = "Шрифт «" + request.name + "» не найден";
         return std::nullopt;

@@ -4,6 +4,7 @@
 // italic faces where it has them (never a face made bolder or slanted by the program); a family
 // without them gives its regular face and says so.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@ struct FontRequest {
     bool italic = false;
 };
 
-// fonts: the installed fonts (installed_fonts.h). A name with a path separator, or one that names
-// an existing file, is a file; its family's other faces come from fonts. nullopt with *error set
-// ("Шрифт «…» не найден") when neither fits.
-std::optional<FontChoice> ChooseFont(const FontRequest& request, const std::vector<InstalledFont>& fonts,
-                                     std::string* error);
+// The installed fonts (InstalledFonts of installed_fonts.h), asked for only when needed.
+using InstalledFontList = std::function<const std::vector<InstalledFont>&()>;
+
+// A name with a path separator, or one that names an existing file, is a file (the font list is
+// then read only for its family's bold or italic face). nullopt with *error set ("Шрифт «…» не
+// найден") when neither fits.
+std::optional<FontChoice> ChooseFont(const FontRequest& request, const InstalledFontList& fonts, std::string* error);
 
 // Notes for stderr or a status line about faces asked for and missing; empty when none.
 std::string MissingStyleNote(const FontChoice& choice);

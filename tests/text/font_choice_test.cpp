@@ -11,7 +11,7 @@ namespace {
 
 // A family with the faces DejaVu Sans has (a light and a condensed face beside the four), and one
 // with a regular face alone.
-const std::vector<InstalledFont> kFonts = {
+const std::vector<InstalledFont> kFontList = {
     {"DejaVu Sans", "ExtraLight", "/f/DejaVuSans-ExtraLight.ttf", 0, 200, 100, false},
     {"DejaVu Sans", "Condensed", "/f/DejaVuSansCondensed.ttf", 0, 400, 87, false},
     {"DejaVu Sans", "Book", "/f/DejaVuSans.ttf", 0, 400, 100, false},
@@ -20,6 +20,10 @@ const std::vector<InstalledFont> kFonts = {
     {"DejaVu Sans", "Bold Oblique", "/f/DejaVuSans-BoldOblique.ttf", 0, 700, 100, true},
     {"Courier", "Regular", "/f/courier.ttf", 0, 400, 100, false},
 };
+const std::vector<InstalledFont>& kFonts()
+{
+    return kFontList;
+}
 
 TEST(FontChoice, BoldAndItalicPickTheFamilysOwnFaces)
 {
@@ -50,22 +54,32 @@ TEST(FontChoice, BoldAndItalicPickTheFamilysOwnFaces)
     }
 }
 
+// A list that must not be read: a file alone needs none.
+const std::vector<InstalledFont>& NotAsked()
+{
+    ADD_FAILURE() << "the font list was read";
+    return kFontList;
+}
+
 TEST(FontChoice, AFileIsTakenAsGivenAndItsFamilysBoldFromTheList)
 {
-    const std::vector<InstalledFont> installed = {
+    static const std::vector<InstalledFont> installed = {
         {"PT Sans", "Regular", test::kPtSans, 0, 400, 100, false},
         {"PT Sans", "Bold", "/f/PTS75F.ttf", 0, 700, 100, false},
     };
     std::string error;
-    const auto plain = ChooseFont({test::kPtSans, false, false}, installed, &error);
+    const auto plain = ChooseFont({test::kPtSans, false, false}, NotAsked, &error);
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(plain->file, test::kPtSans);
     EXPECT_EQ(plain->family, "PT Sans");
-    const auto bold = ChooseFont({test::kPtSans, true, false}, installed, &error);
+    const auto bold = ChooseFont(
+        {test::kPtSans, true, false}, []() -> const std::vector<InstalledFont>& { return installed; }, &error);
     ASSERT_TRUE(bold);
     EXPECT_EQ(bold->file, "/f/PTS75F.ttf");
     // Not installed: the file itself, and the note that it has no bold.
-    const auto alone = ChooseFont({test::kPtSans, true, false}, {}, &error);
+    static const std::vector<InstalledFont> none;
+    const auto alone = ChooseFont(
+        {test::kPtSans, true, false}, []() -> const std::vector<InstalledFont>& { return none; }, &error);
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->file, test::kPtSans);
     EXPECT_FALSE(alone->boldFound);
