@@ -2,7 +2,8 @@
 # `cmake --install` puts in place: both programs, the desktop entry, the icons, the manual pages and
 # velior-cli's bash completion. Depends is computed by dpkg-shlibdeps from the programs' libraries;
 # what Qt loads at run time without linking it (the display plugins, the other picture readers and
-# Qt's Russian texts) is recommended, and so is bash-completion, which loads velior-cli's completion.
+# Qt's Russian texts) is recommended, and so is bash-completion, which loads velior-cli's completion,
+# and free fonts with full Cyrillic for text logos.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velior)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,7 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, bash-completion")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, bash-completion, fonts-dejavu-core, fonts-paratype")
 # The first line of the Description is the summary above; CPack indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Записывает логотип в ЭККА QS-480A и QS-480B через последовательный порт.

@@ -16,27 +16,29 @@ usage="usage: scripts/install-deps.sh [--build] [--windows] [--test]"
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
-  libfontconfig-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
+  libfontconfig-dev libfreetype-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev
   dpkg-dev file
 )
 # The cross-compiler, GoogleTest's sources (the Windows tests build it), Wine and its fonts for the
-# Windows tests and screenshots, zip for the Windows zip; nasm and Debian's libjpeg-turbo release
-# (its version names the source package) for the JPEG decoder the Windows build compiles.
+# Windows tests and screenshots, zip for the Windows zip; nasm, and Debian's libjpeg-turbo and
+# FreeType (their versions name the source packages), for the JPEG decoder and the text rasteriser
+# the Windows build compiles.
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine zip unzip
-  nasm libjpeg62-turbo-dev
+  nasm libjpeg62-turbo-dev libfreetype-dev
 )
 # Beyond both: the Qt plugins and translations the tests load, the benchmarks' library, a virtual
-# display, djpeg (the picture load's yardstick), the package check's tools, the tests' font, clang
-# and its libFuzzer for the fuzz targets.
+# display, djpeg (the picture load's yardstick), the package check's tools, the tests' fonts (the
+# text logos' golden dots are drawn in DejaVu Sans and PT Sans), clang and its libFuzzer for the
+# fuzz targets.
 test_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libbenchmark-dev
   xvfb xauth libjpeg-turbo-progs
   desktop-file-utils groff-base
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-paratype
   clang-14 libclang-rt-14-dev
 )
 
@@ -89,38 +91,46 @@ EOF
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The Windows build's JPEG decoder: libjpeg-turbo, built statically by the project's Windows build
-# (cmake/jpeg_library.cmake) from Debian's source package, the same release as the Linux build's
-# libjpeg62-turbo, so that both decode a JPEG to the same pixels. The source is fetched from the
-# archive the machine's packages come from, through a source list of its own, and unpacked into
-# /usr/local/src/velior/libjpeg-turbo (again when Debian's release changes); the machine's apt
-# configuration is left as it is.
+# What the Windows build compiles from Debian's source packages, the same releases as the Linux
+# build's libraries, so that both give the same pixels and dots: libjpeg-turbo
+# (cmake/jpeg_library.cmake) and FreeType (cmake/freetype.cmake). Each is fetched from the archive
+# the machine's packages come from, through a source list of its own (the machine's apt
+# configuration is left as it is), and unpacked into /usr/local/src/velior/NAME, again when
+# Debian's release changes.
+sources_folder=/usr/local/src/velior
+
+# debian_source NAME BINARY: the source package NAME of the installed package BINARY's version.
+debian_source() {
+  local name=$1 version destination apt_dir apt_opts
+  version=$(dpkg-query -W -f='${source:Version}' "$2")
+  destination=$sources_folder/$name
+  [ "$(cat "$destination/.velior-version" 2>/dev/null)" != "$version" ] || return 0
+  apt_dir=$(mktemp -d)
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
+  debian_targets() {
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
+      sort -u
+  }
+  # The archives' origins are known from their indexes, which a machine may have cleaned away.
+  [ -n "$(debian_targets)" ] || "${as_root[@]}" apt-get update -qq
+  debian_targets | while read -r uri release component; do
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
+  done >"$apt_dir/parts/debian-src.list"
+  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
+    -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
+  echo "Загружаются исходные тексты $name для сборки под Windows" >&2
+  apt-get "${apt_opts[@]}" update -qq
+  (cd "$apt_dir" && apt-get "${apt_opts[@]}" source --download-only -qq "$name=$version" >/dev/null)
+  "${as_root[@]}" rm -rf "$destination"
+  "${as_root[@]}" mkdir -p "$sources_folder"
+  # apt checked the files against the archive's signed index; the .dsc's own signature needs a
+  # keyring the machine does not have. Debian's patches are applied as the package applies them.
+  "${as_root[@]}" dpkg-source --no-check -x "$apt_dir/${name}_"*.dsc "$destination" >/dev/null
+  echo "$version" | "${as_root[@]}" tee "$destination/.velior-version" >/dev/null
+  rm -rf "$apt_dir"
+}
+
 if [ "$windows" = yes ]; then
-  jpeg_source=/usr/local/src/velior/libjpeg-turbo
-  jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
-  if [ "$(cat "$jpeg_source/.velior-version" 2>/dev/null)" != "$jpeg_version" ]; then
-    apt_dir=$(mktemp -d)
-    trap 'rm -rf "$apt_dir"' EXIT
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
-    debian_targets() {
-      apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
-        sort -u
-    }
-    # The archives' origins are known from their indexes, which a machine may have cleaned away.
-    [ -n "$(debian_targets)" ] || "${as_root[@]}" apt-get update -qq
-    debian_targets | while read -r uri release component; do
-      echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
-    done >"$apt_dir/parts/debian-src.list"
-    apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
-      -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-    echo "Загружаются исходные тексты libjpeg-turbo для сборки под Windows" >&2
-    apt-get "${apt_opts[@]}" update -qq
-    (cd "$apt_dir" && apt-get "${apt_opts[@]}" source --download-only -qq "libjpeg-turbo=$jpeg_version" >/dev/null)
-    "${as_root[@]}" rm -rf "$jpeg_source"
-    "${as_root[@]}" mkdir -p "$(dirname "$jpeg_source")"
-    # apt checked the files against the archive's signed index; the .dsc's own signature needs a
-    # keyring the machine does not have.
-    "${as_root[@]}" dpkg-source --no-check -x "$apt_dir"/libjpeg-turbo_*.dsc "$jpeg_source" >/dev/null
-    echo "$jpeg_version" | "${as_root[@]}" tee "$jpeg_source/.velior-version" >/dev/null
-  fi
+  debian_source libjpeg-turbo libjpeg62-turbo-dev
+  debian_source freetype libfreetype-dev
 fi

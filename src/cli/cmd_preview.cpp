@@ -13,24 +13,27 @@ namespace {
 int RunPreview(const Args& args, RunReport& report)
 {
     Options options(
-        "velior-cli preview PICTURE [--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither "
+        "velior-cli preview [PICTURE] [--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither "
         "[METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
-        "--output FILE [--json]",
+        "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
+        "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] --output FILE [--json]",
         "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
-        "PICTURE - файл изображения, «-» - стандартный ввод.");
-    options.SetPositional({"файл изображения"});
+        "PICTURE - файл изображения, «-» - стандартный ввод."
+        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+    SetPictureArgument(options);
     AddSizeOptions(options);
+    AddTextOptions(options);
     options.AddValue("output", "FILE", "файл для логотипа: .png, .bmp или .pbm (обязательный)");
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
-    const LogoSettings settings = ReadLogoChoice(options).settings;
+    const LogoChoice choice = ReadLogoChoice(options);
     const std::string output = options.Required("output");
     // Checked before the picture is decoded, so that a large photo is not read for nothing.
     if (!HasDotsFileExtension(output))
         throw UsageError("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «" + output + "»");
 
-    const PictureLogo logo = LoadLogo(options.Positional(0), settings);
+    const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;
     // A decode can take a while: a stop that came meanwhile ends the command before its output.
     if (report.StopArrived()) return report.EndStopped();

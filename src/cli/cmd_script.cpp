@@ -14,18 +14,22 @@ namespace {
 int RunScript(const Args& args, RunReport& report)
 {
     Options options(
-        "velior-cli script PICTURE [--model A|B] [--placement 0-3] [--width 0-192] [--height 0-200] "
-        "[--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] [--rotate 0|90|180|270] [--json]",
+        "velior-cli script [PICTURE] [--model A|B] [--placement 0-3] [--width 0-192] [--height 0-200] "
+        "[--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
+        "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
+        "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--json]",
         "Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке. "
-        "PICTURE - файл изображения, «-» - стандартный ввод.");
-    options.SetPositional({"файл изображения"});
+        "PICTURE - файл изображения, «-» - стандартный ввод."
+        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+    SetPictureArgument(options);
     AddCommandListOptions(options);
     AddSizeOptions(options);
+    AddTextOptions(options);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
     const LogoChoice choice = ReadLogoChoice(options);
-    const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
+    const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;
     // A decode can take a while: a stop that came meanwhile ends the command before its output.
     if (report.StopArrived()) return report.EndStopped();

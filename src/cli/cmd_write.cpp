@@ -14,21 +14,25 @@ namespace {
 int RunWrite(const Args& args, RunReport& report)
 {
     Options options(
-        "velior-cli write PICTURE --port PORT [--speed BAUD] [--ecr NN] [--model A|B] [--placement 0-3] "
+        "velior-cli write [PICTURE] --port PORT [--speed BAUD] [--ecr NN] [--model A|B] [--placement 0-3] "
         "[--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] "
-        "[--rotate 0|90|180|270] [--yes] [--journal FILE | --no-journal] [--json]",
+        "[--rotate 0|90|180|270] "
+        "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
+        "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--yes] [--journal FILE | --no-journal] [--json]",
         "Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
-        "(тогда нужен --yes).");
-    options.SetPositional({"файл изображения"});
+        "(тогда нужен --yes)."
+        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+    SetPictureArgument(options);
     AddLineOptions(options);
     AddCommandListOptions(options);
     AddSizeOptions(options);
+    AddTextOptions(options);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
     const LineOptions line = ReadLineOptions(options);
     const LogoChoice choice = ReadLogoChoice(options);
-    const PictureLogo logo = LoadLogo(options.Positional(0), choice.settings);
+    const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;
     WriteOffer offer = OfferWrite(logo.area, choice.model, choice.placement);
     const std::string& picture = options.Positional(0);

@@ -43,6 +43,12 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
         object["ports"] = Json::array();
         for (const PresentPort& port : *result.ports) object["ports"].push_back({{"port", port.name}, {"device", port.device}});
     }
+    if (result.fonts) {
+        object["fonts"] = Json::array();
+        for (const FontRow& font : *result.fonts)
+            object["fonts"].push_back(
+                {{"family", font.family}, {"style", font.style}, {"file", font.file}, {"index", font.index}});
+    }
     if (result.found) {
         object["found"] = Json::array();
         for (const FoundRegister& found : *result.found)

@@ -17,6 +17,14 @@
 
 namespace velior::cli {
 
+// One face of fonts' list.
+struct FontRow {
+    std::string family;
+    std::string style;
+    std::string file;
+    int index = 0;  // the face's number in a collection file
+};
+
 // The one result line that ends a run with --json; only the fields that are set are written.
 struct JsonResult {
     int exit = 0;         // the process's exit code
@@ -34,6 +42,7 @@ struct JsonResult {
     std::optional<std::vector<std::string>> commands;  // script's command list
     std::optional<std::string> output;                 // preview's file
     std::optional<std::vector<PresentPort>> ports;     // ports
+    std::optional<std::vector<FontRow>> fonts;         // fonts
     std::optional<std::vector<FoundRegister>> found;   // find: every register found
     std::optional<std::vector<SkippedPort>> skipped;   // find: every port that could not be opened
     std::optional<std::string> version;                // --version

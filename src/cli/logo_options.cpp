@@ -8,6 +8,7 @@
 #include "picture/halftone_names.h"
 #include "platform/system_error_text.h"
 #include "platform/temporary_file.h"
+#include "text/installed_fonts.h"
 
 namespace velior::cli {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr std::size_t kCopyChunk = 64 * 1024;
 constexpr char kAutoThreshold[] = "auto";
 constexpr int kDegreesPerTurn = 90;
+constexpr char kDefaultFont[] = "DejaVu Sans";
 
 // "none|fs|atkinson|ordered", or with another separator.
 std::string HalftoneOptions(const std::string& separator)
@@ -64,6 +66,99 @@ PictureLogo Checked(PictureLogo logo, const std::string& name, const LogoSetting
     return logo;
 }
 
+std::optional<TextAlign> ParseAlign(const std::string& text)
+{
+    if (text == "left") return TextAlign::LEFT;
+    if (text == "center") return TextAlign::CENTRE;
+    if (text == "right") return TextAlign::RIGHT;
+    return std::nullopt;
+}
+
+// A per-line value: the n-th given for line n, the last one for the lines after it.
+template <typename T, typename Read>
+void ReadPerLine(const Options& options, const char* name, std::vector<TextLine>& lines, T TextLine::*field, Read read)
+{
+    const std::vector<std::string> values = options.Values(name);
+    if (values.size() > lines.size() && !lines.empty())
+        throw UsageError("значений --" + std::string(name) + " больше, чем строк --text");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const T value = read(values[i]);
+        for (std::size_t k = i; k < lines.size(); ++k) lines[k].*field = value;
+    }
+}
+
+TextChoice ReadTextChoice(const Options& options, int width)
+{
+    TextChoice choice;
+    const std::vector<std::string> texts = options.Values("text");
+    if (texts.size() > static_cast<std::size_t>(kMaxTextLines))
+        throw UsageError("строк --text может быть не больше " + std::to_string(kMaxTextLines));
+    for (const std::string& text : texts) choice.settings.lines.push_back({text, kDefaultFontSize, TextAlign::CENTRE});
+    ReadPerLine(options, "font-size", choice.settings.lines, &TextLine::size, [](const std::string& text) {
+        const auto number = ParseNumber(text);
+        if (!number || *number < kMinFontSize || *number > kMaxFontSize)
+            throw UsageError("значение --font-size должно быть целым числом от " + std::to_string(kMinFontSize) +
+                             " до " + std::to_string(kMaxFontSize) + ", а не «" + text + "»");
+        return static_cast<int>(*number);
+    });
+    ReadPerLine(options, "align", choice.settings.lines, &TextLine::align, [](const std::string& text) {
+        const auto align = ParseAlign(text);
+        if (!align) throw UsageError("значение --align должно быть left, center или right, а не «" + text + "»");
+        return *align;
+    });
+    choice.font = {options.Value("font").value_or(kDefaultFont), options.Flag("bold"), options.Flag("italic")};
+    choice.settings.width = width;
+    choice.settings.lineSpacing = options.Int("line-spacing", 0, kMaxLineSpacing, 0);
+    choice.settings.frame = options.Int("frame", 0, kMaxFrame, 0);
+    choice.settings.fit = options.Flag("fit-text");
+    if (choice.settings.fit && !options.Values("font-size").empty())
+        throw UsageError("--fit-text и --font-size несовместимы: с --fit-text размер выбирается по ширине логотипа");
+    if (const auto position = options.Value("text-position")) {
+        if (*position != "above" && *position != "below")
+            throw UsageError("значение --text-position должно быть above или below, а не «" + *position + "»");
+        choice.position = *position == "above" ? TextPosition::ABOVE : TextPosition::BELOW;
+    }
+    return choice;
+}
+
+// The text's dots, or the reason it cannot be drawn.
+DotBlock DrawText(const TextChoice& text)
+{
+    std::string error;
+    const std::optional<FontChoice> font = ChooseFont(text.font, InstalledFonts, &error);
+    if (!font) throw InputError(error);
+    if (const std::string note = MissingStyleNote(*font); !note.empty()) std::cerr << note << "\n";
+    TextRasteriser rasteriser;
+    TextLogo logo = rasteriser.Draw(*font, text.settings);
+    if (logo.result != TextLogoResult::TEXT_DRAWN && logo.result != TextLogoResult::TEXT_EMPTY)
+        throw InputError(logo.message);
+    return std::move(logo.dots);
+}
+
+PictureLogo LoadPicture(const std::string& path, const LogoSettings& settings, const LogoText& text)
+{
+    if (path != texts::kStandardInput) return Checked(MakePictureLogo(path, settings, text), path, settings);
+    // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
+    // private temporary file first, no more of it than a picture file may hold.
+    TemporaryFile copy;
+    if (copy.Error())
+        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+                         SystemErrorText(copy.Error()));
+    std::string chunk(kCopyChunk, '\0');
+    std::uint64_t copied = 0;
+    while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
+        copied += static_cast<std::uint64_t>(std::cin.gcount());
+        if (copied > kMaxPictureFileBytes)
+            throw InputError(DescribeDecodeResult({PICTURE_FILE_TOO_LARGE, {}}, texts::kStandardInputName));
+        if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
+    }
+    if (std::cin.bad()) throw InputError("не удалось прочитать изображение со стандартного ввода");
+    if (!copy.Finish())
+        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
+                         SystemErrorText(copy.Error()));
+    return Checked(MakePictureLogo(copy.Path(), settings, text), texts::kStandardInputName, settings);
+}
+
 }  // namespace
 
 void AddSizeOptions(Options& options)
@@ -85,6 +180,37 @@ void AddSizeOptions(Options& options)
     options.AddFlag("center", "по центру: логотип посередине ширины 192 точки, а не у левого края");
     options.AddFlag("invert", "негатив: чёрное и белое меняются местами в пределах логотипа, прозрачный фон остаётся бумагой");
     options.AddValue("rotate", "0|90|180|270", "повернуть изображение по часовой стрелке на 90, 180 или 270 градусов");
+}
+
+void AddTextOptions(Options& options)
+{
+    options.AddRepeatable("text", "LINE",
+                          "строка текста логотипа, до " + std::to_string(kMaxTextLines) +
+                              " строк (параметр повторяется); с текстом изображение не обязательно");
+    options.AddValue("font", "NAME|FILE",
+                     "шрифт текста: название семейства (velior-cli fonts) или файл шрифта; по умолчанию " +
+                         std::string(kDefaultFont));
+    options.AddRepeatable("font-size", std::to_string(kMinFontSize) + "-" + std::to_string(kMaxFontSize),
+                          "размер шрифта в точках для очередной строки (последний - для остальных строк); по "
+                          "умолчанию " + std::to_string(kDefaultFontSize));
+    options.AddFlag("bold", "полужирное начертание семейства шрифта, если оно есть");
+    options.AddFlag("italic", "курсив семейства шрифта, если он есть");
+    options.AddRepeatable("align", "left|center|right",
+                          "выравнивание очередной строки (последнее - для остальных строк): по левому краю, по "
+                          "центру, по правому краю; по умолчанию center");
+    options.AddValue("line-spacing", "0-" + std::to_string(kMaxLineSpacing),
+                     "сколько точек добавить между строками; по умолчанию 0");
+    options.AddValue("frame", "0-" + std::to_string(kMaxFrame),
+                     "рамка вокруг текста толщиной в точках, с полем " + DotsText(kFrameMargin) +
+                         " до текста; по умолчанию 0 (без рамки)");
+    options.AddFlag("fit-text", "по ширине: все строки самым крупным размером, при котором самая широкая "
+                                "помещается в ширину логотипа");
+    options.AddValue("text-position", "above|below", "текст над изображением или под ним; по умолчанию above");
+}
+
+void SetPictureArgument(Options& options)
+{
+    options.SetPositional({"файл изображения"}, 0);
 }
 
 void AddCommandListOptions(Options& options)
@@ -116,31 +242,25 @@ LogoChoice ReadLogoChoice(const Options& options)
     choice.settings.quarterTurns = static_cast<int>(options.OneOf("rotate", {0, 90, 180, 270}, 0)) / kDegreesPerTurn;
     if (choice.settings.fit && options.Value("height"))
         throw UsageError("--fit и --height несовместимы: с --fit высота следует из пропорций изображения");
+    choice.text = ReadTextChoice(options, choice.settings.width);
     return choice;
 }
 
-PictureLogo LoadLogo(const std::string& path, const LogoSettings& settings)
+PictureLogo LoadLogo(const Options& options, const LogoChoice& choice)
 {
-    if (path != texts::kStandardInput) return Checked(MakePictureLogo(path, settings), path, settings);
-    // The readers need a file they can seek in, which a pipe is not: standard input is copied to a
-    // private temporary file first, no more of it than a picture file may hold.
-    TemporaryFile copy;
-    if (copy.Error())
-        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
-                         SystemErrorText(copy.Error()));
-    std::string chunk(kCopyChunk, '\0');
-    std::uint64_t copied = 0;
-    while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || std::cin.gcount() > 0) {
-        copied += static_cast<std::uint64_t>(std::cin.gcount());
-        if (copied > kMaxPictureFileBytes)
-            throw InputError(DescribeDecodeResult({PICTURE_FILE_TOO_LARGE, {}}, texts::kStandardInputName));
-        if (!copy.Append({chunk.data(), static_cast<std::size_t>(std::cin.gcount())})) break;
-    }
-    if (std::cin.bad()) throw InputError("не удалось прочитать изображение со стандартного ввода");
-    if (!copy.Finish())
-        throw InputError("не удалось сохранить изображение со стандартного ввода во временный файл: " +
-                         SystemErrorText(copy.Error()));
-    return Checked(MakePictureLogo(copy.Path(), settings), texts::kStandardInputName, settings);
+    const bool hasPicture = options.HasPositional(0);
+    if (!hasPicture && choice.text.settings.lines.empty())
+        throw UsageError("не указан файл изображения или текст (--text)");
+    // The text first: a letter the font lacks is said before a large picture is read.
+    LogoText text;
+    if (!choice.text.settings.lines.empty()) text.dots = DrawText(choice.text);
+    text.position = choice.text.position;
+    if (hasPicture) return LoadPicture(options.Positional(0), choice.settings, text);
+    PictureLogo logo;
+    logo.result = PICTURE_DECODED;
+    logo.area = MakeTextOnlyLogo(text, choice.settings.centred);
+    logo.threshold = choice.settings.threshold;
+    return logo;
 }
 
 }  // namespace velior::cli

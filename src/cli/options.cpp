@@ -112,9 +112,10 @@ void Options::AddOptionalValue(const std::string& name, const std::string& value
     optionalValues.push_back({"--" + name, std::move(words), std::move(alone)});
 }
 
-void Options::SetPositional(std::vector<std::string> names)
+void Options::SetPositional(std::vector<std::string> names, std::size_t required)
 {
     positionalNames = std::move(names);
+    requiredPositional = std::min(required, positionalNames.size());
     positional.assign(positionalNames.size(), {});
     for (std::size_t i = 0; i < positional.size(); ++i) app->add_option("argument" + std::to_string(i), positional[i]);
 }
@@ -154,11 +155,16 @@ bool Options::Parse(const std::vector<std::string>& given, RunReport& report)
         if (std::find(repeatable.begin(), repeatable.end(), LongName(*option)) != repeatable.end()) continue;
         if (option->count() > 1) throw UsageError("параметр " + LongName(*option) + " указан дважды");
     }
-    for (std::size_t i = 0; i < positional.size(); ++i) {
-        if (app->get_option("argument" + std::to_string(i))->count() == 0)
+    for (std::size_t i = 0; i < requiredPositional; ++i) {
+        if (!HasPositional(i))
             throw UsageError("не указан " + positionalNames[i]);
     }
     return true;
+}
+
+bool Options::HasPositional(std::size_t index) const
+{
+    return index < positional.size() && app->get_option("argument" + std::to_string(index))->count() > 0;
 }
 
 std::vector<std::string> Options::CompleteOptionalValues(const std::vector<std::string>& args) const

@@ -63,15 +63,16 @@ public:
     // any value option is (and checked when read).
     void AddOptionalValue(const std::string& name, const std::string& valueName, std::vector<std::string> words,
                           std::string alone, const std::string& help);
-    // positional: how many positional arguments the command takes, and their names for messages.
-    // Once, before Parse.
-    void SetPositional(std::vector<std::string> names);
+    // positional: how many positional arguments the command takes, and their names for messages;
+    // the first `required` of them must be given (all, unless said). Once, before Parse.
+    void SetPositional(std::vector<std::string> names, std::size_t required = static_cast<std::size_t>(-1));
 
     // Parses args (without the program and subcommand names). Returns false when --help or
     // --version was asked for: the answer has been printed on report.Out() and recorded in report.
     bool Parse(const std::vector<std::string>& args, RunReport& report);
 
     const std::string& Positional(std::size_t index) const { return positional.at(index); }
+    bool HasPositional(std::size_t index) const;
     bool Flag(const std::string& name) const;
     std::optional<std::string> Value(const std::string& name) const;
     // Every value of a repeatable option, in the order given.
@@ -98,6 +99,7 @@ private:
     std::string usage;
     std::string summary;
     std::vector<std::string> positionalNames;
+    std::size_t requiredPositional = 0;
     std::vector<std::string> positional;  // CLI11 writes into these
     std::vector<std::string> repeatable;  // names of the options that may be given several times
     std::vector<OptionalValue> optionalValues;

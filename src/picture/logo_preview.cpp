@@ -130,18 +130,65 @@ const ReducedGrey& LogoPreview::Reduced()
     return reduced;
 }
 
+void LogoPreview::SetText(DotBlock block, TextPosition position)
+{
+    text = std::move(block);
+    textPosition = position;
+    Redraw();
+}
+
+LogoArea LogoPreview::PictureArea()
+{
+    int width = displayWidth;
+    int height = displayHeight;
+    const int room = kLogoAreaHeight - std::min(text.Height(), kLogoAreaHeight);
+    if (height > room) {
+        const bool follows = keepProportions && HasImage();
+        const LogoSize fitted =
+            follows ? FitToHeight(room, picture.UprightWidth(), picture.UprightHeight()) : LogoSize{width, room};
+        width = fitted.width;
+        height = fitted.height;
+    }
+    if (picture.Empty()) return LogoArea(width, height);
+    hasBlackAndWhite = true;
+    appliedThreshold = threshold;
+    return halftone == Halftone::NONE ? DrawLogoArea(picture, width, height, threshold, negative)
+                                      : DitherLogoArea(Reduced(), width, height, threshold, halftone, negative);
+}
+
+void LogoPreview::LayText(const LogoArea& pictureArea)
+{
+    // Without an image the picture has no rows: the text stands alone.
+    const int pictureHeight = HasImage() ? pictureArea.DisplayHeight() : 0;
+    const int pictureWidth = HasImage() ? pictureArea.DisplayWidth() : 0;
+    const int textHeight = std::min(text.Height(), kLogoAreaHeight - pictureHeight);
+    area = LogoArea(std::max(pictureWidth, text.Width()), pictureHeight + textHeight);
+    const int textTop = textPosition == TextPosition::ABOVE ? 0 : pictureHeight;
+    const int pictureTop = textPosition == TextPosition::ABOVE ? textHeight : 0;
+    for (int y = 0; y < textHeight; ++y)
+        for (int x = 0; x < text.Width(); ++x)
+            if (text.IsBlack(x, y)) area.SetBlack(x, textTop + y);
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x)
+            if (pictureArea.IsBlack(x, y)) area.SetBlack(x, pictureTop + y);
+}
+
 void LogoPreview::Redraw()
 {
-    if (picture.Empty()) {
-        area = LogoArea(displayWidth, displayHeight);
+    if (text.Empty()) {
+        area = PictureArea();
     } else {
-        area = halftone == Halftone::NONE
-                   ? DrawLogoArea(picture, displayWidth, displayHeight, threshold, negative)
-                   : DitherLogoArea(Reduced(), displayWidth, displayHeight, threshold, halftone, negative);
-        hasBlackAndWhite = true;
-        appliedThreshold = threshold;
+        LayText(PictureArea());
     }
     if (centred) area.Centre();
+}
+
+LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred)
+{
+    LogoPreview preview;
+    preview.SetCentred(centred);
+    preview.SetText(text.dots, text.position);
+    return preview.Area();
 }
 
 }  // namespace velior

@@ -8,6 +8,7 @@
 // send the same dots. At start every choice is off, which gives the plain threshold's dots.
 
 #include "picture/dither.h"
+#include "picture/dot_block.h"
 #include "picture/logo_area.h"
 #include "picture/raster.h"
 #include "picture/reduced_grey.h"
@@ -60,11 +61,18 @@ public:
     void SetQuarterTurns(int quarterTurns);
     // One more quarter turn clockwise: what the button does on each press.
     void TurnClockwise();
+    // A text logo's dots, alone or above or below the picture; an empty block for none. The text
+    // takes its rows first: the picture gets the rows left of the area's 200 (with kept proportions
+    // its width follows), keeps its own threshold, halftone and negative, and stands at the left of
+    // the text's width. "По центру" moves the two together.
+    void SetText(DotBlock block, TextPosition position);
 
     bool HasPicture() const { return hasPicture; }
     bool HasImage() const { return !picture.Empty(); }
     // A decoded picture has been loaded and turned into black and white: the logo can be written.
-    bool HasBlackAndWhite() const { return hasBlackAndWhite; }
+    // A text alone can be written too.
+    bool HasBlackAndWhite() const { return hasBlackAndWhite || HasText(); }
+    bool HasText() const { return !text.Empty(); }
     int DisplayWidth() const { return displayWidth; }
     int DisplayHeight() const { return displayHeight; }
     int Threshold() const { return threshold; }
@@ -82,6 +90,9 @@ public:
 
 private:
     void Redraw();
+    // The picture's dots at the size it has beside the text.
+    LogoArea PictureArea();
+    void LayText(const LogoArea& pictureArea);
     const ReducedGrey& Reduced();
 
     Raster picture;                                // shown by `orientation` turned by `quarterTurns`
@@ -98,7 +109,18 @@ private:
     bool negative = false;
     int quarterTurns = 0;
     int appliedThreshold = 0;
+    DotBlock text;
+    TextPosition textPosition = TextPosition::ABOVE;
     LogoArea area{kLogoAreaWidth, kLogoAreaHeight};
 };
+
+// A text logo's dots (src/text) and where they go against the picture; no dots for none.
+struct LogoText {
+    DotBlock dots;
+    TextPosition position = TextPosition::ABOVE;
+};
+
+// The text alone, without a picture; centred: "По центру".
+LogoArea MakeTextOnlyLogo(const LogoText& text, bool centred);
 
 }  // namespace velior

@@ -2,7 +2,7 @@
 
 namespace velior {
 
-PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings)
+PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings, const LogoText& text)
 {
     DecodedPicture decoded = DecodePicture(path);
     LogoPreview preview;
@@ -15,6 +15,7 @@ PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& setting
     preview.SetNegative(settings.negative);
     preview.SetQuarterTurns(settings.quarterTurns);
     preview.SetKeepProportions(settings.fit);
+    preview.SetText(text.dots, text.position);
     preview.LoadPicture(std::move(decoded.raster));
     if (settings.autoThreshold) preview.SetAutoThreshold();
     return {decoded.result, preview.Area(), decoded.extent, preview.Threshold()};

@@ -23,6 +23,7 @@ struct LogoSettings {
     int quarterTurns = 0;   // clockwise, after the picture's own orientation
 };
 
+
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
     LogoArea area;                      // all white unless PICTURE_DECODED
@@ -30,7 +31,7 @@ struct PictureLogo {
     int threshold = kDefaultThreshold;  // the one used: with autoThreshold, the computed level
 };
 
-// path: UTF-8.
-PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings);
+// path: UTF-8. The text, if any, goes above or below the picture.
+PictureLogo MakePictureLogo(const std::string& path, const LogoSettings& settings, const LogoText& text = {});
 
 }  // namespace velior

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "cli/cli_runner_win32.h"
@@ -51,6 +52,31 @@ TEST(CliWin32, RussianTextsComeOutAsUtf8WithTheExitCodesOfLinux)
         EXPECT_TRUE(IsUtf8(run.out) && IsUtf8(run.err));
         EXPECT_EQ(text.find('\r'), std::string::npos);
     }
+}
+
+// The shop's name and address in DejaVu Sans, found by its family once the file is in the system's
+// font folder (as installing it puts it there), give the dots the Linux build gives from the same
+// file (tests/data/text, compared there too); fonts lists it.
+TEST(CliWin32, TextLogoGivesTheDotsOfLinuxFromTheSameFontFile)
+{
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::filesystem::path installed = std::filesystem::path(windows) / L"Fonts" / L"DejaVuSans.ttf";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(HostPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")),
+                               installed, std::filesystem::copy_options::overwrite_existing);
+    ScratchFolder scratch;
+    const std::string output = scratch.Path("a.pbm");
+    const CliRun run = RunCli({"preview", "--text", "Магазин «Ромашка»", "--text", "вул. Івана Франка, 5", "--font",
+                               "DejaVu Sans", "--output", output});
+    const CliRun fonts = RunCli({"fonts"});
+    std::filesystem::remove(installed);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dots = ReadFileBytes(output);
+    const auto recorded = ReadFileBytes(VELIOR_TEST_DATA "/text/shop-dejavu-sans.pbm");
+    ASSERT_TRUE(dots && recorded);
+    EXPECT_TRUE(*dots == *recorded);
+    EXPECT_NE(fonts.out.find("DejaVu Sans\tBook\t"), std::string::npos) << fonts.out;
 }
 
 // --json: standard output holds JSON Lines only, UTF-8 with the Russian texts, whatever the end;

@@ -18,7 +18,7 @@
 namespace velior::test {
 namespace {
 
-const QStringList kCommands{"script", "preview", "send", "write", "find", "simulate", "ports"};
+const QStringList kCommands{"script", "preview", "send", "write", "find", "simulate", "ports", "fonts"};
 const QString kPortsHint = QStringLiteral("Список портов: velior-cli ports");
 const QString kFirstCommandHint = QStringLiteral("Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
 
@@ -95,10 +95,10 @@ TEST(CliConventionsTest, HelpNamesWhatEachValueIs)
         std::vector<const char*> shown;
     };
     const std::vector<Case> cases{
-        {"script", {"script PICTURE", "--model A|B", "--placement 0-3", "--threshold 0-255"}},
-        {"preview", {"preview PICTURE", "--output FILE", "--width 0-192", "--height 0-200"}},
+        {"script", {"script [PICTURE]", "--model A|B", "--placement 0-3", "--threshold 0-255", "--text LINE"}},
+        {"preview", {"preview [PICTURE]", "--output FILE", "--width 0-192", "--height 0-200", "--font NAME|FILE"}},
         {"send", {"send FILE", "--port PORT", "--speed BAUD", "--ecr NN"}},
-        {"write", {"write PICTURE", "--port PORT", "--speed BAUD", "--ecr NN"}},
+        {"write", {"write [PICTURE]", "--port PORT", "--speed BAUD", "--ecr NN", "--font-size 6-200"}},
         {"simulate", {"--ecr NN", "--save FILE", "--link PATH", "--delay MS", "--nak-on K"}},
     };
     for (const Case& c : cases) {
@@ -252,6 +252,7 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
         EXPECT_EQ(Completions({"velior-cli", command, "-"}), helpOptions);
     }
     EXPECT_EQ(Completions({"velior-cli", "write", "--model", ""}), (std::set<QString>{"A", "B"}));
+    EXPECT_EQ(Completions({"velior-cli", "preview", "--align", ""}), (std::set<QString>{"left", "center", "right"}));
 }
 
 // --port offers the COM names that `velior-cli ports` lists, and none when it lists none. The

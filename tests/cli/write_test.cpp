@@ -14,8 +14,8 @@
 namespace velior::test {
 namespace {
 
-// height: of the logo the register receives.
-void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height)
+// height: of the logo the register receives. withPicture false: the options make the logo alone (a text).
+void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height, bool withPicture = true)
 {
     QTemporaryDir dir;
     // Diagonal bands and a transparent corner: the threshold and the sampling both matter.
@@ -25,16 +25,18 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height
             picture.setPixel(x, y, qRgba((x + 2 * y) % 256, (x * 3) % 256, (y * 5) % 256, x < 20 ? 0 : 255));
     const QString picturePath = dir.filePath("picture.png");
     ASSERT_TRUE(picture.save(picturePath));
+    const QStringList pictureArgument = withPicture ? QStringList{picturePath} : QStringList{};
 
     const QString previewPath = dir.filePath("preview.png");
-    const CliRun preview = RunCli(QStringList{"preview", picturePath, "--output", previewPath} + logoOptions);
+    const CliRun preview = RunCli(QStringList{"preview"} + pictureArgument + QStringList{"--output", previewPath} + logoOptions);
     ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
 
     sim::SimulatedRegister simulator;
     ASSERT_TRUE(simulator.Start());
     const CliRun write =
-        RunCli(QStringList{"write", picturePath, "--port", QString::fromStdString(simulator.DevicePath()), "--model",
-                           "B", "--placement", "3", "--yes"} +
+        RunCli(QStringList{"write"} + pictureArgument +
+               QStringList{"--port", QString::fromStdString(simulator.DevicePath()), "--model", "B", "--placement", "3",
+                           "--yes"} +
                logoOptions);
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
     ASSERT_TRUE(simulator.WaitForWrites(1, kRegisterRecordLimit));
@@ -80,6 +82,17 @@ TEST(WriteTest, RegisterReceivesExactlyThePreviewedDots)
         SCOPED_TRACE(c.logoOptions.join(' ').toStdString());
         ExpectRegisterReceivesThePreview(c.logoOptions, c.height);
     }
+}
+
+// A text logo, alone and beside the picture, is written as previewed.
+TEST(WriteTest, RegisterReceivesTheTextLogoAsPreviewed)
+{
+    ExpectRegisterReceivesThePreview({"--text", "Магазин «Ромашка»", "--text", "вул. Івана Франка, 5", "--frame", "2"},
+                                     48, false);
+    // The picture 120 x 39 (120 x 97 / 301), the text's 17 rows under it.
+    ExpectRegisterReceivesThePreview({"--width", "120", "--fit", "--fit-text", "--text", "ТОВ «Ромашка»",
+                                      "--text-position", "below", "--invert", "--center"},
+                                     56);
 }
 
 // Ctrl+C or SIGTERM early in a write stop it after the pass under way with the count, never kill

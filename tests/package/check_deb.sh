@@ -30,7 +30,7 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
-for recommended in qt6-translations-l10n bash-completion; do
+for recommended in qt6-translations-l10n bash-completion fonts-dejavu-core fonts-paratype; do
   [[ ", $(field Recommends), " == *", $recommended, "* ]] || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 [[ $(field Description) == *QS-480B* ]] || fail "Description is '$(field Description)'"
