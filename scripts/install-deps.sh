@@ -125,7 +125,7 @@ debian_source() {
   "${as_root[@]}" mkdir -p "$sources_folder"
   # apt checked the files against the archive's signed index; the .dsc's own signature needs a
   # keyring the machine does not have. Debian's patches are applied as the package applies them.
-  "${as_root[@]}" dpkg-source --no-check -x "$apt_dir/${name}_"*.dsc "$destination" >/dev/null
+  "${as_root[@]}" dpkg-source --no-check --no-copy -x "$apt_dir/${name}_"*.dsc "$destination" >/dev/null
   echo "$version" | "${as_root[@]}" tee "$destination/.velior-version" >/dev/null
   rm -rf "$apt_dir"
 }
