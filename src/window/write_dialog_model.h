@@ -86,7 +86,6 @@ public:
     WriteDialogModel& operator=(const WriteDialogModel&) = delete;
     ~WriteDialogModel();  // stops a write or search under way and waits for it
 
-    const WriteDialogState& State() const { return state; }
     // Draws the starting state, once the view's widgets exist.
     void Start();
 
