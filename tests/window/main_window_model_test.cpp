@@ -66,10 +66,11 @@ Raster TwoGreys(int width, int height)
 }
 
 // Picture files by name; any other name is missing, "large.png" too large and "broken.png" broken
-// inside its data.
-PictureDecode Files(std::map<std::string, Raster> files)
+// inside its data. The files are the caller's, who may remove one meanwhile.
+using Shelf = std::map<std::string, Raster>;
+PictureDecode Files(const Shelf& files)
 {
-    return [files = std::move(files)](const std::string& path, const std::function<void()>& beforePixels) {
+    return [&files](const std::string& path, const std::function<void()>& beforePixels) {
         if (path.ends_with("large.png")) return DecodedPicture{PICTURE_TOO_LARGE, {}, {40000, 40000, 0}};
         if (path.ends_with("broken.png")) {
             if (beforePixels) beforePixels();
@@ -82,11 +83,18 @@ PictureDecode Files(std::map<std::string, Raster> files)
     };
 }
 
+Shelf& TheShelf()
+{
+    static Shelf shelf;
+    shelf = {{"/pictures/wide.png", Ramp(400, 100)},
+             {"/pictures/photo.png", Ramp(300, 200)},
+             {"/pictures/greys.png", TwoGreys(300, 200)}};
+    return shelf;
+}
+
 PictureDecode SomeFiles()
 {
-    return Files({{"/pictures/wide.png", Ramp(400, 100)},
-                  {"/pictures/photo.png", Ramp(300, 200)},
-                  {"/pictures/greys.png", TwoGreys(300, 200)}});
+    return Files(TheShelf());
 }
 
 MainWindowShown Shown(int width, int height, int threshold, const char* turn, LogoChoices choices = {})
@@ -220,8 +228,9 @@ TEST(MainWindowModel, AutoThresholdShowsTheLevelItSet)
 }
 
 // A picture that cannot be used leaves the loaded one as it was: its dots, the size, the threshold,
-// the turn and its angle, and the write it offers, made from the old picture. A new one starts
-// unturned.
+// the turn and its angle, and the write it offers, made from the old picture. Only a picture broken
+// inside, when the old one's file is gone meanwhile, leaves none: the write is refused. A new one
+// starts unturned.
 TEST(MainWindowModel, ARefusedPictureLeavesTheLoadedOneAndANewOneStartsUnturned)
 {
     for (const char* refused : {"/pictures/missing.png", "/pictures/large.png", "/pictures/broken.png"}) {
