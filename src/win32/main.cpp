@@ -3,9 +3,8 @@
 // as the Qt window's is (window/main_window_command_line.h). A window program has no console, so
 // --help, --version and a refused command line are answered in a message box.
 
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -39,8 +39,8 @@ struct MainWindowShown {
     int height = kLogoAreaHeight;  // the height slider, 0 to 200
     std::string sizeText;          // the size box: "width:height"
     int threshold = kDefaultThreshold;
-    std::string thresholdText;  // beside its slider: the number velior-cli's --threshold takes
-    std::string turnText;       // under "Повернуть"
+    std::string thresholdText;      // beside its slider: the number velior-cli's --threshold takes
+    std::string turnText;           // under "Повернуть"
     std::size_t halftoneEntry = 0;  // the halftone list's entry (kHalftoneNames)
     LogoChoices choices;            // the radio buttons and the check boxes
 

@@ -10,40 +10,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <variant>
 
 #include "picture/halftone_names.h"
 #include "res/strings.h"
+#include "support/memory_store.h"
 #include "window/main_window_command_line.h"
 
 namespace velior {
 namespace {
 
-using Stored = std::variant<std::string, std::int32_t>;
-using Values = std::map<std::string, Stored, std::less<>>;
-
-// Hands out each value as its own type only, as the platforms' stores do.
-class MemoryStore final : public SettingsStore {
-public:
-    explicit MemoryStore(Values values = {}) : values(std::move(values)) {}
-
-    std::optional<std::string> ReadText(std::string_view key) override
-    {
-        const auto found = values.find(key);
-        if (found == values.end() || !std::holds_alternative<std::string>(found->second)) return std::nullopt;
-        return std::get<std::string>(found->second);
-    }
-    std::optional<std::int32_t> ReadNumber(std::string_view key) override
-    {
-        const auto found = values.find(key);
-        if (found == values.end() || !std::holds_alternative<std::int32_t>(found->second)) return std::nullopt;
-        return std::get<std::int32_t>(found->second);
-    }
-    void WriteText(std::string_view key, std::string_view text) override { values[std::string(key)] = std::string(text); }
-    void WriteNumber(std::string_view key, std::int32_t number) override { values[std::string(key)] = number; }
-
-    Values values;
-};
+using test::MemoryStore;
+using Values = test::StoredValues;
 
 // Grey levels across, dark at the left: every threshold and halftone gives other dots.
 Raster Ramp(int width, int height)
@@ -370,8 +347,7 @@ TEST(WindowCommandLine, OnePictureHelpVersionOrARefusal)
         {{"--bogus"}, {Line::USAGE_ERROR, "", "неизвестный параметр --bogus"}},
         {{"-x", "-y"}, {Line::USAGE_ERROR, "", "неизвестный параметр -x"}},
         {{"a.png", "b.png"}, {Line::USAGE_ERROR, "", "лишний аргумент «b.png»: окно открывает одно изображение"}},
-        {{"a.png", "--", "b.png"},
-         {Line::USAGE_ERROR, "", "лишний аргумент «b.png»: окно открывает одно изображение"}},
+        {{"a.png", "--", "b.png"}, {Line::USAGE_ERROR, "", "лишний аргумент «b.png»: окно открывает одно изображение"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
