@@ -27,12 +27,16 @@
 #include "res/strings.h"
 #include "res/version.h"
 #include "support/temp_folder.h"
+#include "win32/velior_app.h"
+#include "window/main_window_command_line.h"
 #include "win32_test_support.h"
 
 namespace {
 
+using velior::win32::CVeliorApp;
 using velior::win32::CVeliorDlg;
 using velior::win32::Prompts;
+using velior::win32::WindowServices;
 using namespace velior::test;
 
 constexpr wchar_t kPicturePath[] = L"C:\\logo.bmp";
@@ -525,6 +529,39 @@ TEST_F(VeliorDlgTest, TurnShowsItsAngleUnderTheButton)
     EXPECT_EQ(WindowText(angle), L"0°");
     EXPECT_EQ(dialog->Preview().Area(),
               velior::DrawLogoArea(BandedPicture(120, 90), 192, 200, velior::kDefaultThreshold));
+}
+
+// velior.exe's command line, which has no console to print on: --help, --version and a line it
+// cannot take are answered in a message box, and no window opens.
+TEST(VeliorAppTest, HelpVersionAndARefusedCommandLineAreAnsweredInAMessageBox)
+{
+    const std::string refusedHint = std::string("\n") + velior::kWindowHelpHint;
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string text;
+        UINT type;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, velior::WindowHelpText(), MB_ICONINFORMATION | MB_OK},
+        {{"logo.png", "--version"}, 0, velior::kVersionLine, MB_ICONINFORMATION | MB_OK},
+        {{"a.png", "b.png"},
+         2,
+         "velior: лишний аргумент «b.png»: окно открывает одно изображение" + refusedHint,
+         MB_ICONWARNING | MB_OK},
+        {{"--bogus"}, 2, "velior: неизвестный параметр --bogus" + refusedHint, MB_ICONWARNING | MB_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ScriptedPrompts prompts;
+        WindowServices services;
+        services.prompts = &prompts;
+        CVeliorApp app(services, c.arguments);
+        EXPECT_EQ(app.InitInstance(), c.exitCode);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), c.text);
+        EXPECT_EQ(prompts.messages[0].type, c.type);
+    }
 }
 
 // The program's message boxes are captioned "Velior", whatever the executable is called (this
