@@ -30,11 +30,6 @@ int Position(HWND trackbar)
     return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
 }
 
-void ShowPosition(HWND trackbar, int position)
-{
-    if (Position(trackbar) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-}
-
 void ShowText(HWND control, const std::string& text)
 {
     SetWindowTextW(control, WideFromUtf8(text).c_str());
@@ -213,17 +208,25 @@ void CVeliorDlg::OnPaint()
 
 void CVeliorDlg::OnHScroll(HWND trackbar)
 {
-    // Positions are read back from the trackbars, never taken from the notification.
-    if (trackbar == thresholdSlider)
-        model.SetThreshold(Position(thresholdSlider));
-    else
-        model.SetLogoWidth(Position(widthSlider));
+    // Positions are read back from the trackbars, never taken from the notification. The trackbar
+    // moved shows its position: ShowModel moves it only where the model differs.
+    if (trackbar == thresholdSlider) {
+        const int position = Position(thresholdSlider);
+        model.SetThreshold(position);
+        if (shown) shown->threshold = position;
+    } else {
+        const int position = Position(widthSlider);
+        model.SetLogoWidth(position);
+        if (shown) shown->width = position;
+    }
     ShowModel();
 }
 
 void CVeliorDlg::OnVScroll()
 {
-    model.SetLogoHeight(Position(heightSlider));
+    const int position = Position(heightSlider);
+    model.SetLogoHeight(position);
+    if (shown) shown->height = position;
     ShowModel();
 }
 
@@ -333,10 +336,10 @@ void CVeliorDlg::ShowModel()
 {
     const MainWindowShown now = model.Shown();
     // Positions and states set by message notify no one: the model already has all of them.
-    ShowPosition(widthSlider, now.width);
-    ShowPosition(heightSlider, now.height);
-    ShowPosition(thresholdSlider, now.threshold);
     const auto changed = [&](auto field) { return !shown || (*shown).*field != now.*field; };
+    if (changed(&MainWindowShown::width)) SendMessageW(widthSlider, TBM_SETPOS, TRUE, now.width);
+    if (changed(&MainWindowShown::height)) SendMessageW(heightSlider, TBM_SETPOS, TRUE, now.height);
+    if (changed(&MainWindowShown::threshold)) SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, now.threshold);
     if (changed(&MainWindowShown::sizeText)) ShowText(sizeBox, now.sizeText);
     if (changed(&MainWindowShown::thresholdText)) ShowText(thresholdValue, now.thresholdText);
     if (changed(&MainWindowShown::turnText)) ShowText(turnAngle, now.turnText);
