@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(window, nullptr);
         prompts.paths.push_back(velior::WideFromUtf8(pictures.Utf8("логотип.bmp")));
         Click(window, IDC_CHOOSE_PICTURE);
-        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+        ASSERT_TRUE(dialog->Preview().HasBlackAndWhite());
         DragTrackbar(window, IDC_HEIGHT_SLIDER, kLogoHeight);
         Click(window, IDC_MODEL_B);  // one wake-up for the whole write: a short test
     }
@@ -105,7 +105,7 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     EXPECT_EQ(progressAtSuccess, kLogoHeight + 1);
 
     Dots shown;
-    const auto& area = dialog->Preview().Preview().Area();
+    const auto& area = dialog->Preview().Area();
     for (int y = 0; y < kLogoHeight; ++y) {
         std::string row;
         for (int x = 0; x < velior::kLogoAreaWidth; ++x) row += area.IsBlack(x, y) ? '#' : '.';
