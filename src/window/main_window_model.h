@@ -23,7 +23,7 @@
 namespace velior {
 
 // What "Сохранить логотип..." offers: the logo area as a PNG or a BMP file.
-inline constexpr std::array<PictureFilter, 2> kLogoSaveFilters{{
+inline const std::array<PictureFilter, 2> kLogoSaveFilters{{
     {"PNG (*.png)", "*.png"},
     {"BMP (*.bmp)", "*.bmp"},
 }};
