@@ -130,15 +130,18 @@ UserPrompts& UserPrompts::Standard()
     return prompts;
 }
 
-std::vector<FileFilter> FileFilters(std::span<const PictureFilter> filters)
+const std::vector<FileFilter>& PictureFileFilters()
 {
-    const auto text = [](std::string_view utf8) {
-        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    };
-    std::vector<FileFilter> list;
-    for (const PictureFilter& filter : filters)
-        list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
-    return list;
+    static const std::vector<FileFilter> filters = [] {
+        const auto text = [](std::string_view utf8) {
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        };
+        std::vector<FileFilter> list;
+        for (const PictureFilter& filter : PictureFilters())
+            list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
+        return list;
+    }();
+    return filters;
 }
 
 QMessageBox::Icon IconOf(Severity severity)

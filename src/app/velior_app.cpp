@@ -1,5 +1,6 @@
 #include "app/velior_app.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -9,11 +10,11 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/qt_settings_store.h"
 #include "app/velior_dlg.h"
 #include "app/writer_events.h"
 #include "res/version.h"
-#include "window/main_window_command_line.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QIcon ApplicationIcon()
 
 }  // namespace
 
-CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), argumentCount(argc), systemArguments(argv)
+CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), systemArguments(argv)
 {
     setOrganizationName(QString::fromLatin1(kSettingsKey));
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
@@ -56,19 +57,20 @@ CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), argum
 
 int CVeliorApp::InitInstance()
 {
-    // The system's bytes, past Qt's own options: a name that is not UTF-8 opens as it is.
-    const velior::WindowCommandLine line =
-        velior::ParseWindowCommandLine({systemArguments + 1, systemArguments + argumentCount});
+    const velior::WindowCommandLine line = velior::ParseWindowCommandLine(arguments().mid(1));
     if (line.action == velior::WindowCommandLine::USAGE_ERROR) {
-        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::kWindowHelpHint);
+        std::fprintf(stderr, "velior: %s\nСправка: velior --help\n", line.error.toUtf8().constData());
         return kExitUsage;
     }
     velior::QtSettingsStore settings;
     velior::WindowServices services;
     services.settings = &settings;
     CVeliorDlg window(nullptr, services);
-    if (!line.picture.empty()) {
-        const std::string& picture = line.picture;
+    if (!line.picture.isEmpty()) {
+        // The name's own bytes: text decoding would lose those of a name that is not UTF-8.
+        std::string picture = QFile::encodeName(line.picture).toStdString();
+        for (int i = 1; i < arguments().size(); ++i)
+            if (QString::fromLocal8Bit(systemArguments[i]) == line.picture) picture = systemArguments[i];
         const velior::DecodeOutcome outcome = window.OpenStartPicture(picture);
         // The window names a picture it cannot use; a terminal, if any, is told as well.
         if (outcome.result != velior::PICTURE_DECODED)

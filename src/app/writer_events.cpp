@@ -10,9 +10,9 @@ QEvent::Type WriterProgressEventType()
     return type;
 }
 
-void PostWriterProgress(QObject& receiver, WakeUpToken token)
+void PostWriterProgress(QObject& receiver)
 {
-    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(token));
+    QCoreApplication::postEvent(&receiver, new QEvent(WriterProgressEventType()));
 }
 
 }  // namespace velior

@@ -84,6 +84,11 @@ void LogoPreview::SetHalftone(Halftone method)
     Redraw();
 }
 
+void LogoPreview::SetDither(bool on)
+{
+    SetHalftone(on ? Halftone::FLOYD_STEINBERG : Halftone::NONE);
+}
+
 void LogoPreview::SetCentred(bool on)
 {
     centred = on;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "picture/picture_filters.h"
 #include "platform/text_win32.h"
 #include "res/version.h"
 #include "win32/dialog.h"
@@ -116,10 +117,10 @@ UINT IconOf(Severity severity)
     return MB_ICONERROR;
 }
 
-std::wstring FileFilter(std::span<const PictureFilter> filters)
+std::wstring PictureFileFilter()
 {
     std::wstring filter;
-    for (const PictureFilter& entry : filters) {
+    for (const PictureFilter& entry : PictureFilters()) {
         // "*.*" is the system's own pattern for every file.
         const std::string patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
         filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";

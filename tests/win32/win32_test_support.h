@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/picture_change.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
 #include "win32/dialog.h"
@@ -47,7 +46,7 @@ private:
 };
 
 // Pictures by path, made by the test; any other path is no picture, refused before its pixels.
-// Decode is a window's PictureDecode.
+// Decode is a window's DecodeFile.
 class PictureShelf {
 public:
     void Put(const std::wstring& path, Raster picture);
@@ -55,7 +54,7 @@ public:
     void PutBroken(const std::wstring& path);
     void Remove(const std::wstring& path);
     DecodedPicture Decode(const std::string& path, const std::function<void()>& beforePixels) const;
-    PictureDecode Decoder() const
+    win32::DecodeFile Decoder() const
     {
         return [this](const std::string& path, const std::function<void()>& beforePixels) {
             return Decode(path, beforePixels);
