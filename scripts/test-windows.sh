@@ -17,4 +17,6 @@ com_ports=$(sed -n 's/^VELIOR_WINE_COM_PORTS:STRING=//p' build-win/CMakeCache.tx
 source tests/support/wine/wine_prefix.sh
 velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" "$com_ports"
 trap velior_wine_stop EXIT
-ctest --test-dir build-win --output-on-failure -j "$jobs"
+# A failed test gets one more run: Wine crashes a window test now and then in gdi32 (a read at
+# 0x70) when many start at once, not yet traced; a fault of ours fails both runs.
+ctest --test-dir build-win --output-on-failure -j "$jobs" --repeat until-pass:2

@@ -17,7 +17,9 @@ VELIOR_WINE_DIR=/usr/lib/wine
 # has (the tests set the same in unix_locale.cmake).
 export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# No winedbg: a test program that crashes ends at once and fails its test, instead of waiting in
+# the debugger until CTest's time-out.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d"
 
 # velior_wine_start PREFIX LINKS PORTS: a new prefix at PREFIX with COM1 to COM<PORTS> mapped to
 # LINKS/com1 and so on; its wineserver stays up until velior_wine_stop.
