@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/file_replace.h"
+#include "platform/write_all.h"
 
 namespace velior {
 namespace {
@@ -18,18 +19,6 @@ constexpr int kNameTries = 100;
 std::error_code LastErrno()
 {
     return {errno, std::system_category()};
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = EIO;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace

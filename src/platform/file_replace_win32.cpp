@@ -9,28 +9,12 @@
 #include "platform/file_replace.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf8_path.h"
+#include "platform/write_all.h"
 
 namespace velior {
 namespace {
 
 constexpr int kNameTries = 100;
-// WriteFile takes a DWORD count: larger files go in parts.
-constexpr std::size_t kMostBytesAWrite = 1u << 30;
-
-bool WriteAll(HANDLE file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const auto count = static_cast<DWORD>(std::min(bytes.size(), kMostBytesAWrite));
-        if (!WriteFile(file, bytes.data(), count, &written, nullptr)) return false;
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
 
 // Windows refuses to move a file over a folder as "access denied", which would read as a busy file.
 bool IsFolder(const std::filesystem::path& path)

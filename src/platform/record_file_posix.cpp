@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/record_file.h"
+#include "platform/write_all.h"
 
 namespace velior {
 
@@ -42,18 +43,6 @@ bool PrepareName(const std::string& path, std::error_code& error)
     if (S_ISREG(existing.st_mode)) return true;
     error = S_ISDIR(existing.st_mode) ? std::make_error_code(std::errc::is_a_directory) : NotRegular();
     return false;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = EIO;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Another program's lock is waited for a bounded time: a lock held for ever must not hold our

@@ -6,6 +6,7 @@
 #include "platform/record_file.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf8_path.h"
+#include "platform/write_all.h"
 
 namespace velior {
 
@@ -66,21 +67,6 @@ void Unlock(HANDLE file)
 {
     OVERLAPPED whole = At(0);
     UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
-}
-
-bool WriteAll(HANDLE file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const auto count = static_cast<DWORD>(std::min(bytes.size(), kMostBytesAWrite));
-        if (!WriteFile(file, bytes.data(), count, &written, nullptr)) return false;
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 }  // namespace
