@@ -1,6 +1,7 @@
 #pragma once
-// The program's numbered string table, shared by the window and velior-cli (UTF-8). The texts keep
-// their spelling as the register's users know it.
+// Texts of the program that both windows and velior-cli show (UTF-8). Those with a number beside
+// them stand again in the Win32 resources' string table (res/velior.rc) under that number, with
+// the same text. The texts keep their spelling as the register's users know it.
 
 namespace velior::strings {
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::string times;
         for (int load = 0; load < 2; ++load) {
             const long long start = velior::bench::MonotonicNanoseconds();
-            if (window->OpenPicture(QString::fromLocal8Bit(picture)).result != velior::PICTURE_DECODED) return " failed";
+            if (window->OpenPicture(picture).result != velior::PICTURE_DECODED) return " failed";
             times += ' ';
             times += std::to_string(velior::bench::MonotonicNanoseconds() - start);
         }

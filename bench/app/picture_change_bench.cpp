@@ -14,7 +14,9 @@
 #include <map>
 #include <string>
 
-#include "app/logo_view.h"
+#include "picture/halftone_names.h"
+#include "picture/picture_file.h"
+#include "window/main_window_model.h"
 #include "measure.h"
 #include "photo.h"
 
@@ -64,25 +66,25 @@ void PictureChange(benchmark::State& state, int firstWidth, int firstHeight, int
 BENCHMARK_CAPTURE(PictureChange, 24_then_24, 6000, 4000, 6000, 4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PictureChange, 24_then_50, 6000, 4000, 8660, 5774)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The child's side: the window's preview with dithering on; a small picture first, so that loading
-// the reader's code does not count.
+// The child's side: the main window's model with a halftone on (Floyd-Steinberg); a small picture
+// first, so that loading the reader's code does not count.
 int MeasureChange(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QTemporaryDir dir;
     const QString small = dir.filePath("small.jpg");
     if (!bench::WritePhotoJpeg(small, 64, 64)) return 1;
-    CLogoView view;
-    view.SetDither(true);
-    view.LoadPicture(small);
-    view.LoadPicture(dir.filePath("none.jpg"));  // no such file: no picture
+    MainWindowModel window(NothingRemembered(), DecodePicture);
+    window.SetHalftoneEntry(static_cast<int>(HalftoneEntry(Halftone::FLOYD_STEINBERG)));
+    window.OpenPicture(small.toStdString());
+    window.OpenPicture(dir.filePath("none.jpg").toStdString());  // no such file: the small one stays
     const long base = bench::StatusKilobytes("VmRSS:");
-    view.LoadPicture(QString::fromLocal8Bit(argv[2]));
-    if (!view.Preview().HasBlackAndWhite()) return 1;
+    window.OpenPicture(argv[2]);
+    if (!window.Preview().HasBlackAndWhite()) return 1;
     bench::ResetPeakMemory();
-    view.LoadPicture(QString::fromLocal8Bit(argv[3]));
+    window.OpenPicture(argv[3]);
     const long peak = bench::StatusKilobytes("VmHWM:");
-    if (!view.Preview().HasBlackAndWhite()) return 1;
+    if (!window.Preview().HasBlackAndWhite()) return 1;
     std::printf("%ld %ld\n", base, peak);
     return 0;
 }

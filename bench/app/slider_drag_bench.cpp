@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -58,7 +59,7 @@ CVeliorDlg* Window(const PhotoSize& size)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         if (!velior::bench::WritePhotoJpeg(path, size.width, size.height) ||
-            window->OpenPicture(path).result != velior::PICTURE_DECODED)
+            window->OpenPicture(QFile::encodeName(path).toStdString()).result != velior::PICTURE_DECODED)
             return nullptr;
         loadedSize = &size;
     }

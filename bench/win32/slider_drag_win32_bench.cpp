@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         const HWND window = dialog.Create(nullptr);
         if (window == nullptr) return 1;
         Click(window, IDC_CHOOSE_PICTURE);
-        if (!dialog.Preview().Preview().HasBlackAndWhite()) return 1;
+        if (!dialog.Preview().HasBlackAndWhite()) return 1;
 
         for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
             // The threshold mode as the window starts, then with the logo tools on; the other

@@ -1,13 +1,11 @@
 #include "app/logo_view.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "picture/picture_change.h"
 #include "picture/preview_fit.h"
 
 namespace {
@@ -48,83 +46,10 @@ CLogoView::CLogoView(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-velior::DecodeOutcome CLogoView::LoadPicture(const QString& path)
+const velior::LogoPreview& CLogoView::Preview() const
 {
-    return LoadPicture(QFile::encodeName(path).toStdString());
-}
-
-velior::DecodeOutcome CLogoView::LoadPicture(const std::string& systemPath)
-{
-    const velior::DecodeOutcome change = velior::ChangePicture(preview, picturePath, systemPath, velior::DecodePicture);
-    update();
-    return change;
-}
-
-void CLogoView::SetLogoSize(int width, int height)
-{
-    preview.SetLogoSize(width, height);
-    update();
-}
-
-void CLogoView::SetLogoWidth(int width)
-{
-    preview.SetLogoWidth(width);
-    update();
-}
-
-void CLogoView::SetLogoHeight(int height)
-{
-    preview.SetLogoHeight(height);
-    update();
-}
-
-void CLogoView::SetKeepProportions(bool keep)
-{
-    preview.SetKeepProportions(keep);
-    update();
-}
-
-void CLogoView::SetThreshold(int threshold)
-{
-    preview.SetThreshold(threshold);
-    update();
-}
-
-void CLogoView::SetDither(bool dither)
-{
-    preview.SetDither(dither);
-    update();
-}
-
-void CLogoView::SetHalftone(velior::Halftone method)
-{
-    preview.SetHalftone(method);
-    update();
-}
-
-void CLogoView::SetCentred(bool centred)
-{
-    preview.SetCentred(centred);
-    update();
-}
-
-void CLogoView::SetNegative(bool negative)
-{
-    preview.SetNegative(negative);
-    update();
-}
-
-int CLogoView::SetAutoThreshold()
-{
-    const int level = preview.SetAutoThreshold();
-    update();
-    return level;
-}
-
-void CLogoView::TurnClockwise()
-{
-    preview.TurnClockwise();
-    update();
+    static const velior::LogoPreview nothing;
+    return preview != nullptr ? *preview : nothing;
 }
 
 velior::PreviewFit CLogoView::Fit() const
@@ -145,7 +70,7 @@ void CLogoView::paintEvent(QPaintEvent*)
     // is the screen's, so the painter puts its pixels on the device's one for one.
     const velior::PreviewFit fit = Fit();
     const qreal ratio = devicePixelRatioF();
-    QImage dots = ToImage(preview.Area(), fit.scale);
+    QImage dots = ToImage(Preview().Area(), fit.scale);
     dots.setDevicePixelRatio(ratio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPointF(inside.x() + fit.x / ratio, inside.y() + fit.y / ratio), dots);

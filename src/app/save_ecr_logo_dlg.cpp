@@ -1,18 +1,15 @@
 #include "app/save_ecr_logo_dlg.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/dialog_units.h"
 #include "app/writer_events.h"
-#include "platform/port_names.h"
-#include "res/strings.h"
-#include "settings/remembered_choices.h"
 
 namespace {
 
@@ -51,8 +48,14 @@ QComboBox* MakeList(QWidget* parent, const velior::ChoiceList& choices)
     auto* list = new QComboBox(parent);
     list->setEditable(false);
     for (const std::string& text : choices.texts) list->addItem(QString::fromStdString(text));
-    list->setCurrentIndex(static_cast<int>(choices.initial));
     return list;
+}
+
+// The model's position, without telling the model again.
+void ShowChoice(QComboBox& list, int position)
+{
+    const QSignalBlocker quiet(list);
+    list.setCurrentIndex(position);
 }
 
 }  // namespace
@@ -60,9 +63,8 @@ QComboBox* MakeList(QWidget* parent, const velior::ChoiceList& choices)
 CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, velior::WindowServices services)
     : QDialog(parent),
       services(services),
-      offer(std::move(offer)),
-      session(services.write, [this] { velior::PostWriterProgress(*this); }),
-      search(services.search, [this] { velior::PostWriterProgress(*this); })
+      model(std::move(offer), {services.write, services.search, services.settings}, *this,
+            [this](velior::WakeUpToken token) { velior::PostWriterProgress(*this, token); })
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -109,17 +111,15 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     setTabOrder(findButton, writeButton);
     setTabOrder(writeButton, closeButton);
     progressBar->setFocusPolicy(Qt::NoFocus);
-
-    progressBar->setRange(0, static_cast<int>(this->offer.commands.size()));
-    progressBar->setValue(0);
     progressBar->setTextVisible(false);
 
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);
     connect(findButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnFind);
-    ShowLine(velior::LoadLine(*services.settings, velior::PortsPresent()));
     connect(portList, &QComboBox::currentIndexChanged, this, &CSaveECRLogoDlg::OnPortChanged);
-    OnPortChanged();
+    connect(speedList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseSpeed(at); });
+    connect(ecrNumberList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseNumber(at); });
+    model.Start();
 
     writeButton->setFocus();
 }
@@ -139,11 +139,7 @@ void CSaveECRLogoDlg::reject()
 void CSaveECRLogoDlg::customEvent(QEvent* event)
 {
     if (event->type() == velior::WriterProgressEventType()) {
-        if (searching) {
-            OnSearchProgress();
-        } else {
-            OnProgress();
-        }
+        model.OnWakeUp(static_cast<velior::WriterProgressEvent*>(event)->token);
         return;
     }
     QDialog::customEvent(event);
@@ -162,136 +158,56 @@ void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 
 void CSaveECRLogoDlg::OnWrite()
 {
-    if (writing || searching) return;
-    if (asksZReport) {
-        const QString question = QString::fromStdString(velior::ZReportQuestion());
-        if (services.prompts->ShowMessage(this, QMessageBox::Question, question,
-                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-        asksZReport = false;
-    }
-
-    const velior::LineSettings line =
-        velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex());
-    if (const std::optional<velior::SessionOutcome> failed = session.Start({offer, line, {}})) {
-        // Nothing was sent; the button stays enabled so that another port can be chosen.
-        ShowOutcome(*failed);
-        return;
-    }
-    writing = true;
-    lineWritten = line;
-    progressBar->setValue(0);  // the bar of a write before, full, goes
-    writeButton->setEnabled(false);
-    findButton->setEnabled(false);
+    model.OnWrite();
 }
 
 void CSaveECRLogoDlg::OnFind()
 {
-    if (writing || searching) return;
-    const velior::SearchRequest request = velior::SearchFromChoice(
-        velior::ChosenLine(portList->currentIndex(), speedList->currentIndex(), ecrNumberList->currentIndex()));
-    const std::size_t total = request.ports.size() * velior::ProbeOrder(request).size();
-    progressBar->setRange(0, static_cast<int>(total));
-    progressBar->setValue(0);
-    progressBar->setToolTip(QString::fromStdString(velior::WorstCaseText(request)));
-    searching = true;
-    writeButton->setEnabled(false);
-    findButton->setEnabled(false);
-    search.Start(request);
-}
-
-void CSaveECRLogoDlg::OnSearchProgress()
-{
-    const velior::SearchNews news = search.TakeNews();
-    progressBar->setValue(static_cast<int>(news.progress.done));
-    if (!news.progress.port.empty()) progressBar->setToolTip(QString::fromStdString(velior::ProgressText(news.progress)));
-    if (!news.outcome) return;
-
-    searching = false;
-    progressBar->setRange(0, static_cast<int>(offer.commands.size()));
-    progressBar->setValue(0);
-    progressBar->setToolTip({});
-    writeButton->setEnabled(true);
-    findButton->setEnabled(true);
-    if (news.outcome->end == velior::SearchEnd::FOUND) ShowFound(news.outcome->found.front());
-    const auto severity = news.outcome->end == velior::SearchEnd::FOUND ? velior::Severity::INFORMATION
-                                                                       : velior::Severity::WARNING;
-    services.prompts->ShowMessage(this, velior::IconOf(severity), QString::fromStdString(velior::SearchMessage(*news.outcome)));
-}
-
-void CSaveECRLogoDlg::ShowFound(const velior::FoundRegister& found)
-{
-    const int port = portList->findText(QString::fromStdString(found.line.port));
-    if (port >= 0) portList->setCurrentIndex(port);
-    speedList->setCurrentIndex(speedList->findText(QString::number(found.line.speed)));
-    ecrNumberList->setCurrentIndex(found.line.ecr.Value());
-    velior::SaveLine(*services.settings, found.line);
-}
-
-void CSaveECRLogoDlg::OnProgress()
-{
-    const velior::SessionNews news = session.TakeNews();
-    progressBar->setValue(static_cast<int>(news.answered));
-    if (!news.outcome) return;
-    writing = false;
-    ShowOutcome(*news.outcome);
-    const velior::NextWrite next = velior::NextWriteAfter(news.outcome->outcome);
-    if (next.offered) {
-        writeButton->setEnabled(true);
-        findButton->setEnabled(true);
-    }
-    asksZReport = next.asksZReport;
-    if (velior::ShownAs(news.outcome->outcome).closesDialog) OnCancel();
+    model.OnFind();
 }
 
 void CSaveECRLogoDlg::OnCancel()
 {
-    // A write under way is not given up without the user's word; the write goes on while asking.
-    if (writing && services.prompts->ShowMessage(this, QMessageBox::Question,
-                                                 QString::fromUtf8(velior::strings::kStopWriteQuestion),
-                                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    // Blocks for the pass (or the probe) under way at most; neither waits for this thread.
-    session.Stop();
-    search.Stop();
-    // Wake-ups posted before the write stopped are of no use to a closing dialog; an outcome not yet
-    // shown (the stop's own) is shown before it goes.
-    QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
-    if (const std::optional<velior::SessionOutcome> unseen = session.TakeNews().outcome) ShowOutcome(*unseen);
-    QDialog::reject();
+    model.OnClose();
 }
 
 void CSaveECRLogoDlg::EndForSystem()
 {
-    writing = false;
-    searching = false;
-    session.Stop();  // the STOPPED outcome, its journal and history line, before it returns
-    search.Stop();
-    QCoreApplication::removePostedEvents(this, velior::WriterProgressEventType());
-    session.TakeNews();  // nobody is there to read it
-    QDialog::reject();
-}
-
-void CSaveECRLogoDlg::ShowOutcome(const velior::SessionOutcome& ended)
-{
-    services.prompts->ShowMessage(this, velior::IconOf(velior::ShownAs(ended.outcome).severity),
-                                  QString::fromStdString(velior::DialogMessage(ended)));
-    // Shown first, then remembered; also a success that came just as the user closed the dialog.
-    if (ended.outcome == velior::WriteOutcome::SUCCEEDED) velior::SaveLine(*services.settings, lineWritten);
-}
-
-void CSaveECRLogoDlg::ShowLine(const velior::LineSettings& line)
-{
-    const velior::ChoicePositions at = velior::PositionsOf(line);
-    portList->setCurrentIndex(at.port);
-    speedList->setCurrentIndex(at.speed);
-    ecrNumberList->setCurrentIndex(at.number);
+    model.EndForSystem();
 }
 
 void CSaveECRLogoDlg::OnPortChanged()
 {
-    const std::optional<std::string> device = velior::ResolvePortName(portList->currentText().toStdString());
-    const QString text = device ? QString::fromStdString(*device) : QStringLiteral("нет устройства");
-    portDevice->setToolTip(text);
-    portDevice->setText(QFontMetrics(portDevice->font()).elidedText(text, Qt::ElideMiddle, portDevice->width()));
+    model.OnChoosePort(portList->currentIndex());
+}
+
+void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
+{
+    ShowChoice(*portList, state.chosen.port);
+    ShowChoice(*speedList, state.chosen.speed);
+    ShowChoice(*ecrNumberList, state.chosen.number);
+    const QString device = QString::fromStdString(state.portDevice);
+    portDevice->setToolTip(device);
+    portDevice->setText(QFontMetrics(portDevice->font()).elidedText(device, Qt::ElideMiddle, portDevice->width()));
+    progressBar->setRange(0, static_cast<int>(state.progressTop));
+    progressBar->setValue(static_cast<int>(state.progress));
+    progressBar->setToolTip(QString::fromStdString(state.progressText));
+    writeButton->setEnabled(state.writeEnabled);
+    findButton->setEnabled(state.findEnabled);
+}
+
+void CSaveECRLogoDlg::Tell(velior::Severity severity, const std::string& text)
+{
+    services.prompts->ShowMessage(this, velior::IconOf(severity), QString::fromStdString(text));
+}
+
+bool CSaveECRLogoDlg::Ask(const std::string& question)
+{
+    return services.prompts->ShowMessage(this, QMessageBox::Question, QString::fromStdString(question),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CSaveECRLogoDlg::Close()
+{
+    QDialog::reject();
 }

@@ -1,29 +1,15 @@
 #pragma once
-// CSaveECRLogoDlg: the write dialog. The user picks the port (COM1 to COM99, the device each stands
-// for shown beside the list), the line speed and the register's number, and presses "Записать";
-// the dialog hands the write to a write session, whose news moves the progress bar and whose
-// outcome is shown in a message box with what to check (DialogMessage). A write that failed or
-// ended incomplete leaves the dialog open with "Записать" enabled again, for another try; after a
-// success "Записать" writes the same logo again, to the register then chosen, once the Z-report
-// question is answered again (NextWriteAfter).
-//
-// One write at a time. Every way of closing (the close button, Escape, the close box) while a
-// write runs asks first whether to stop it; "No" lets it go on. Enter on a list does nothing. Stopping waits for the
-// pass under way (at most two 500 ms exchanges and 300 ms of pauses), says how far the write got,
-// and then the dialog goes. The session releases the port however the write ends, so the same port
-// can be used again at once.
-//
-// "Найти ЭККА" runs the core's register search from the three lists' choices, with the progress bar
-// showing it and "Записать" disabled meanwhile; closing stops it within one probe. Found: the lists
-// are set to what was found and a message says it; otherwise a message says what was tried.
-//
-// The lists open on the line last written to successfully or last found (LoadLine), which is
-// remembered once its outcome has been shown.
+// CSaveECRLogoDlg: the write dialog of the Qt window, a view of WriteDialogModel (window/), which
+// holds its behaviour: the write, the search, the questions, what is remembered. The dialog lays
+// out its widgets, passes on what the user does (the lists, "Записать", "Найти ЭККА", every way of
+// closing), draws the model's state (the bar's text is its tooltip) and shows its boxes. The
+// model's wake-ups come as posted events (writer_events.h). Enter on a list does nothing.
 
 #include <QDialog>
 
 #include "app/user_prompts.h"
 #include "settings/settings_store.h"
+#include "window/write_dialog_model.h"
 #include "write/register_search.h"
 #include "write/write_session.h"
 
@@ -44,7 +30,7 @@ struct WindowServices {
 
 }  // namespace velior
 
-class CSaveECRLogoDlg : public QDialog {
+class CSaveECRLogoDlg : public QDialog, private velior::WriteDialogView {
     Q_OBJECT
 
 public:
@@ -65,24 +51,16 @@ protected:
 private:
     void OnWrite();
     void OnFind();
-    void OnSearchProgress();
-    void ShowFound(const velior::FoundRegister& found);
-    void OnProgress();
     void OnCancel();
     void OnPortChanged();
-    void ShowLine(const velior::LineSettings& line);
-    void ShowOutcome(const velior::SessionOutcome& ended);
+
+    // WriteDialogView
+    void Draw(const velior::WriteDialogState& state) override;
+    void Tell(velior::Severity severity, const std::string& text) override;
+    bool Ask(const std::string& question) override;
+    void Close() override;
 
     velior::WindowServices services;
-    velior::WriteOffer offer;
-    // Posts its wake-ups to this dialog until its write has ended.
-    velior::WriteSession session;
-    bool writing = false;  // started, its outcome not yet shown
-    bool asksZReport = false;  // the next write asks the Z-report question first
-    velior::LineSettings lineWritten;  // of the write under way, remembered when it succeeds
-    velior::RegisterSearch search;  // posts its wake-ups as the session does
-    bool searching = false;
-
     QComboBox* portList;
     QLabel* portDevice;
     QComboBox* speedList;
@@ -90,4 +68,5 @@ private:
     QPushButton* writeButton;
     QPushButton* findButton;
     QProgressBar* progressBar;
+    velior::WriteDialogModel model;  // posts its wake-ups to this dialog
 };

@@ -130,18 +130,15 @@ UserPrompts& UserPrompts::Standard()
     return prompts;
 }
 
-const std::vector<FileFilter>& PictureFileFilters()
+std::vector<FileFilter> FileFilters(std::span<const PictureFilter> filters)
 {
-    static const std::vector<FileFilter> filters = [] {
-        const auto text = [](std::string_view utf8) {
-            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        };
-        std::vector<FileFilter> list;
-        for (const PictureFilter& filter : PictureFilters())
-            list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
-        return list;
-    }();
-    return filters;
+    const auto text = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    };
+    std::vector<FileFilter> list;
+    for (const PictureFilter& filter : filters)
+        list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
+    return list;
 }
 
 QMessageBox::Icon IconOf(Severity severity)

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "picture/picture_filters.h"
 #include "write/write_outcome.h"
 
 class QFileDialog;
@@ -43,8 +45,8 @@ public:
     static UserPrompts& Standard();
 };
 
-// The picture types of the open-file dialog (picture_filters.h).
-const std::vector<FileFilter>& PictureFileFilters();
+// A type list of the core's (picture_filters.h, window/main_window_model.h) as the dialogs take it.
+std::vector<FileFilter> FileFilters(std::span<const PictureFilter> filters);
 
 // The message box icon of a severity.
 QMessageBox::Icon IconOf(Severity severity);

@@ -1,6 +1,5 @@
 #include "app/velior_app.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -10,11 +9,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/command_line.h"
 #include "app/qt_settings_store.h"
 #include "app/velior_dlg.h"
 #include "app/writer_events.h"
 #include "res/version.h"
+#include "window/main_window_command_line.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ QIcon ApplicationIcon()
 
 }  // namespace
 
-CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), systemArguments(argv)
+CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), argumentCount(argc), systemArguments(argv)
 {
     setOrganizationName(QString::fromLatin1(kSettingsKey));
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
@@ -57,20 +56,19 @@ CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), syste
 
 int CVeliorApp::InitInstance()
 {
-    const velior::WindowCommandLine line = velior::ParseWindowCommandLine(arguments().mid(1));
+    // The system's bytes, past Qt's own options: a name that is not UTF-8 opens as it is.
+    const velior::WindowCommandLine line =
+        velior::ParseWindowCommandLine({systemArguments + 1, systemArguments + argumentCount});
     if (line.action == velior::WindowCommandLine::USAGE_ERROR) {
-        std::fprintf(stderr, "velior: %s\nСправка: velior --help\n", line.error.toUtf8().constData());
+        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::kWindowHelpHint);
         return kExitUsage;
     }
     velior::QtSettingsStore settings;
     velior::WindowServices services;
     services.settings = &settings;
     CVeliorDlg window(nullptr, services);
-    if (!line.picture.isEmpty()) {
-        // The name's own bytes: text decoding would lose those of a name that is not UTF-8.
-        std::string picture = QFile::encodeName(line.picture).toStdString();
-        for (int i = 1; i < arguments().size(); ++i)
-            if (QString::fromLocal8Bit(systemArguments[i]) == line.picture) picture = systemArguments[i];
+    if (!line.picture.empty()) {
+        const std::string& picture = line.picture;
         const velior::DecodeOutcome outcome = window.OpenStartPicture(picture);
         // The window names a picture it cannot use; a terminal, if any, is told as well.
         if (outcome.result != velior::PICTURE_DECODED)

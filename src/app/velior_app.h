@@ -27,5 +27,6 @@ public:
 private:
     QTranslator qtTexts;
     CSystemEnd systemEnd;
+    int& argumentCount;      // argc, past Qt's own options
     char** systemArguments;  // argv as the system gave it, past Qt's own options
 };

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include "app/vertical_slider.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
-#include "picture/turn_angle.h"
 #include "res/strings.h"
 
 namespace {
@@ -63,8 +61,6 @@ constexpr Box kTurnButtonBox{232, 40, 58, 14};
 constexpr Box kTurnAngleBox{232, 57, 58, 10};  // under its button
 constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row
 
-constexpr int kThresholdMax = 255;
-
 // The group frames drawn from a style sheet: the style's own frame is a picture, and reading it
 // loads every picture-format plugin installed before the window's first paint.
 constexpr char kGroupFrameStyle[] =
@@ -92,13 +88,12 @@ Widget* Make(QWidget* parent, const velior::DialogUnits& units, const Box& box, 
 
 template <typename Slider = QSlider>
 QSlider* MakeSlider(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
-                    Qt::Orientation orientation, int maximum, int position)
+                    Qt::Orientation orientation, int maximum)
 {
     auto* slider = Make<Slider>(parent, units, box, name);
     slider->setOrientation(orientation);
     slider->setTickPosition(QSlider::NoTicks);
     slider->setRange(0, maximum);
-    slider->setValue(position);
     return slider;
 }
 
@@ -139,7 +134,7 @@ QRadioButton* MakeRadio(QWidget* parent, const velior::DialogUnits& units, const
 }  // namespace
 
 CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
-    : QDialog(parent), services(services), logoWidth(velior::kLogoAreaWidth), logoHeight(velior::kLogoAreaHeight)
+    : QDialog(parent), services(services), model(*services.settings, velior::DecodePicture)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -160,9 +155,9 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     preview = Make<CLogoView>(this, units, kPreviewBox, "preview");
     auto* writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
     writeButton->setText(QStringLiteral("Записать в ЭККА"));
-    widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, logoWidth, logoWidth);
+    widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, velior::kLogoAreaWidth);
     heightSlider = MakeSlider<velior::VerticalSlider>(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical,
-                                                      logoHeight, logoHeight);
+                                                      velior::kLogoAreaHeight);
     // 0 at the top, as the logo grows downwards; the keys move the thumb the way they point.
     heightSlider->setInvertedAppearance(true);
     heightSlider->setInvertedControls(true);
@@ -171,8 +166,8 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     sizeBox->setReadOnly(true);
     sizeBox->setAlignment(Qt::AlignCenter);
     keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
-    thresholdSlider = MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, kThresholdMax,
-                                 velior::kDefaultThreshold);
+    thresholdSlider =
+        MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, velior::kMaxThreshold);
     thresholdValue = Make<QLabel>(this, units, kThresholdValueBox, "thresholdValue");
     thresholdValue->setTextFormat(Qt::PlainText);
     thresholdValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -207,8 +202,6 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     // Captions left of the buttons.
     modelA->setLayoutDirection(Qt::RightToLeft);
     modelB->setLayoutDirection(Qt::RightToLeft);
-    betweenReceipts->setChecked(true);
-    modelA->setChecked(true);
 
     // The order on screen: row by row from the top, left to right in a row (a tall control where
     // it starts), as velior.rc lists the controls.
@@ -227,10 +220,8 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    UpdateSizeText();
-    preview->SetLogoSize(logoWidth, logoHeight);
-    OnThresholdChanged();
-    ShowTurn();
+    preview->SetPreview(model.Preview());
+    ShowModel();
 
     connect(chooseButton, &QPushButton::clicked, this, &CVeliorDlg::OnChoosePicture);
     connect(writeButton, &QPushButton::clicked, this, &CVeliorDlg::OnWriteToECR);
@@ -244,32 +235,19 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(negativeBox, &QCheckBox::toggled, this, &CVeliorDlg::OnNegative);
     connect(autoThresholdButton, &QPushButton::clicked, this, &CVeliorDlg::OnAutoThreshold);
     connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
+    connect(placementButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnPlacement);
+    connect(modelButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnModel);
     connect(saveLogo, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
     connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
-
-    RestoreChoices();
-    for (QButtonGroup* group : {placementButtons, modelButtons})
-        connect(group, &QButtonGroup::idToggled, this, &CVeliorDlg::RememberOptions);
-    for (QCheckBox* box : {keepProportionsBox, centredBox, negativeBox})
-        connect(box, &QCheckBox::toggled, this, &CVeliorDlg::RememberOptions);
-    connect(halftoneList, &QComboBox::currentIndexChanged, this, &CVeliorDlg::RememberOptions);
 
     setAcceptDrops(true);
     chooseButton->setFocus();
 }
 
-velior::DecodeOutcome CVeliorDlg::OpenPicture(const QString& path)
-{
-    return OpenPicture(QFile::encodeName(path).toStdString());
-}
-
 velior::DecodeOutcome CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
-    const velior::DecodeOutcome outcome = preview->LoadPicture(systemPath);
-    if (outcome.result == velior::PICTURE_DECODED)
-        pictureName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(systemPath))).fileName().toStdString();
-    ShowLogoSize();  // the height follows a new picture's proportion while it is kept
-    ShowTurn();      // a new picture starts unturned
+    const velior::DecodeOutcome outcome = model.OpenPicture(systemPath);
+    ShowModel();
     return outcome;
 }
 
@@ -308,28 +286,30 @@ void CVeliorDlg::dropEvent(QDropEvent* event)
 
 void CVeliorDlg::done(int result)
 {
-    if (!isMinimized()) velior::SaveWindowPosition(*services.settings, {x(), y()});
+    if (!isMinimized()) model.RememberPosition({x(), y()});
     QDialog::done(result);
 }
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const QString folder = QString::fromStdString(velior::LoadPictureFolder(*services.settings));
-    const QString path = services.prompts->ChooseFileToOpen(this, velior::PictureFileFilters(), folder);
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(model.PictureFolder()));
+    const QString path =
+        services.prompts->ChooseFileToOpen(this, velior::FileFilters(velior::PictureFilters()), folder);
     if (path.isEmpty()) return;  // cancelled: the current picture stays
     LoadChosenPicture(path);
 }
 
 void CVeliorDlg::LoadChosenPicture(const QString& path)
 {
-    velior::SavePictureFolder(*services.settings, QFileInfo(path).absolutePath().toStdString());
+    const std::string systemPath = QFile::encodeName(path).toStdString();
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const velior::DecodeOutcome outcome = OpenPicture(path);
+    const velior::DecodeOutcome outcome = model.ChoosePicture(systemPath);
+    ShowModel();
     QApplication::restoreOverrideCursor();
-    if (outcome.result != velior::PICTURE_DECODED) TellPictureRefused(outcome, QFile::encodeName(path).toStdString());
+    if (outcome.result != velior::PICTURE_DECODED) TellPictureRefused(outcome, systemPath);
 }
 
 void CVeliorDlg::TellPictureRefused(const velior::DecodeOutcome& outcome, const std::string& systemPath)
@@ -340,100 +320,89 @@ void CVeliorDlg::TellPictureRefused(const velior::DecodeOutcome& outcome, const 
 
 void CVeliorDlg::OnWriteToECR()
 {
-    velior::OfferedWrite offered = velior::OfferWrite(preview->Preview(), Model(), Placement());
-    if (const auto& refusal = offered.refusal) {
+    velior::WritePress press = model.PressWrite();
+    if (const auto& refusal = press.refusal) {
         services.prompts->ShowMessage(this, velior::IconOf(refusal->severity), QString::fromStdString(refusal->text));
         return;
     }
-    const QString question = QString::fromStdString(velior::ZReportQuestion());
-    if (services.prompts->ShowMessage(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (services.prompts->ShowMessage(this, QMessageBox::Question, QString::fromStdString(press.question),
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    offered.offer->picture = pictureName;
-    CSaveECRLogoDlg dialog(std::move(*offered.offer), this, services);
+    CSaveECRLogoDlg dialog(std::move(*press.offer), this, services);
     dialog.exec();
 }
 
 void CVeliorDlg::OnWidthChanged()
 {
-    preview->SetLogoWidth(widthSlider->value());
-    ShowLogoSize();
+    model.SetLogoWidth(widthSlider->value());
+    ShowModel();
 }
 
 void CVeliorDlg::OnHeightChanged()
 {
-    preview->SetLogoHeight(heightSlider->value());
-    ShowLogoSize();
+    model.SetLogoHeight(heightSlider->value());
+    ShowModel();
 }
 
 void CVeliorDlg::OnKeepProportions(bool keep)
 {
-    preview->SetKeepProportions(keep);
-    ShowLogoSize();
+    model.SetKeepProportions(keep);
+    ShowModel();
 }
 
 void CVeliorDlg::OnThresholdChanged()
 {
-    preview->SetThreshold(thresholdSlider->value());
-    // The number to give velior-cli's --threshold for the same logo.
-    thresholdValue->setText(QString::number(thresholdSlider->value()));
+    model.SetThreshold(thresholdSlider->value());
+    ShowModel();
 }
 
 void CVeliorDlg::OnHalftone(int index)
 {
-    if (index < 0 || index >= static_cast<int>(velior::kHalftoneNames.size())) return;
-    preview->SetHalftone(velior::kHalftoneNames[static_cast<std::size_t>(index)].method);
+    model.SetHalftoneEntry(index);
+    ShowModel();
 }
 
 void CVeliorDlg::OnCentred(bool centred)
 {
-    preview->SetCentred(centred);
+    model.SetCentred(centred);
+    ShowModel();
 }
 
 void CVeliorDlg::OnNegative(bool negative)
 {
-    preview->SetNegative(negative);
+    model.SetNegative(negative);
+    ShowModel();
+}
+
+void CVeliorDlg::OnPlacement(int id, bool checked)
+{
+    if (checked) model.SetPlacement(static_cast<velior::LogoPlacement>(id));
+}
+
+void CVeliorDlg::OnModel(int id, bool checked)
+{
+    if (checked) model.SetModel(static_cast<velior::EcrModel>(id));
 }
 
 void CVeliorDlg::OnAutoThreshold()
 {
-    // The slider's own notification then redraws at the same level, as a drag to it would.
-    thresholdSlider->setValue(preview->SetAutoThreshold());
+    model.SetAutoThreshold();
+    ShowModel();
 }
 
 void CVeliorDlg::OnTurn()
 {
-    preview->TurnClockwise();
-    ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
-    ShowTurn();
-}
-
-void CVeliorDlg::ShowTurn()
-{
-    turnAngle->setText(QString::fromStdString(velior::TurnAngleText(preview->Preview().QuarterTurns())));
+    model.TurnClockwise();
+    ShowModel();
 }
 
 void CVeliorDlg::OnSaveLogo()
 {
-    const std::vector<velior::FileFilter> filters{{QStringLiteral("PNG (*.png)"), {QStringLiteral("*.png")}},
-                                                  {QStringLiteral("BMP (*.bmp)"), {QStringLiteral("*.bmp")}}};
-    const QString path = services.prompts->ChooseFileToSave(this, filters);
+    const QString path = services.prompts->ChooseFileToSave(this, velior::FileFilters(velior::kLogoSaveFilters));
     if (path.isEmpty()) return;
     std::string error;
-    if (!velior::SaveDots(path.toStdString(), preview->Preview().Area(), &error))
+    if (!velior::SaveDots(path.toStdString(), model.Preview().Area(), &error))
         services.prompts->ShowMessage(this, QMessageBox::Warning, QString::fromStdString(error));
-}
-
-void CVeliorDlg::ShowLogoSize()
-{
-    logoWidth = preview->Preview().DisplayWidth();
-    logoHeight = preview->Preview().DisplayHeight();
-    // Set without notifying: the preview already has this size.
-    const QSignalBlocker widthBlocker(widthSlider);
-    const QSignalBlocker heightBlocker(heightSlider);
-    widthSlider->setValue(logoWidth);
-    heightSlider->setValue(logoHeight);
-    UpdateSizeText();
 }
 
 void CVeliorDlg::OnAbout()
@@ -442,33 +411,28 @@ void CVeliorDlg::OnAbout()
     about.exec();
 }
 
-void CVeliorDlg::UpdateSizeText()
+void CVeliorDlg::ShowModel()
 {
-    sizeBox->setText(QStringLiteral("%1:%2").arg(logoWidth).arg(logoHeight));
-}
-
-velior::LogoPlacement CVeliorDlg::Placement() const
-{
-    const int checked = placementButtons->checkedId();
-    return checked < 0 ? velior::LogoPlacement::NONE : static_cast<velior::LogoPlacement>(checked);
-}
-
-velior::EcrModel CVeliorDlg::Model() const
-{
-    return velior::ChosenModel(modelButtons->checkedId() == static_cast<int>(velior::EcrModel::QS480A));
-}
-
-void CVeliorDlg::RestoreChoices()
-{
-    const velior::RememberedChoices remembered = velior::RememberedChoices::Load(*services.settings);
-    const velior::LogoChoices& logo = remembered.logo;
-    placementButtons->button(static_cast<int>(logo.placement))->setChecked(true);
-    modelButtons->button(static_cast<int>(logo.model))->setChecked(true);
-    keepProportionsBox->setChecked(logo.keepProportions);
-    centredBox->setChecked(logo.centred);
-    negativeBox->setChecked(logo.negative);
-    halftoneList->setCurrentIndex(static_cast<int>(velior::HalftoneEntry(logo.halftone)));
-    rememberedPosition = remembered.windowPosition;
+    const velior::MainWindowShown shown = model.Shown();
+    // Set without notifying: the model already has all of it.
+    const QSignalBlocker blockers[] = {QSignalBlocker(widthSlider),      QSignalBlocker(heightSlider),
+                                       QSignalBlocker(thresholdSlider),  QSignalBlocker(halftoneList),
+                                       QSignalBlocker(keepProportionsBox), QSignalBlocker(centredBox),
+                                       QSignalBlocker(negativeBox),      QSignalBlocker(placementButtons),
+                                       QSignalBlocker(modelButtons)};
+    widthSlider->setValue(shown.width);
+    heightSlider->setValue(shown.height);
+    sizeBox->setText(QString::fromStdString(shown.sizeText));
+    thresholdSlider->setValue(shown.threshold);
+    thresholdValue->setText(QString::fromStdString(shown.thresholdText));
+    turnAngle->setText(QString::fromStdString(shown.turnText));
+    halftoneList->setCurrentIndex(static_cast<int>(shown.halftoneEntry));
+    keepProportionsBox->setChecked(shown.choices.keepProportions);
+    centredBox->setChecked(shown.choices.centred);
+    negativeBox->setChecked(shown.choices.negative);
+    placementButtons->button(static_cast<int>(shown.choices.placement))->setChecked(true);
+    modelButtons->button(static_cast<int>(shown.choices.model))->setChecked(true);
+    preview->update();
 }
 
 void CVeliorDlg::showEvent(QShowEvent* event)
@@ -488,16 +452,6 @@ void CVeliorDlg::PlaceAsRemembered()
         screens.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
     }
     const QRect frame = frameGeometry();
-    if (const auto position = velior::PositionOnScreens(rememberedPosition, {frame.width(), frame.height()}, screens))
+    if (const auto position = model.StartPosition({frame.width(), frame.height()}, screens))
         move(position->x, position->y);
-}
-
-void CVeliorDlg::RememberOptions()
-{
-    const int halftone = halftoneList->currentIndex();
-    velior::LogoChoices logo{Model(), Placement(), keepProportionsBox->isChecked(), centredBox->isChecked(),
-                             negativeBox->isChecked()};
-    if (halftone >= 0 && halftone < static_cast<int>(velior::kHalftoneNames.size()))
-        logo.halftone = velior::kHalftoneNames[static_cast<std::size_t>(halftone)].method;
-    velior::SaveLogoChoices(*services.settings, logo);
 }

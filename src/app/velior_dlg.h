@@ -16,14 +16,14 @@
 // or BMP file) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
 // of the last picture chosen (where the open-file dialog starts) and the window's position, restored
 // only onto a screen that shows its title bar and kept whole on it, are remembered between runs;
-// the sliders, the turn and the picture are not.
+// the sliders, the turn and the picture are not. What the controls do and show is the core's
+// (window/main_window_model.h): this class holds the widgets, passes each action on and draws
+// what the model then shows.
 
 #include <QDialog>
 
 #include "app/save_ecr_logo_dlg.h"
-#include "picture/command_list.h"
-#include "picture/picture_file.h"
-#include "settings/remembered_choices.h"
+#include "window/main_window_model.h"
 
 class CLogoView;
 class QButtonGroup;
@@ -40,12 +40,12 @@ public:
     // services: what the write dialog runs on; its prompts also ask this window's questions.
     explicit CVeliorDlg(QWidget* parent = nullptr, velior::WindowServices services = {});
 
-    // Makes the file the preview's picture, as choosing it in the open-file dialog does; a file that
-    // does not decode leaves no picture. The outcome, for callers that can tell the user.
-    velior::DecodeOutcome OpenPicture(const QString& path);
-    velior::DecodeOutcome OpenPicture(const std::string& systemPath);  // a name as the system's bytes
-    // The picture named on the command line (as the system's bytes): opened at once; one that does
-    // not decode is named with the reason once the window is up, in the box a chosen one gets.
+    // Makes the file (a name as the system's bytes, which need not be UTF-8) the preview's picture,
+    // as choosing it in the open-file dialog does, but leaves the dialog's folder alone. The
+    // outcome, for callers that can tell the user.
+    velior::DecodeOutcome OpenPicture(const std::string& systemPath);
+    // The picture named on the command line: opened at once; one that does not decode is named
+    // with the reason once the window is up, in the box a chosen one gets.
     velior::DecodeOutcome OpenStartPicture(const std::string& systemPath);
 
 protected:
@@ -73,29 +73,19 @@ private:
     void OnHalftone(int index);
     void OnCentred(bool centred);
     void OnNegative(bool negative);
+    void OnPlacement(int id, bool checked);
+    void OnModel(int id, bool checked);
     void OnAutoThreshold();
     void OnTurn();
     void OnSaveLogo();
     void OnAbout();
-    void UpdateSizeText();
-    // The size the preview settled on (either side may have followed the other) to the sliders
-    // and the size box.
-    void ShowLogoSize();
-    // The turn's angle under "Повернуть".
-    void ShowTurn();
-    velior::LogoPlacement Placement() const;
-    velior::EcrModel Model() const;
-    // The choices of the last run to the controls, which pass them on to the preview.
-    void RestoreChoices();
+    // What the model shows, to the controls (without their notifications) and the preview.
+    void ShowModel();
     void PlaceAsRemembered();
-    void RememberOptions();
 
     velior::WindowServices services;
-    std::optional<velior::ScreenPoint> rememberedPosition;  // the window's, from the last run
-    bool placed = false;                                    // put there at its first showing
-    std::string pictureName;  // the loaded picture's file name, UTF-8, for the write's record
-    int logoWidth;
-    int logoHeight;
+    velior::MainWindowModel model;
+    bool placed = false;  // put there at its first showing
 
     CLogoView* preview;
     QSlider* widthSlider;

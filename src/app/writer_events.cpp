@@ -10,9 +10,9 @@ QEvent::Type WriterProgressEventType()
     return type;
 }
 
-void PostWriterProgress(QObject& receiver)
+void PostWriterProgress(QObject& receiver, WakeUpToken token)
 {
-    QCoreApplication::postEvent(&receiver, new QEvent(WriterProgressEventType()));
+    QCoreApplication::postEvent(&receiver, new WriterProgressEvent(token));
 }
 
 }  // namespace velior

@@ -84,11 +84,6 @@ void LogoPreview::SetHalftone(Halftone method)
     Redraw();
 }
 
-void LogoPreview::SetDither(bool on)
-{
-    SetHalftone(on ? Halftone::FLOYD_STEINBERG : Halftone::NONE);
-}
-
 void LogoPreview::SetCentred(bool on)
 {
     centred = on;

@@ -45,8 +45,6 @@ public:
     // the automatic threshold needs it, the picture is reduced once (reduced_grey.h); the reduced
     // copy goes with the picture.
     void SetHalftone(Halftone method);
-    // The check box of old: Floyd-Steinberg when on, the threshold alone when off.
-    void SetDither(bool dither);
     // "По центру": the logo in the middle of the area's width instead of at its left edge.
     void SetCentred(bool centred);
     // "Негатив": ink and paper of the picture swapped, inside the logo's width and height only;
@@ -78,7 +76,6 @@ public:
     int Threshold() const { return threshold; }
     bool KeepsProportions() const { return keepProportions; }
     Halftone HalftoneMethod() const { return halftone; }
-    bool Dithers() const { return halftone != Halftone::NONE; }
     bool Centred() const { return centred; }
     bool Negative() const { return negative; }
     // 0 to 3 quarter turns clockwise.

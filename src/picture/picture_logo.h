@@ -1,7 +1,8 @@
 #pragma once
-// From a picture file to the logo the register receives: decode, then the same preview state the
-// window keeps (display size, threshold, black-and-white logo area). velior-cli's script, preview
-// and write, and the window, go through here, so they all send and show the same dots.
+// From a picture file to the logo the register receives, for velior-cli's script, preview and
+// write: decode, then the same LogoPreview state the windows keep (window/main_window_model.h:
+// display size, threshold, black-and-white logo area), so that velior-cli and the windows send and
+// show the same dots.
 
 #include <string>
 

@@ -42,9 +42,10 @@ CLogoView::~CLogoView()
     Detach();
 }
 
-void CLogoView::Attach(HWND window)
+void CLogoView::Attach(HWND window, const LogoPreview& shown)
 {
     control = window;
+    preview = &shown;
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     staticProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CLogoView::Procedure)));
@@ -58,74 +59,6 @@ void CLogoView::Detach()
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(staticProcedure));
     SetWindowLongPtrW(control, GWLP_USERDATA, 0);
     control = nullptr;
-}
-
-DecodeOutcome CLogoView::LoadPicture(const std::string& path, const DecodeFile& decode)
-{
-    const DecodeOutcome change = ChangePicture(preview, picturePath, path, decode);
-    Repaint();
-    return change;
-}
-
-void CLogoView::SetLogoSize(int width, int height)
-{
-    preview.SetLogoSize(width, height);
-    Repaint();
-}
-
-void CLogoView::SetLogoWidth(int width)
-{
-    preview.SetLogoWidth(width);
-    Repaint();
-}
-
-void CLogoView::SetLogoHeight(int height)
-{
-    preview.SetLogoHeight(height);
-    Repaint();
-}
-
-void CLogoView::SetKeepProportions(bool keep)
-{
-    preview.SetKeepProportions(keep);
-    Repaint();
-}
-
-void CLogoView::SetThreshold(int threshold)
-{
-    preview.SetThreshold(threshold);
-    Repaint();
-}
-
-void CLogoView::SetHalftone(Halftone method)
-{
-    preview.SetHalftone(method);
-    Repaint();
-}
-
-void CLogoView::SetCentred(bool centred)
-{
-    preview.SetCentred(centred);
-    Repaint();
-}
-
-void CLogoView::SetNegative(bool negative)
-{
-    preview.SetNegative(negative);
-    Repaint();
-}
-
-int CLogoView::SetAutoThreshold()
-{
-    const int level = preview.SetAutoThreshold();
-    Repaint();
-    return level;
-}
-
-void CLogoView::TurnClockwise()
-{
-    preview.TurnClockwise();
-    Repaint();
 }
 
 void CLogoView::Repaint()
@@ -149,7 +82,7 @@ void CLogoView::Paint(HDC dc)
     static const MonochromeBitmap info = LogoBitmapInfo();
     std::array<std::uint8_t, kLogoRowBytes * kLogoAreaHeight> bits;
     for (int y = 0; y < kLogoAreaHeight; ++y)
-        std::memcpy(bits.data() + y * kLogoRowBytes, preview.Area().Row(y).data(), kLogoRowBytes);
+        std::memcpy(bits.data() + y * kLogoRowBytes, preview->Area().Row(y).data(), kLogoRowBytes);
     const PreviewFit fit = FitPreview(client.right, client.bottom);
     const int width = kLogoAreaWidth * fit.scale;
     const int height = kLogoAreaHeight * fit.scale;

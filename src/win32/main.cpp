@@ -1,11 +1,12 @@
 // velior.exe: the Win32 window, with the system's own picture decoders (WIC). `velior.exe PICTURE`
-// opens the window with that picture, as Explorer's "Open with" starts it.
+// opens the window with that picture, as Explorer's "Open with" starts it (CVeliorApp).
 
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text_win32.h"
 #include "win32/registry_store.h"
@@ -13,15 +14,16 @@
 
 namespace {
 
-// The command line's first argument after the program's own name, as UTF-8; empty when none.
-std::string PictureArgument()
+// The command line's arguments after the program's own name, as UTF-8.
+std::vector<std::string> Arguments()
 {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr) return {};
-    std::string picture = count > 1 ? velior::Utf8FromWide(arguments[1]) : std::string();
+    std::vector<std::string> utf8;
+    for (int i = 1; i < count; ++i) utf8.push_back(velior::Utf8FromWide(arguments[i]));
     LocalFree(arguments);
-    return picture;
+    return utf8;
 }
 
 }  // namespace
@@ -31,6 +33,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     velior::win32::RegistryStore settings;
     velior::win32::WindowServices services;
     services.settings = &settings;
-    velior::win32::CVeliorApp app(services, PictureArgument());
+    velior::win32::CVeliorApp app(services, Arguments());
     return app.InitInstance();
 }

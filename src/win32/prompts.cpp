@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "picture/picture_filters.h"
 #include "platform/text_win32.h"
 #include "res/version.h"
 #include "win32/dialog.h"
@@ -117,10 +116,10 @@ UINT IconOf(Severity severity)
     return MB_ICONERROR;
 }
 
-std::wstring PictureFileFilter()
+std::wstring FileFilter(std::span<const PictureFilter> filters)
 {
     std::wstring filter;
-    for (const PictureFilter& entry : PictureFilters()) {
+    for (const PictureFilter& entry : filters) {
         // "*.*" is the system's own pattern for every file.
         const std::string patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
         filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 
+#include "picture/picture_filters.h"
 #include "write/write_outcome.h"
 
 namespace velior::win32 {
@@ -33,7 +35,8 @@ public:
 // The MB_ICON... of a severity.
 UINT IconOf(Severity severity);
 
-// The open-file dialog's filter of the picture types (picture_filters.h), as ChooseFileToOpen takes it.
-std::wstring PictureFileFilter();
+// A type list of the core's (picture_filters.h, window/main_window_model.h) as ChooseFileToOpen
+// and ChooseFileToSave take it.
+std::wstring FileFilter(std::span<const PictureFilter> filters);
 
 }  // namespace velior::win32

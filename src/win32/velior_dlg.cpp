@@ -6,11 +6,8 @@
 
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
-#include "picture/turn_angle.h"
 #include "platform/text_win32.h"
-#include "platform/utf8_path.h"
 #include "res/resource_ids.h"
-#include "settings/remembered_choices.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
 
@@ -21,7 +18,6 @@ constexpr WPARAM kSystemCommandMask = 0xFFF0;
 // Posted to itself by the main window when its start picture did not decode: handled in its loop,
 // once the window shows.
 constexpr UINT kStartPictureRefused = WM_APP;
-constexpr wchar_t kLogoFileFilter[] = L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp";
 
 void SetRange(HWND trackbar, int maximum)
 {
@@ -34,29 +30,14 @@ int Position(HWND trackbar)
     return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
 }
 
-void ShowPosition(HWND trackbar, int position)
+void ShowText(HWND control, const std::string& text)
 {
-    if (Position(trackbar) != position) SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    SetWindowTextW(control, WideFromUtf8(text).c_str());
 }
 
-// The notification of a control whose choice is remembered, sent once the control shows the change.
-bool ChangesRememberedOption(WPARAM wParam)
+void Check(HWND dialog, int id, bool checked)
 {
-    switch (LOWORD(wParam)) {
-        case IDC_HALFTONE_LIST:
-            return HIWORD(wParam) == CBN_SELCHANGE;
-        case IDC_BETWEEN_RECEIPTS:
-        case IDC_AFTER_HEADER:
-        case IDC_AFTER_ADVERTISING:
-        case IDC_MODEL_A:
-        case IDC_MODEL_B:
-        case IDC_KEEP_PROPORTIONS:
-        case IDC_CENTRED:
-        case IDC_NEGATIVE:
-            return HIWORD(wParam) == BN_CLICKED;
-        default:
-            return false;
-    }
+    CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
@@ -73,13 +54,16 @@ BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 }  // namespace
 
 CVeliorDlg::CVeliorDlg(WindowServices services)
-    : CDialog(IDD_VELIOR_DIALOG), services(std::move(services)), icon(ApplicationIcon())
+    : CDialog(IDD_VELIOR_DIALOG),
+      services(std::move(services)),
+      model(*this->services.settings, this->services.decode),
+      icon(ApplicationIcon())
 {
 }
 
 BOOL CVeliorDlg::OnInitDialog()
 {
-    preview.Attach(Item(IDC_LOGO_VIEW));
+    preview.Attach(Item(IDC_LOGO_VIEW), model.Preview());
 
     if (const HMENU menu = GetSystemMenu(Window(), FALSE)) {
         const std::wstring about = Prompts::LoadText(IDS_ABOUTBOX);
@@ -98,28 +82,20 @@ BOOL CVeliorDlg::OnInitDialog()
     thresholdValue = Item(IDC_THRESHOLD_VALUE);
     sizeBox = Item(IDC_SIZE_BOX);
     halftoneList = Item(IDC_HALFTONE_LIST);
+    turnAngle = Item(IDC_TURN_ANGLE);
     for (const HalftoneName& name : kHalftoneNames)
         SendMessageW(halftoneList, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(WideFromUtf8(std::string(name.label)).c_str()));
-    SendMessageW(halftoneList, CB_SETCURSEL, 0, 0);
     SetRange(widthSlider, kLogoAreaWidth);
     SetRange(heightSlider, kLogoAreaHeight);
     SetRange(thresholdSlider, kMaxThreshold);
-    SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, kDefaultThreshold);
-
-    preview.SetLogoSize(kLogoAreaWidth, kLogoAreaHeight);
-    preview.SetThreshold(kDefaultThreshold);
-    ShowThreshold();
-    ShowLogoSize();
-    ShowTurn();
-
-    RestoreChoices();
 
     if (!startPicture.empty()) {
-        startOutcome = LoadPicture(startPicture);
-        ShowLogoSize();
+        startOutcome = model.OpenPicture(startPicture);
         if (startOutcome.result != PICTURE_DECODED) PostMessageW(Window(), kStartPictureRefused, 0, 0);
     }
+    ShowModel();
+    PlaceAsRemembered();
     // The first tab stop in the order on screen is the height trackbar; the window starts, as it
     // always did, on "Выбрать рисунок".
     SetFocus(Item(IDC_CHOOSE_PICTURE));
@@ -160,41 +136,51 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             RememberPosition();
             return false;
         case WM_COMMAND:
-            if (ChangesRememberedOption(wParam)) RememberOptions();
             if (LOWORD(wParam) == IDC_HALFTONE_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
                 OnHalftone();
                 return true;
             }
             if (HIWORD(wParam) != BN_CLICKED) return false;
-            if (LOWORD(wParam) == IDC_CHOOSE_PICTURE) {
-                OnChoosePicture();
-                return true;
+            switch (LOWORD(wParam)) {
+                case IDC_CHOOSE_PICTURE:
+                    OnChoosePicture();
+                    return true;
+                case IDC_WRITE_TO_ECR:
+                    OnWriteToECR();
+                    return true;
+                case IDC_KEEP_PROPORTIONS:
+                    OnKeepProportions();
+                    return true;
+                case IDC_CENTRED:
+                    OnCentred();
+                    return true;
+                case IDC_NEGATIVE:
+                    OnNegative();
+                    return true;
+                case IDC_AUTO_THRESHOLD:
+                    OnAutoThreshold();
+                    return true;
+                case IDC_TURN:
+                    OnTurn();
+                    return true;
+                case IDC_BETWEEN_RECEIPTS:
+                    OnPlacement(LogoPlacement::BETWEEN_RECEIPTS);
+                    return true;
+                case IDC_AFTER_HEADER:
+                    OnPlacement(LogoPlacement::AFTER_HEADER);
+                    return true;
+                case IDC_AFTER_ADVERTISING:
+                    OnPlacement(LogoPlacement::AFTER_ADVERTISING);
+                    return true;
+                case IDC_MODEL_A:
+                    OnModel(EcrModel::QS480A);
+                    return true;
+                case IDC_MODEL_B:
+                    OnModel(EcrModel::QS480B);
+                    return true;
+                default:
+                    return false;
             }
-            if (LOWORD(wParam) == IDC_WRITE_TO_ECR) {
-                OnWriteToECR();
-                return true;
-            }
-            if (LOWORD(wParam) == IDC_KEEP_PROPORTIONS) {
-                OnKeepProportions();
-                return true;
-            }
-            if (LOWORD(wParam) == IDC_CENTRED) {
-                OnCentred();
-                return true;
-            }
-            if (LOWORD(wParam) == IDC_NEGATIVE) {
-                OnNegative();
-                return true;
-            }
-            if (LOWORD(wParam) == IDC_AUTO_THRESHOLD) {
-                OnAutoThreshold();
-                return true;
-            }
-            if (LOWORD(wParam) == IDC_TURN) {
-                OnTurn();
-                return true;
-            }
-            return false;
         default:
             return false;
     }
@@ -222,97 +208,100 @@ void CVeliorDlg::OnPaint()
 
 void CVeliorDlg::OnHScroll(HWND trackbar)
 {
-    // Positions are read back from the trackbars, never taken from the notification.
+    // Positions are read back from the trackbars, never taken from the notification. The trackbar
+    // moved shows its position: ShowModel moves it only where the model differs.
     if (trackbar == thresholdSlider) {
-        preview.SetThreshold(Position(thresholdSlider));
-        ShowThreshold();
-        return;
+        const int position = Position(thresholdSlider);
+        model.SetThreshold(position);
+        if (shown) shown->threshold = position;
+    } else {
+        const int position = Position(widthSlider);
+        model.SetLogoWidth(position);
+        if (shown) shown->width = position;
     }
-    preview.SetLogoWidth(Position(widthSlider));
-    ShowLogoSize();
+    ShowModel();
 }
 
 void CVeliorDlg::OnVScroll()
 {
-    preview.SetLogoHeight(Position(heightSlider));
-    ShowLogoSize();
+    const int position = Position(heightSlider);
+    model.SetLogoHeight(position);
+    if (shown) shown->height = position;
+    ShowModel();
 }
 
 void CVeliorDlg::OnKeepProportions()
 {
-    preview.SetKeepProportions(IsChecked(Window(), IDC_KEEP_PROPORTIONS));
-    ShowLogoSize();
+    model.SetKeepProportions(IsChecked(Window(), IDC_KEEP_PROPORTIONS));
+    ShowModel();
 }
 
 void CVeliorDlg::OnHalftone()
 {
-    const auto index = static_cast<std::size_t>(SendMessageW(halftoneList, CB_GETCURSEL, 0, 0));
-    if (index >= kHalftoneNames.size()) return;  // CB_ERR: nothing chosen
-    preview.SetHalftone(kHalftoneNames[index].method);
+    // CB_ERR, nothing chosen, is -1: the model leaves the method as it is.
+    model.SetHalftoneEntry(static_cast<int>(SendMessageW(halftoneList, CB_GETCURSEL, 0, 0)));
+    ShowModel();
 }
 
 void CVeliorDlg::OnCentred()
 {
-    preview.SetCentred(IsChecked(Window(), IDC_CENTRED));
+    model.SetCentred(IsChecked(Window(), IDC_CENTRED));
+    ShowModel();
 }
 
 void CVeliorDlg::OnNegative()
 {
-    preview.SetNegative(IsChecked(Window(), IDC_NEGATIVE));
+    model.SetNegative(IsChecked(Window(), IDC_NEGATIVE));
+    ShowModel();
+}
+
+void CVeliorDlg::OnPlacement(LogoPlacement placement)
+{
+    model.SetPlacement(placement);
+    ShowModel();
+}
+
+void CVeliorDlg::OnModel(EcrModel chosen)
+{
+    model.SetModel(chosen);
+    ShowModel();
 }
 
 void CVeliorDlg::OnAutoThreshold()
 {
-    // A position set by message notifies no one: the preview already has the level.
-    SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, preview.SetAutoThreshold());
-    ShowThreshold();
+    model.SetAutoThreshold();
+    ShowModel();
 }
 
 void CVeliorDlg::OnTurn()
 {
-    preview.TurnClockwise();
-    ShowLogoSize();  // while proportions are kept, the sides swap with the picture's
-    ShowTurn();
-}
-
-void CVeliorDlg::ShowTurn()
-{
-    SetWindowTextW(Item(IDC_TURN_ANGLE), WideFromUtf8(TurnAngleText(preview.Preview().QuarterTurns())).c_str());
+    model.TurnClockwise();
+    ShowModel();
 }
 
 void CVeliorDlg::OnSaveLogo()
 {
-    const std::wstring chosen = services.prompts->ChooseFileToSave(Window(), kLogoFileFilter);
+    const std::wstring chosen = services.prompts->ChooseFileToSave(Window(), FileFilter(kLogoSaveFilters));
     if (chosen.empty()) return;
     std::string error;
-    if (!SaveDots(Utf8FromWide(chosen), preview.Preview().Area(), &error))
+    if (!SaveDots(Utf8FromWide(chosen), model.Preview().Area(), &error))
         services.prompts->ShowMessage(Window(), WideFromUtf8(error), MB_ICONWARNING | MB_OK);
 }
 
 void CVeliorDlg::OnChoosePicture()
 {
-    const std::wstring folder = WideFromUtf8(LoadPictureFolder(*services.settings));
-    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), PictureFileFilter(), folder);
+    const std::wstring folder = WideFromUtf8(model.PictureFolder());
+    const std::wstring chosen = services.prompts->ChooseFileToOpen(Window(), FileFilter(PictureFilters()), folder);
     if (chosen.empty()) return;  // cancelled: the current picture stays
     const std::string path = Utf8FromWide(chosen);
-    // With its separator, so that a drive's root stays the root ("C:\\", not "C:").
-    SavePictureFolder(*services.settings, path.substr(0, path.find_last_of("\\/") + 1));
     // A large photo takes seconds to decode: the window first repaints where the file dialog was,
     // and the wait cursor shows that it works (no message reaches the window meanwhile to reset it).
     UpdateWindow(Window());
     const HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const DecodeOutcome outcome = LoadPicture(path);
+    const DecodeOutcome outcome = model.ChoosePicture(path);
     SetCursor(cursor);
-    ShowLogoSize();  // the height follows a new picture's proportion while it is kept
-    ShowTurn();      // a new picture starts unturned
+    ShowModel();
     if (outcome.result != PICTURE_DECODED) TellPictureRefused(outcome, path);
-}
-
-DecodeOutcome CVeliorDlg::LoadPicture(const std::string& path)
-{
-    const DecodeOutcome outcome = preview.LoadPicture(path, services.decode);
-    if (outcome.result == PICTURE_DECODED) pictureName = Utf8FileName(path);
-    return outcome;
 }
 
 void CVeliorDlg::TellPictureRefused(const DecodeOutcome& outcome, const std::string& path)
@@ -327,97 +316,66 @@ void CVeliorDlg::OnDpiChanged(const RECT& suggested)
     // takes the size it suggests, and the preview a whole scale for its new size.
     SetWindowPos(Window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(preview.Control(), nullptr, FALSE);
+    preview.Repaint();
 }
 
 void CVeliorDlg::OnWriteToECR()
 {
-    OfferedWrite offered = OfferWrite(preview.Preview(), Model(), Placement());
-    if (const auto& refusal = offered.refusal) {
+    WritePress press = model.PressWrite();
+    if (const auto& refusal = press.refusal) {
         services.prompts->ShowMessage(Window(), WideFromUtf8(refusal->text), IconOf(refusal->severity) | MB_OK);
         return;
     }
-    if (services.prompts->ShowMessage(Window(), WideFromUtf8(ZReportQuestion()), MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (services.prompts->ShowMessage(Window(), WideFromUtf8(press.question), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
-    offered.offer->picture = pictureName;
-    CSaveECRLogoDlg dialog(std::move(*offered.offer), services);
+    CSaveECRLogoDlg dialog(std::move(*press.offer), services);
     dialog.DoModal(Window());
 }
 
-void CVeliorDlg::ShowLogoSize()
+void CVeliorDlg::ShowModel()
 {
-    const int width = preview.Preview().DisplayWidth();
-    const int height = preview.Preview().DisplayHeight();
-    // Positions set by message notify no one: the preview already has this size.
-    ShowPosition(widthSlider, width);
-    ShowPosition(heightSlider, height);
-    const std::wstring text = std::to_wstring(width) + L":" + std::to_wstring(height);
-    if (WindowText(sizeBox) != text) SetWindowTextW(sizeBox, text.c_str());
+    const MainWindowShown now = model.Shown();
+    // Positions and states set by message notify no one: the model already has all of them.
+    const auto changed = [&](auto field) { return !shown || (*shown).*field != now.*field; };
+    if (changed(&MainWindowShown::width)) SendMessageW(widthSlider, TBM_SETPOS, TRUE, now.width);
+    if (changed(&MainWindowShown::height)) SendMessageW(heightSlider, TBM_SETPOS, TRUE, now.height);
+    if (changed(&MainWindowShown::threshold)) SendMessageW(thresholdSlider, TBM_SETPOS, TRUE, now.threshold);
+    if (changed(&MainWindowShown::sizeText)) ShowText(sizeBox, now.sizeText);
+    if (changed(&MainWindowShown::thresholdText)) ShowText(thresholdValue, now.thresholdText);
+    if (changed(&MainWindowShown::turnText)) ShowText(turnAngle, now.turnText);
+    if (changed(&MainWindowShown::halftoneEntry))
+        SendMessageW(halftoneList, CB_SETCURSEL, static_cast<WPARAM>(now.halftoneEntry), 0);
+    if (changed(&MainWindowShown::choices)) {
+        const LogoChoices& choices = now.choices;
+        constexpr int kPlacementButtons[] = {IDC_BETWEEN_RECEIPTS, IDC_AFTER_HEADER, IDC_AFTER_ADVERTISING};
+        CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING,
+                         kPlacementButtons[static_cast<int>(choices.placement) - 1]);
+        CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A,
+                         choices.model == EcrModel::QS480A ? IDC_MODEL_A : IDC_MODEL_B);
+        Check(Window(), IDC_KEEP_PROPORTIONS, choices.keepProportions);
+        Check(Window(), IDC_CENTRED, choices.centred);
+        Check(Window(), IDC_NEGATIVE, choices.negative);
+    }
+    shown = now;
+    preview.Repaint();
 }
 
-void CVeliorDlg::ShowThreshold()
+void CVeliorDlg::PlaceAsRemembered()
 {
-    // The number to give velior-cli's --threshold for the same logo; set only when it changed,
-    // as each change repaints the control.
-    const std::wstring text = std::to_wstring(preview.Preview().Threshold());
-    if (WindowText(thresholdValue) != text) SetWindowTextW(thresholdValue, text.c_str());
-}
-
-LogoPlacement CVeliorDlg::Placement() const
-{
-    if (IsChecked(Window(), IDC_BETWEEN_RECEIPTS)) return LogoPlacement::BETWEEN_RECEIPTS;
-    if (IsChecked(Window(), IDC_AFTER_HEADER)) return LogoPlacement::AFTER_HEADER;
-    if (IsChecked(Window(), IDC_AFTER_ADVERTISING)) return LogoPlacement::AFTER_ADVERTISING;
-    return LogoPlacement::NONE;
-}
-
-EcrModel CVeliorDlg::Model() const
-{
-    return ChosenModel(IsChecked(Window(), IDC_MODEL_A));
-}
-
-void CVeliorDlg::RestoreChoices()
-{
-    const RememberedChoices remembered = RememberedChoices::Load(*services.settings);
-    const LogoChoices& logo = remembered.logo;
-    constexpr int kPlacementButtons[] = {IDC_BETWEEN_RECEIPTS, IDC_AFTER_HEADER, IDC_AFTER_ADVERTISING};
-    CheckRadioButton(Window(), IDC_BETWEEN_RECEIPTS, IDC_AFTER_ADVERTISING,
-                     kPlacementButtons[static_cast<int>(logo.placement) - 1]);
-    CheckRadioButton(Window(), IDC_MODEL_B, IDC_MODEL_A, logo.model == EcrModel::QS480A ? IDC_MODEL_A : IDC_MODEL_B);
-    CheckDlgButton(Window(), IDC_KEEP_PROPORTIONS, logo.keepProportions ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(Window(), IDC_CENTRED, logo.centred ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(Window(), IDC_NEGATIVE, logo.negative ? BST_CHECKED : BST_UNCHECKED);
-    SendMessageW(halftoneList, CB_SETCURSEL, HalftoneEntry(logo.halftone), 0);
-    // A state set by message notifies no one: the handlers pass it on to the preview.
-    OnKeepProportions();
-    OnCentred();
-    OnNegative();
-    OnHalftone();
-
     std::vector<ScreenArea> screens;
     EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&screens));
     RECT frame{};
     GetWindowRect(Window(), &frame);
     const WindowSize size{frame.right - frame.left, frame.bottom - frame.top};
-    if (const std::optional<ScreenPoint> position = PositionOnScreens(remembered.windowPosition, size, screens))
+    if (const std::optional<ScreenPoint> position = model.StartPosition(size, screens))
         SetWindowPos(Window(), nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CVeliorDlg::RememberOptions()
-{
-    LogoChoices logo{Model(), Placement(), IsChecked(Window(), IDC_KEEP_PROPORTIONS), IsChecked(Window(), IDC_CENTRED),
-                     IsChecked(Window(), IDC_NEGATIVE)};
-    const auto halftone = static_cast<std::size_t>(SendMessageW(halftoneList, CB_GETCURSEL, 0, 0));
-    if (halftone < kHalftoneNames.size()) logo.halftone = kHalftoneNames[halftone].method;
-    SaveLogoChoices(*services.settings, logo);
 }
 
 void CVeliorDlg::RememberPosition()
 {
     // Minimised, the window stands far off every screen: its last place is kept instead.
     RECT frame;
-    if (!IsIconic(Window()) && GetWindowRect(Window(), &frame))
-        SaveWindowPosition(*services.settings, {frame.left, frame.top});
+    if (!IsIconic(Window()) && GetWindowRect(Window(), &frame)) model.RememberPosition({frame.left, frame.top});
 }
 
 }  // namespace velior::win32

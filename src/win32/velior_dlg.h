@@ -18,13 +18,16 @@
 // The model, the placement, the three check boxes, the halftone method, the folder of the last picture
 // chosen (where the open-file dialog starts) and the window's position, restored only onto a screen
 // that shows its title bar and kept whole on it, are remembered between runs; the sliders, the turn
-// and the picture are not.
+// and the picture are not. What the controls do and show is the core's (window/main_window_model.h):
+// this class holds the controls, passes each action on and draws what the model then shows.
 
+#include <optional>
 #include <string>
 
 #include "win32/dialog.h"
 #include "win32/logo_view.h"
 #include "win32/window_services.h"
+#include "window/main_window_model.h"
 
 namespace velior::win32 {
 
@@ -32,7 +35,7 @@ class CVeliorDlg final : public CDialog {
 public:
     explicit CVeliorDlg(WindowServices services = {});
 
-    const CLogoView& Preview() const { return preview; }
+    const LogoPreview& Preview() const { return model.Preview(); }
     // The picture named on the command line (UTF-8), opened as the window is made; one that does
     // not decode is named with the reason once the window is up, in the box a chosen one gets.
     void OpenOnStart(std::string path) { startPicture = std::move(path); }
@@ -49,36 +52,31 @@ private:
     void OnPaint();
     void OnHScroll(HWND trackbar);
     void OnVScroll();
+    // A click on a check box or a radio button, or a choice in the halftone list.
     void OnKeepProportions();
     void OnHalftone();
     void OnCentred();
     void OnNegative();
+    void OnPlacement(LogoPlacement placement);
+    void OnModel(EcrModel model);
     void OnAutoThreshold();
     void OnTurn();
     void OnSaveLogo();
     void OnChoosePicture();
-    // The preview's picture from the file; the name of one that decodes is kept for the write's record.
-    DecodeOutcome LoadPicture(const std::string& path);
     void TellPictureRefused(const DecodeOutcome& outcome, const std::string& path);
     void OnWriteToECR();
     void OnDpiChanged(const RECT& suggested);
-    void ShowThreshold();
-    // The size trackbars and the size box to the preview's size, changing only what differs: each
+    // What the model shows, to the controls and the preview, changing only what differs: each
     // change repaints its control, and a drag calls in here on every move.
-    void ShowLogoSize();
-    // The turn's angle under "Повернуть".
-    void ShowTurn();
-    LogoPlacement Placement() const;
-    EcrModel Model() const;
-    // The choices of the last run to the controls and through them to the preview.
-    void RestoreChoices();
-    void RememberOptions();
+    void ShowModel();
+    void PlaceAsRemembered();
     void RememberPosition();
 
     WindowServices services;
+    MainWindowModel model;
+    std::optional<MainWindowShown> shown;  // what the controls show; none before the first ShowModel
     std::string startPicture;
     DecodeOutcome startOutcome;
-    std::string pictureName;  // the loaded picture's file name, UTF-8
     HICON icon;
     CLogoView preview;
     // The controls a trackbar move touches, looked up once: under Wine each lookup by number is a
@@ -89,6 +87,7 @@ private:
     HWND thresholdValue = nullptr;
     HWND sizeBox = nullptr;
     HWND halftoneList = nullptr;
+    HWND turnAngle = nullptr;
 };
 
 }  // namespace velior::win32

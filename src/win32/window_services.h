@@ -2,7 +2,8 @@
 // What the Win32 windows stand on; tests replace the parts they control. Each must outlive the
 // windows.
 
-#include "win32/logo_view.h"
+#include "picture/picture_change.h"
+#include "picture/picture_file.h"
 #include "settings/settings_store.h"
 #include "win32/prompts.h"
 #include "write/register_search.h"
@@ -12,7 +13,7 @@ namespace velior::win32 {
 
 struct WindowServices {
     Prompts* prompts = &Prompts::Standard();
-    DecodeFile decode = DecodePicture;  // the system's decoders (WIC)
+    PictureDecode decode = DecodePicture;  // the system's decoders (WIC), or a test's own
     WriteSession::Services write{};
     RegisterSearch::Services search{};
     SettingsStore* settings = &NothingRemembered();  // what the windows remember between runs

@@ -43,6 +43,8 @@ struct ChoicePositions {
     int port = 0;
     int speed = 0;
     int number = 0;
+
+    bool operator==(const ChoicePositions&) const = default;
 };
 ChoicePositions PositionsOf(const LineSettings& line);
 

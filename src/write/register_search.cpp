@@ -64,9 +64,14 @@ std::vector<Probe> ProbeOrder(const SearchRequest& request)
     return order;
 }
 
+std::size_t ProbeTotal(const SearchRequest& request)
+{
+    return request.ports.size() * ProbeOrder(request).size();
+}
+
 Clock::Duration WorstCaseTime(const SearchRequest& request)
 {
-    return kProbeTime * static_cast<Clock::Duration::rep>(request.ports.size() * ProbeOrder(request).size());
+    return kProbeTime * static_cast<Clock::Duration::rep>(ProbeTotal(request));
 }
 
 std::vector<std::string> PortsPresent()
@@ -116,7 +121,7 @@ std::string DurationText(Clock::Duration duration)
 
 std::string WorstCaseText(const SearchRequest& request)
 {
-    const std::size_t probes = request.ports.size() * ProbeOrder(request).size();
+    const std::size_t probes = ProbeTotal(request);
     return "Поиск ЭККА: " + std::to_string(probes) + " запросов (порты " + Joined(request.ports, ", ") +
            "), не дольше " + DurationText(WorstCaseTime(request)) + ".";
 }
@@ -183,15 +188,14 @@ void RegisterSearch::Start(SearchRequest searched)
     Stop();  // a search that has ended leaves its thread to be joined
     request = std::move(searched);
     journal.reset();  // the last search's, once all of it is written
-    const SearchStart start{request.ports, request.speeds, request.numbers,
-                            request.ports.size() * ProbeOrder(request).size()};
+    const SearchStart start{request.ports, request.speeds, request.numbers, ProbeTotal(request)};
     journal = std::make_unique<CJournal>(request.journal, "журнал поиска ЭККА", SearchStartText(start),
                                          *services.clock);
     {
         std::lock_guard lock(mutex);
         stopRequested = false;
         news = {};
-        news.progress.total = request.ports.size() * ProbeOrder(request).size();
+        news.progress.total = ProbeTotal(request);
         news.progress.left = WorstCaseTime(request);
         outcomeTaken = false;
     }

@@ -60,6 +60,8 @@ struct SearchRequest {
 std::vector<EcrNumber> MostLikelyNumbers();
 // The probes of one port, in the order they are made; each pair once.
 std::vector<Probe> ProbeOrder(const SearchRequest& request);
+// The probes of the whole search: every port's ProbeOrder.
+std::size_t ProbeTotal(const SearchRequest& request);
 // The longest the whole search can take: every probe waiting out its deadline.
 Clock::Duration WorstCaseTime(const SearchRequest& request);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/qt_test_support.h"
+#include "picture/picture_change.h"
 
 namespace velior::test {
 namespace {
@@ -63,12 +64,15 @@ TEST(LogoViewTest, PaintsExactlyTheLogoAreaAtAWholeScaleOnGrey)
 
     for (const int scale : {1, 2}) {
         SCOPED_TRACE(scale);
+        LogoPreview preview;
         CLogoView view;
+        view.SetPreview(preview);
         // Twice the area and a margin (odd, so the area is centred on a whole pixel either way).
         view.resize(kLogoAreaWidth * scale + kInsideMargin + 1, kLogoAreaHeight * scale + kInsideMargin + 1);
         EXPECT_EQ(ExpectPaintedAsArea(view, scale), 0);  // no picture: all white
 
-        view.LoadPicture(path);
+        std::string loaded;
+        ChangePicture(preview, loaded, QFile::encodeName(path).toStdString(), DecodePicture);
         struct Case {
             const char* name;
             int width, height, threshold;
@@ -77,30 +81,12 @@ TEST(LogoViewTest, PaintsExactlyTheLogoAreaAtAWholeScaleOnGrey)
                               Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127},
                               Case{"height 0", 192, 0, 127}}) {
             SCOPED_TRACE(c.name);
-            view.SetLogoSize(c.width, c.height);
-            view.SetThreshold(c.threshold);
+            preview.SetLogoSize(c.width, c.height);
+            preview.SetThreshold(c.threshold);
             const int black = ExpectPaintedAsArea(view, scale);
             EXPECT_EQ(black > 0, c.width > 0 && c.height > 0);
         }
     }
-}
-
-TEST(LogoViewTest, UndecodableFileShowsNothing)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("not-a-picture.bmp"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("plain text, no picture");
-    file.close();
-
-    CLogoView view;
-    view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
-    view.LoadPicture(path);
-
-    EXPECT_FALSE(view.Preview().HasPicture());
-    EXPECT_FALSE(view.Preview().HasBlackAndWhite());
-    EXPECT_EQ(ExpectPaintedAsArea(view, 1), 0);
 }
 
 // The window's application object lays out an SVG's text as velior-cli's does; a name that is not
@@ -115,9 +101,12 @@ TEST(LogoViewTest, SvgWithTextAndNameThatIsNotUtf8Load)
         file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
                    "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
     }
+    LogoPreview preview;
     CLogoView view;
+    view.SetPreview(preview);
     view.resize(kLogoAreaWidth + kInsideMargin, kLogoAreaHeight + kInsideMargin);
-    EXPECT_EQ(view.LoadPicture(svg).result, PICTURE_DECODED);
+    std::string loaded;
+    EXPECT_EQ(ChangePicture(preview, loaded, svg, DecodePicture).result, PICTURE_DECODED);
     EXPECT_GT(ExpectPaintedAsArea(view, 1), 200);
 }
 

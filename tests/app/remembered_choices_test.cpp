@@ -288,7 +288,7 @@ TEST_F(RememberedTest, WhatAWindowChoseANewWindowShows)
     shown.placement = "afterHeader";
     shown.centred = true;
     shown.halftone = Halftone::ORDERED;
-    shown.folder = pictures.path();
+    shown.folder = pictures.path() + QLatin1Char('/');  // with its separator, as the Win32 window keeps it
     ExpectShown(store, shown);
 
     services.settings = &store;

@@ -1,7 +1,6 @@
-// The write dialog against the simulated register on a pseudo-terminal: a whole write and the next
-// register after it, an incomplete one, a silent register and another try, closing during a write
-// (asked first), Enter on a list, the tab order, and a port that cannot be opened; each outcome
-// shown as the core says (ShownAs, DialogMessage, NextWriteAfter).
+// The Qt write dialog as a view of its model (tests/window holds the behaviour): a whole write into
+// the simulated register on a pseudo-terminal, every way of closing during a write, the system's
+// end, the search and the lists drawn, Enter on a list and the tab order.
 
 #include "app/save_ecr_logo_dlg.h"
 
@@ -14,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -108,9 +108,10 @@ protected:
     std::unique_ptr<sim::SimulatedRegister> simulated;
 };
 
-// After the success the dialog stays open and ready for the next register: "Записать" asks the
-// Z-report question again ("No" writes nothing) and then writes to the register now chosen.
-TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegisterAfterTheQuestion)
+// One whole write into the register, through the widgets: the bar follows it, the success is told,
+// the dialog stays open with both buttons enabled again and the port free. (What follows each
+// outcome is the model's, tests/window.)
+TEST_F(WriteDialogTest, WholeWriteFillsTheBarAndReportsSuccess)
 {
     sim::SimulatorOptions options;
     options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
@@ -136,31 +137,6 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegi
     EXPECT_TRUE(write->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(*dialog, "findButton")->isEnabled());
     EXPECT_TRUE(PortReusable());
-
-    // The next register, number 03, on the same cable.
-    options.ecrNumber = "03";
-    StartRegister(options);
-    Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
-    const QString question = QString::fromStdString(ZReportQuestion());
-    prompts.answer = QMessageBox::No;
-    write->click();
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].icon, QMessageBox::Question);
-    EXPECT_EQ(prompts.messages[1].text, question);
-    EXPECT_EQ(prompts.messages[1].buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_TRUE(write->isEnabled());
-    QTest::qWait(100);
-    EXPECT_EQ(simulated->Snapshot().frames, 0) << "nothing written after No";
-
-    prompts.answer = QMessageBox::Yes;
-    write->click();
-    EXPECT_FALSE(write->isEnabled());
-    EXPECT_EQ(bar->value(), 0) << "the first write's full bar goes";
-    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 4; }, kWriteLimit));
-    EXPECT_EQ(prompts.messages[2].text, question);
-    EXPECT_EQ(prompts.messages[3].text, QString::fromUtf8(strings::kWriteSucceeded));
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == commands; }, kRegisterRecordLimit));
-    EXPECT_TRUE(write->isEnabled());
 }
 
 // Enter on a list does nothing, before a write and while one runs: no question, no stop.
@@ -204,85 +180,6 @@ TEST_F(WriteDialogTest, TabGoesRoundInTheOrderOnScreen)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(*dialog, name)) << name;
     }
-}
-
-// A write that ends short, by an unanswered or refused command or by a line lost part of the way
-// (which then cannot take the end sequence either), gives its own text with what the register now
-// holds and what to check, never the success text; a lost line ends the write at once.
-TEST_F(WriteDialogTest, WriteThatEndsShortGivesItsTextNotSuccess)
-{
-    struct Case {
-        const char* name;
-        sim::FaultOptions faults;
-        int rows;
-        QString text;
-        int steps;
-    };
-    const QString partLeft = QStringLiteral(" В ЭККА осталась только часть логотипа: запишите его еще раз.\n");
-    const QString cable = QStringLiteral("Проверьте кабель.");
-    const std::vector<Case> cases = {
-        {"command 2 unanswered", {.noAnswer = 2}, 3,
-         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + partLeft + cable, 3},
-        {"command 2 refused", {.nakOn = 2}, 3,
-         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + partLeft + cable, 3},
-        {"line lost after command 2", {.hangUpAfter = 2}, 30,
-         "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команд." + partLeft +
-             QStringLiteral("Проверьте, что кабель и адаптер подключены, а ЭККА включен."),
-         2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sim::SimulatorOptions options;
-        options.faults = c.faults;
-        StartRegister(options);
-        prompts.messages.clear();
-        auto dialog = OpenDialog(LogoWrite(c.rows, EcrModel::QS480A));
-
-        Child<QPushButton>(*dialog, "writeButton")->click();
-        ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
-
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        ExpectTextThenJournal(prompts.messages[0].text, c.text);
-        EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), c.steps);
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(Child<QPushButton>(*dialog, "writeButton")->isEnabled());
-    }
-}
-
-TEST_F(WriteDialogTest, SilentRegisterTimesOutSaysWhatToCheckAndTheSameDialogTriesAgain)
-{
-    sim::SimulatorOptions options;
-    options.faults.silent = true;
-    StartRegister(options);
-    writeTimeout = 1000ms;
-    const WriteOffer offer = LogoWrite(20, EcrModel::QS480B);
-    auto dialog = OpenDialog(offer);
-    auto* write = Child<QPushButton>(*dialog, "writeButton");
-
-    const auto pressed = std::chrono::steady_clock::now();
-    write->click();
-    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
-    const auto shownAfter = std::chrono::steady_clock::now() - pressed;
-
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
-    ExpectTextThenJournal(prompts.messages[0].text,
-                          QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команд.\n") +
-                              QString::fromUtf8(strings::kCheckSettingsInDialog));
-    // The time-out, then at most one pass: 500 ms for the wake-up and 300 ms of pauses.
-    EXPECT_GE(shownAfter, writeTimeout);
-    EXPECT_LT(shownAfter, writeTimeout + 800ms + 500ms);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(write->isEnabled());
-    EXPECT_TRUE(PortReusable());
-
-    // The register answers now (the cable put right): the same dialog writes, with no question.
-    StartRegister();
-    write->click();
-    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
-    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, kRegisterRecordLimit));
 }
 
 // Asked first; on "Yes" the writer stopped, the dialog says how far the write got before it goes.
@@ -364,123 +261,49 @@ TEST_F(WriteDialogTest, SystemEndingTheProgramStopsTheWriteAndRecordsIt)
     }
 }
 
-TEST_F(WriteDialogTest, ClosingDuringAWriteAndAnsweringNoLetsTheWriteGoOn)
-{
-    StartRegister();
-    const WriteOffer offer = LogoWrite(5, EcrModel::QS480B);
-    auto dialog = OpenDialog(offer);
-    auto* bar = Child<QProgressBar>(*dialog, "progressBar");
-    Child<QPushButton>(*dialog, "writeButton")->click();
-    ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 1; }, kWriteLimit));
-
-    prompts.answer = QMessageBox::No;
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
-    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(strings::kStopWriteQuestion));
-    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    EXPECT_TRUE(WaitUntil([&] { return ReceivedCommands() == offer.commands; }, kRegisterRecordLimit));
-
-    // Over: closing asks nothing more.
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(prompts.messages.size(), 2u);
-}
-
-TEST_F(WriteDialogTest, PortThatCannotBeOpenedIsNamedAndAnotherCanBeTried)
-{
-    setenv("VELIOR_COM1", "/dev/velior-test-no-such-port", 1);
-    auto dialog = OpenDialog(LogoWrite(1, EcrModel::QS480B));
-    auto* write = Child<QPushButton>(*dialog, "writeButton");
-
-    write->click();
-
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
-    EXPECT_THAT(prompts.messages[0].text.toStdString(), HasSubstr("COM1"));
-    EXPECT_THAT(prompts.messages[0].text.toStdString(), HasSubstr("/dev/velior-test-no-such-port"));
-    EXPECT_TRUE(write->isEnabled());
-    EXPECT_EQ(Child<QProgressBar>(*dialog, "progressBar")->value(), 0);
-
-    StartRegister();
-    write->click();
-    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
-    EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-}
-
-// "Найти ЭККА" from the dialog's choices: at the choice in one probe, or after the other speeds of 01;
-// the lists then show what was found, and "Записать" is disabled while the search runs.
-TEST_F(WriteDialogTest, FindSetsTheListsToTheRegisterFound)
-{
-    struct Case {
-        const char* name;
-        const char* numbers;
-        std::uint32_t speed;
-        const char* chosenSpeed;
-        const char* chosenNumber;
-        std::chrono::milliseconds limit;
-    };
-    const std::vector<Case> cases = {
-        {"at the choice", "03", 9600, "9600", "03", 600ms},
-        {"01 at another speed", "01", 38400, "4800", "01", 5 * 500ms + 300ms},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        prompts.messages.clear();
-        sim::SimulatorOptions options;
-        options.ecrNumber = c.numbers;
-        options.speed = c.speed;
-        StartRegister(options);
-        auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
-        auto* write = Child<QPushButton>(*dialog, "writeButton");
-        auto* find = Child<QPushButton>(*dialog, "findButton");
-        auto* speeds = Child<QComboBox>(*dialog, "speedList");
-        auto* numbers = Child<QComboBox>(*dialog, "ecrNumberList");
-        speeds->setCurrentText(QString::fromLatin1(c.chosenSpeed));
-        numbers->setCurrentText(QString::fromLatin1(c.chosenNumber));
-
-        const auto pressed = std::chrono::steady_clock::now();
-        find->click();
-        EXPECT_FALSE(write->isEnabled());
-        EXPECT_FALSE(find->isEnabled());
-        ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
-        EXPECT_LT(std::chrono::steady_clock::now() - pressed, c.limit);
-
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
-        EXPECT_EQ(prompts.messages[0].text,
-                  QString::fromUtf8("ЭККА № %1 найден: COM1, %2 бит/с.").arg(QString::fromLatin1(c.numbers)).arg(c.speed));
-        EXPECT_EQ(Child<QComboBox>(*dialog, "portList")->currentText(), QStringLiteral("COM1"));
-        EXPECT_EQ(speeds->currentText(), QString::number(c.speed));
-        EXPECT_EQ(numbers->currentText(), QString::fromLatin1(c.numbers));
-        EXPECT_TRUE(write->isEnabled());
-        EXPECT_EQ(simulated->Snapshot().frames, 0);
-
-        // The write that follows goes to the register found.
-        write->click();
-        ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() == 2; }, kWriteLimit));
-        EXPECT_EQ(prompts.messages[1].text, QString::fromUtf8(strings::kWriteSucceeded));
-    }
-}
-
-TEST_F(WriteDialogTest, ClosingStopsTheSearchWithinOneProbeAndFreesThePort)
+// The wiring of "Найти ЭККА" and the lists: the search starts from what the lists show, the bar and
+// its tooltip draw it, and the lists then show the register found; the label beside the port list
+// names the device the chosen name stands for.
+TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
 {
     sim::SimulatorOptions options;
-    options.faults.silent = true;
+    options.ecrNumber = "03";
+    options.speed = 9600;
     StartRegister(options);
     auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));
+    auto* write = Child<QPushButton>(*dialog, "writeButton");
+    auto* find = Child<QPushButton>(*dialog, "findButton");
     auto* bar = Child<QProgressBar>(*dialog, "progressBar");
-    Child<QPushButton>(*dialog, "findButton")->click();
-    EXPECT_GE(bar->maximum(), 800);
-    ASSERT_TRUE(WaitUntil([&] { return bar->value() >= 2; }, kWriteLimit));
-    EXPECT_THAT(bar->toolTip().toStdString(), HasSubstr("осталось не более"));
+    auto* ports = Child<QComboBox>(*dialog, "portList");
+    auto* device = Child<QLabel>(*dialog, "portDevice");
+    EXPECT_EQ(device->toolTip(), QString::fromStdString(simulated->DevicePath()));
+    setenv("VELIOR_COM2", "/dev/velior-test-elsewhere", 1);
+    ports->setCurrentText(QStringLiteral("COM2"));
+    EXPECT_EQ(device->toolTip(), QStringLiteral("/dev/velior-test-elsewhere"));
+    unsetenv("VELIOR_COM2");
+    ports->setCurrentText(QStringLiteral("COM98"));
+    EXPECT_EQ(device->toolTip(), QStringLiteral("нет устройства"));
+    ports->setCurrentText(QStringLiteral("COM1"));
+    Child<QComboBox>(*dialog, "speedList")->setCurrentText(QStringLiteral("9600"));
+    Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
 
-    const auto pressed = std::chrono::steady_clock::now();
-    dialog->reject();
-    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 600ms);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(PortReusable());
-    EXPECT_TRUE(prompts.messages.empty());
+    find->click();
+    EXPECT_FALSE(write->isEnabled());
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_GE(bar->maximum(), 800);
+    EXPECT_THAT(bar->toolTip().toStdString(), HasSubstr("Поиск ЭККА: "));
+    ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ЭККА № 03 найден: COM1, 9600 бит/с."));
+    EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(Child<QComboBox>(*dialog, "speedList")->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(Child<QComboBox>(*dialog, "ecrNumberList")->currentText(), QStringLiteral("03"));
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_EQ(bar->maximum(), 4);
+    EXPECT_EQ(bar->toolTip(), QString());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ int WriteFirst(const QString& picture, const QStringList& line, velior::WindowSe
     velior::test::ScriptedPrompts prompts;  // Yes to the Z-report question
     services.prompts = &prompts;
     CVeliorDlg window(nullptr, services);
-    if (window.OpenPicture(picture).result != velior::PICTURE_DECODED) return 1;
+    if (window.OpenPicture(QFile::encodeName(picture).toStdString()).result != velior::PICTURE_DECODED) return 1;
     window.show();
     window.findChild<QRadioButton*>(QStringLiteral("modelB"))->click();
     window.findChild<QSlider*>(QStringLiteral("heightSlider"))->setValue(20);  // a short write
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 
     CVeliorDlg window(nullptr, services);
-    if (window.OpenPicture(QString::fromLocal8Bit(argv[1])).result != velior::PICTURE_DECODED) return 1;
+    if (window.OpenPicture(argv[1]).result != velior::PICTURE_DECODED) return 1;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     if (!Shoot(window, folder.filePath(QStringLiteral("main.png")))) return 1;
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
     const velior::Raster scene = velior::test::ScenePicture(kSceneWidth, kSceneHeight);
     const QImage sceneImage(reinterpret_cast<const uchar*>(scene.Row(0)), scene.Width(), scene.Height(),
                             static_cast<qsizetype>(scene.Stride()), QImage::Format_RGB32);
-    if (!sceneImage.save(scenePath) || window.OpenPicture(scenePath).result != velior::PICTURE_DECODED) return 1;
+    if (!sceneImage.save(scenePath) || window.OpenPicture(QFile::encodeName(scenePath).toStdString()).result != velior::PICTURE_DECODED) return 1;
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
     const int remembered = halftones->currentIndex();
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     const velior::Raster logo = velior::test::WhiteLogoPicture(kLogoWidth, kLogoHeight);
     const QImage logoImage(reinterpret_cast<const uchar*>(logo.Row(0)), logo.Width(), logo.Height(),
                            static_cast<qsizetype>(logo.Stride()), QImage::Format_ARGB32);
-    if (!logoImage.save(logoPath) || window.OpenPicture(logoPath).result != velior::PICTURE_DECODED) return 1;
+    if (!logoImage.save(logoPath) || window.OpenPicture(QFile::encodeName(logoPath).toStdString()).result != velior::PICTURE_DECODED) return 1;
     auto* negative = window.findChild<QCheckBox*>(QStringLiteral("negativeBox"));
     const bool rememberedNegative = negative->isChecked();
     negative->setChecked(true);

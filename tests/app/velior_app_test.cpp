@@ -174,7 +174,7 @@ TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheProgramsName)
 {
     CVeliorDlg window;
     window.show();
-    ASSERT_EQ(window.OpenPicture(environment->picturePath).result, PICTURE_DECODED);
+    ASSERT_EQ(window.OpenPicture(QFile::encodeName(environment->picturePath).toStdString()).result, PICTURE_DECODED);
 
     std::set<QString> buttons;
     QString caption;

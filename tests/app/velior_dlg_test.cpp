@@ -1,8 +1,8 @@
-// The main window: start state, sliders and size box, the proportions check box, the logo's tools
-// (halftone list, centring, negative, automatic threshold, turning, saving the logo),
-// radio groups, the tab order and the arrow keys, the write command up to the write dialog, a whole
-// write through the window to the simulated register, closing and Enter, a refused picture, the
-// About box.
+// The main window's wiring: its controls in place, each control reaching the model
+// (tests/window/main_window_model_test.cpp holds what the model does) and the model's state
+// reaching the controls, the logo's tools against velior-cli's dots, saving the logo, the tab order
+// and the arrow keys, the write command up to the write dialog, a whole write through the window
+// to the simulated register, closing and Enter, a picture too large, a dropped file, the About box.
 
 #include "app/velior_dlg.h"
 
@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -255,45 +254,10 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(list->itemText(0), QStringLiteral("Без полутонов"));
     EXPECT_FALSE(Preview().KeepsProportions());
-    EXPECT_FALSE(Preview().Dithers());
+    EXPECT_EQ(Preview().HalftoneMethod(), Halftone::NONE);
     EXPECT_FALSE(Preview().Centred());
     EXPECT_FALSE(Preview().Negative());
     EXPECT_EQ(Preview().QuarterTurns(), 0);
-}
-
-// A 400 x 100 picture: with proportions kept, either slider moves the other and the size box shows
-// both; a side that would pass its range stops and pulls the moved one back.
-TEST_F(MainWindowTest, KeptProportionsMoveTheOtherSlider)
-{
-    QImage wide(400, 100, QImage::Format_RGB32);
-    wide.fill(Qt::black);
-    ChoosePicture(wide, QStringLiteral("wide.png"));
-    auto* width = Child<QSlider>("widthSlider");
-    auto* height = Child<QSlider>("heightSlider");
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        const char* sizeText;
-    };
-    const std::vector<Step> steps = {
-        {"checked: the height follows the width", [&] { Child<QCheckBox>("keepProportionsBox")->click(); }, "192:48"},
-        {"width moved", [&] { width->setValue(100); }, "100:25"},
-        {"height moved", [&] { height->setValue(10); }, "40:10"},
-        {"height beyond the proportion's reach", [&] { height->setValue(200); }, "192:48"},
-        {"unchecked: the sliders are independent",
-         [&] {
-             Child<QCheckBox>("keepProportionsBox")->click();
-             height->setValue(150);
-         },
-         "192:150"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.act();
-        EXPECT_EQ(SizeText(), QString::fromLatin1(step.sizeText));
-        EXPECT_EQ(QStringLiteral("%1:%2").arg(width->value()).arg(height->value()), SizeText());
-        EXPECT_EQ(QStringLiteral("%1:%2").arg(Preview().DisplayWidth()).arg(Preview().DisplayHeight()), SizeText());
-    }
 }
 
 // Each method of the halftone list shows the dots velior-cli makes of the same file with that
@@ -582,104 +546,17 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// A picture that cannot be used, whether refused before its pixels are read (no such file, no
-// picture, too large, cut short) or while they are decoded (its data broken inside), is named with
-// the reason in velior-cli's words and leaves the loaded picture as it was: the preview's dots, the
-// size box, the turn, and the write button, which goes on to the Z-report question.
-TEST_F(MainWindowTest, RefusedPictureLeavesTheLoadedOneAsItWas)
-{
-    QImage good(300, 200, QImage::Format_RGB32);
-    good.fill(Qt::white);
-    for (int y = 20; y < 120; ++y)
-        for (int x = 10; x < 250; ++x) good.setPixel(x, y, qRgb(0, 0, 0));
-    QByteArray whole;
-    {
-        QBuffer buffer(&whole);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(good.save(&buffer, "PNG"));
-    }
-    constexpr qsizetype kSignatureAndHeader = 8 + 25;
-    struct Case {
-        const char* name;
-        QByteArray bytes;  // empty: no such file
-        DecodeResult result;
-        PictureExtent extent;
-    };
-    const std::vector<Case> cases{
-        {"no such file", {}, PICTURE_MISSING, {}},
-        {"not a picture", "not a picture", PICTURE_NOT_PICTURE, {}},
-        {"too large", PngHeaderClaiming(40000, 40000), PICTURE_TOO_LARGE, {40000, 40000, 0}},
-        {"cut short", whole.left(whole.size() / 2), PICTURE_DAMAGED, {}},
-        {"broken inside",
-         whole.left(kSignatureAndHeader) + PngChunkWithCheck("IDAT", QByteArray(64, '\x5a')) +
-             PngChunkWithCheck("IEND", {}),
-         PICTURE_DAMAGED,
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        ChoosePicture(good, QStringLiteral("good.png"));
-        Child<QSlider>("widthSlider")->setValue(150);
-        Child<QSlider>("heightSlider")->setValue(120);
-        Child<QPushButton>("turnButton")->click();
-        const LogoArea shown = Preview().Area();
-        const QString path = pictures.filePath(QStringLiteral("refused.png"));
-        QFile::remove(path);
-        if (!c.bytes.isEmpty()) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.bytes);
-        }
-        prompts.messages.clear();
-        prompts.fileToChoose = path;
-        Child<QPushButton>("chooseButton")->click();
-
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
-        // A picture too large is named with its size, in velior-cli's words.
-        const std::string name = QFile::encodeName(path).toStdString();
-        EXPECT_EQ(prompts.messages[0].text.toStdString(), DescribeDecodeResult({c.result, c.extent}, name));
-        EXPECT_EQ(Preview().Area(), shown);
-        EXPECT_EQ(SizeText(), QStringLiteral("150:120"));
-        EXPECT_EQ(Preview().QuarterTurns(), 1);
-        EXPECT_EQ(Child<QLabel>("turnAngle")->text(), QStringLiteral("90°"));
-        prompts.answer = QMessageBox::No;
-        Child<QPushButton>("writeButton")->click();
-        ASSERT_EQ(prompts.messages.size(), 2u);
-        EXPECT_EQ(prompts.messages[1].text, QString::fromStdString(ZReportQuestion()));
-    }
-}
-
-// "Повернуть" shows its angle under the button; a new picture starts unturned, upright as its
-// EXIF orientation says, while a refused one (above) keeps the turn.
-TEST_F(MainWindowTest, TurnShowsItsAngleAndANewPictureStartsUnturned)
+// "Повернуть" shows the model's angle under the button, and a new picture the model's "0°".
+TEST_F(MainWindowTest, TurnShowsItsAngleUnderTheButton)
 {
     auto* angle = Child<QLabel>("turnAngle");
     EXPECT_EQ(angle->text(), QStringLiteral("0°"));
     EXPECT_EQ(angle->geometry(), DialogUnits(window->font()).Rect(232, 57, 58, 10));
     ChoosePicture(Photo(), QStringLiteral("photo.png"));
-    for (const char* expected : {"90°", "180°", "270°", "0°", "90°", "180°"}) {
-        Child<QPushButton>("turnButton")->click();
-        EXPECT_EQ(angle->text(), QString::fromUtf8(expected));
-    }
-    EXPECT_EQ(Preview().QuarterTurns(), 2);
-
-    // Stored upside down and tagged so (EXIF orientation 3): shown upright, not turned further.
-    QImage upsideDown = Photo().mirrored(true, true);
-    ASSERT_TRUE(upsideDown.save(pictures.filePath(QStringLiteral("plain.jpg")), "JPEG", 100));
-    QFile plain(pictures.filePath(QStringLiteral("plain.jpg")));
-    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-    QFile tagged(pictures.filePath(QStringLiteral("tagged.jpg")));
-    ASSERT_TRUE(tagged.open(QIODevice::WriteOnly));
-    tagged.write(JpegWithExif(plain.readAll(), TiffBlock(3, true)));
-    tagged.close();
-    prompts.fileToChoose = tagged.fileName();
-    Child<QPushButton>("chooseButton")->click();
-    ASSERT_TRUE(Preview().HasBlackAndWhite());
-    EXPECT_EQ(Preview().QuarterTurns(), 0);
+    Child<QPushButton>("turnButton")->click();
+    EXPECT_EQ(angle->text(), QStringLiteral("90°"));
+    ChoosePicture(Photo(), QStringLiteral("next.png"));
     EXPECT_EQ(angle->text(), QStringLiteral("0°"));
-    EXPECT_EQ(Preview().Area(), LogoFromFile(QStringLiteral("tagged.jpg"), {}));
 }
 
 // Tab goes round every control in the order on screen, each radio group once (at its checked

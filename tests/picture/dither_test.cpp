@@ -351,21 +351,21 @@ TEST(AutoThreshold, PictureOfTwoLevels)
     EXPECT_TRUE(preview.Area().IsBlack(0, 100));
 }
 
-// The preview's two choices: "Полутона" dithers the picture it holds (and a new picture's own grey
+// The preview's two choices: a halftone (Floyd-Steinberg) dithers the picture it holds (and a new picture's own grey
 // after a load); "Сохранять пропорции" makes either side follow the other, by the upright picture.
 TEST(LogoPreview, DitheringAndKeptProportions)
 {
     const Raster first = Noise(640, 480, 3, false);
     const Raster second = Noise(300, 100, 5, true).Oriented(Orientation::RIGHT_TOP);  // upright 100 x 300
     LogoPreview preview;
-    preview.SetDither(true);
+    preview.SetHalftone(Halftone::FLOYD_STEINBERG);
     preview.LoadPicture(first);
     EXPECT_EQ(preview.Area(), DitherLogoArea(ReducedGrey(first), 192, 200, 127));
     preview.SetThreshold(90);
     EXPECT_EQ(preview.Area(), DitherLogoArea(ReducedGrey(first), 192, 200, 90));
     preview.LoadPicture(second);
     EXPECT_EQ(preview.Area(), DitherLogoArea(ReducedGrey(second), 192, 200, 90));
-    preview.SetDither(false);
+    preview.SetHalftone(Halftone::NONE);
     EXPECT_EQ(preview.Area(), DrawLogoArea(second, 192, 200, 90));
 
     preview.SetLogoWidth(50);

@@ -417,16 +417,11 @@ TEST(LogoPreview, ChoicesComposeAndOffGivesTheThresholdsDots)
     expected.Centre();
     EXPECT_EQ(preview.Area(), expected);
     EXPECT_EQ(preview.HalftoneMethod(), Halftone::ORDERED);
-    EXPECT_TRUE(preview.Dithers());
 
     preview.SetHalftone(Halftone::NONE);
     preview.SetNegative(false);
     preview.SetCentred(false);
     EXPECT_EQ(preview.Area(), plain);
-    EXPECT_FALSE(preview.Dithers());
-
-    preview.SetDither(true);
-    EXPECT_EQ(preview.HalftoneMethod(), Halftone::FLOYD_STEINBERG) << "the check box of old";
 
     // Without a picture the area stays white, centred or not, negative or not.
     preview.SetNegative(true);

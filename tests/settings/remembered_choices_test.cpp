@@ -8,42 +8,16 @@
 
 #include <fstream>
 #include <map>
-#include <variant>
 
 #include "picture/halftone_names.h"
+#include "support/memory_store.h"
 #include "support/temp_folder.h"
 
 namespace velior {
 namespace {
 
-using Stored = std::variant<std::string, std::int32_t>;
-using Values = std::map<std::string, Stored, std::less<>>;
-
-// Hands out each value as its own type only, as the platforms' stores do.
-class MemoryStore final : public SettingsStore {
-public:
-    explicit MemoryStore(Values values = {}) : values(std::move(values)) {}
-
-    std::optional<std::string> ReadText(std::string_view key) override
-    {
-        const auto found = values.find(key);
-        if (found == values.end() || !std::holds_alternative<std::string>(found->second)) return std::nullopt;
-        return std::get<std::string>(found->second);
-    }
-    std::optional<std::int32_t> ReadNumber(std::string_view key) override
-    {
-        const auto found = values.find(key);
-        if (found == values.end() || !std::holds_alternative<std::int32_t>(found->second)) return std::nullopt;
-        return std::get<std::int32_t>(found->second);
-    }
-    void WriteText(std::string_view key, std::string_view text) override
-    {
-        values[std::string(key)] = std::string(text);
-    }
-    void WriteNumber(std::string_view key, std::int32_t number) override { values[std::string(key)] = number; }
-
-    Values values;
-};
+using test::MemoryStore;
+using Values = test::StoredValues;
 
 LineSettings Line(const char* port, std::uint32_t speed, int number)
 {

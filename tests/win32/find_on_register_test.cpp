@@ -1,7 +1,7 @@
 // "Найти ЭККА" of the Win32 write dialog against the simulated register of the Linux build, on the
 // COM port the harness maps (tests/support/wine/with_register.sh): found at the dialog's choice,
-// found as 01 at another speed, then written to; and a search closed midway, every way of closing,
-// which leaves the port free at once. Without the harness's port the tests skip.
+// then written to; and a search closed midway, every way of closing, which leaves the port free at
+// once. Without the harness's port the tests skip.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -130,11 +130,10 @@ protected:
     HWND window = nullptr;
 };
 
-// The register answers 01 and 03, at 19200 bit/s only. Chosen 03 at 19200, it is found at the choice
-// (before 01, which comes next); chosen 03 at 4800, 01 is found at 19200, before 03 at the other
-// speeds. The lists then show it, and the write that follows reaches it. (Not 38400: Wine sets a
-// speed Linux has no constant for, 14400 or 128000, as 38400 with a divisor a pseudo-terminal
-// ignores, so the register would be found at 14400.)
+// The register answers 01 and 03, at 19200 bit/s only. Chosen 03 at 19200, it is found at the choice,
+// through the lists, the button, the bar and its tip as the model draws them; the lists then show
+// it, and the write that follows reaches it. (The order of the probes and what each outcome shows
+// are the model's: tests/window.)
 using OnTwoNumbers = FindTest;
 
 TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
@@ -145,8 +144,7 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
         const wchar_t* chosenNumber;
         const wchar_t* foundNumber;
     };
-    for (const Case& c : {Case{"at the choice", L"19200", L"03", L"03"},
-                          Case{"01 at another speed", L"4800", L"03", L"01"}}) {
+    for (const Case& c : {Case{"at the choice", L"19200", L"03", L"03"}}) {
         SCOPED_TRACE(c.name);
         prompts.messages.clear();
         OpenWithChoice(c.chosenSpeed, c.chosenNumber);

@@ -41,7 +41,7 @@ protected:
     {
         prompts.paths.push_back(kPicturePath);
         Click(window, IDC_CHOOSE_PICTURE);
-        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+        ASSERT_TRUE(dialog->Preview().HasBlackAndWhite());
     }
 
     ScriptedPrompts prompts;
@@ -88,7 +88,7 @@ TEST_F(VeliorDlgTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGro
 TEST_F(VeliorDlgTest, EnterDoesNothingButOnAPushButtonAndEscapeCloses)
 {
     LoadPicture();
-    const velior::LogoArea shown = dialog->Preview().Preview().Area();
+    const velior::LogoArea shown = dialog->Preview().Area();
     for (const int id : {IDC_WIDTH_SLIDER, IDC_THRESHOLD_SLIDER, IDC_HALFTONE_LIST, IDC_SIZE_BOX, IDC_NEGATIVE,
                          IDC_BETWEEN_RECEIPTS, IDC_MODEL_A}) {
         SCOPED_TRACE(id);
@@ -96,7 +96,7 @@ TEST_F(VeliorDlgTest, EnterDoesNothingButOnAPushButtonAndEscapeCloses)
         PressKey(window, VK_RETURN);
         ASSERT_TRUE(IsWindow(window));
         EXPECT_TRUE(prompts.messages.empty());
-        EXPECT_EQ(dialog->Preview().Preview().Area(), shown);
+        EXPECT_EQ(dialog->Preview().Area(), shown);
     }
     prompts.answers.push_back(IDNO);
     FocusControl(window, IDC_WRITE_TO_ECR);

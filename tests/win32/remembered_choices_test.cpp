@@ -166,7 +166,7 @@ protected:
         EXPECT_EQ(SendDlgItemMessageW(main, IDC_HALFTONE_LIST, CB_GETCURSEL, 0, 0),
                   static_cast<LRESULT>(velior::HalftoneEntry(expected.halftone)));
         // The controls pass what they show on to the preview.
-        const velior::LogoPreview& preview = window.Preview().Preview();
+        const velior::LogoPreview& preview = window.Preview();
         EXPECT_EQ(preview.KeepsProportions(), expected.keepProportions);
         EXPECT_EQ(preview.Centred(), expected.centred);
         EXPECT_EQ(preview.Negative(), expected.negative);
@@ -271,7 +271,7 @@ TEST_F(OnRememberingRegister, WhatAWindowChoseANewWindowShows)
         SetWindowPos(window, nullptr, 37, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         prompts.paths.push_back(velior::WideFromUtf8(pictures.Utf8("логотип.bmp")));
         Click(window, IDC_CHOOSE_PICTURE);
-        ASSERT_TRUE(dialog.Preview().Preview().HasBlackAndWhite());
+        ASSERT_TRUE(dialog.Preview().HasBlackAndWhite());
         DragTrackbar(window, IDC_HEIGHT_SLIDER, 4);
         DragTrackbar(window, IDC_THRESHOLD_SLIDER, 40);  // not remembered
         Click(window, IDC_MODEL_B);
@@ -325,7 +325,7 @@ TEST_F(OnRememberingRegister, WhatAWindowChoseANewWindowShows)
     EXPECT_EQ(frame.top, 45);
     EXPECT_EQ(SendDlgItemMessageW(window, IDC_THRESHOLD_SLIDER, TBM_GETPOS, 0, 0), velior::kDefaultThreshold);
     EXPECT_EQ(SendDlgItemMessageW(window, IDC_HEIGHT_SLIDER, TBM_GETPOS, 0, 0), velior::kLogoAreaHeight);
-    EXPECT_FALSE(dialog.Preview().Preview().HasPicture());
+    EXPECT_FALSE(dialog.Preview().HasPicture());
 }
 
 // A position whose title bar is on the screen but whose window would stand partly off it (saved at

@@ -28,12 +28,16 @@
 #include "res/strings.h"
 #include "res/version.h"
 #include "support/temp_folder.h"
+#include "win32/velior_app.h"
+#include "window/main_window_command_line.h"
 #include "win32_test_support.h"
 
 namespace {
 
+using velior::win32::CVeliorApp;
 using velior::win32::CVeliorDlg;
 using velior::win32::Prompts;
+using velior::win32::WindowServices;
 using namespace velior::test;
 
 constexpr wchar_t kPicturePath[] = L"C:\\logo.bmp";
@@ -56,7 +60,7 @@ protected:
     {
         prompts.paths.push_back(kPicturePath);
         Click(window, IDC_CHOOSE_PICTURE);
-        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+        ASSERT_TRUE(dialog->Preview().HasBlackAndWhite());
     }
 
     int Position(int id) const { return static_cast<int>(SendDlgItemMessageW(window, id, TBM_GETPOS, 0, 0)); }
@@ -90,7 +94,7 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
     EXPECT_EQ(WindowText(GetDlgItem(window, IDC_THRESHOLD_VALUE)), L"127");
     EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_MINIMIZEBOX, 0);
 
-    const auto& preview = dialog->Preview().Preview();
+    const auto& preview = dialog->Preview();
     EXPECT_FALSE(preview.HasPicture());
     EXPECT_EQ(std::make_tuple(preview.DisplayWidth(), preview.DisplayHeight(), preview.Threshold()),
               std::make_tuple(192, 200, 127));
@@ -150,7 +154,7 @@ TEST_F(VeliorDlgTest, EachTrackbarMoveReachesPreviewAndSizeBox)
         DragTrackbar(window, move.id, move.position);
         EXPECT_EQ(SizeText(), move.sizeText);
         EXPECT_EQ(WindowText(GetDlgItem(window, IDC_THRESHOLD_VALUE)), std::to_wstring(move.threshold));
-        const auto& preview = dialog->Preview().Preview();
+        const auto& preview = dialog->Preview();
         EXPECT_EQ(std::make_tuple(preview.DisplayWidth(), preview.DisplayHeight(), preview.Threshold()),
                   std::make_tuple(move.width, move.height, move.threshold));
         EXPECT_EQ(preview.Area(), velior::DrawLogoArea(picture, move.width, move.height, move.threshold));
@@ -194,48 +198,10 @@ TEST_F(VeliorDlgTest, CheckBoxesStartUncheckedInTheirPlacesAndTabOrder)
             EXPECT_EQ(GetNextDlgTabItem(window, check, FALSE), GetDlgItem(window, box.before));
         }
     }
-    EXPECT_FALSE(dialog->Preview().Preview().KeepsProportions());
-    EXPECT_FALSE(dialog->Preview().Preview().Dithers());
-    EXPECT_FALSE(dialog->Preview().Preview().Centred());
-    EXPECT_FALSE(dialog->Preview().Preview().Negative());
-}
-
-// A 400 x 100 picture: with proportions kept, either trackbar moves the other and the size box shows
-// both; a side that would pass its range stops and pulls the moved one back.
-TEST_F(VeliorDlgTest, KeptProportionsMoveTheOtherTrackbar)
-{
-    shelf.Put(L"C:\\wide.bmp", BandedPicture(400, 100));
-    prompts.paths.push_back(L"C:\\wide.bmp");
-    Click(window, IDC_CHOOSE_PICTURE);
-    struct Step {
-        const char* name;
-        int id;
-        int position;  // for a trackbar
-        const wchar_t* sizeText;
-    };
-    const Step steps[] = {
-        {"checked: the height follows the width", IDC_KEEP_PROPORTIONS, 0, L"192:48"},
-        {"width moved", IDC_WIDTH_SLIDER, 100, L"100:25"},
-        {"height moved", IDC_HEIGHT_SLIDER, 10, L"40:10"},
-        {"height beyond the proportion's reach", IDC_HEIGHT_SLIDER, 200, L"192:48"},
-        {"unchecked", IDC_KEEP_PROPORTIONS, 0, L"192:48"},
-        {"unchecked: the trackbars are independent", IDC_HEIGHT_SLIDER, 150, L"192:150"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.id == IDC_KEEP_PROPORTIONS) {
-            Click(window, step.id);
-        } else {
-            DragTrackbar(window, step.id, step.position);
-        }
-        const auto& preview = dialog->Preview().Preview();
-        EXPECT_EQ(SizeText(), step.sizeText);
-        EXPECT_EQ(std::to_wstring(Position(IDC_WIDTH_SLIDER)) + L":" + std::to_wstring(Position(IDC_HEIGHT_SLIDER)),
-                  step.sizeText);
-        EXPECT_EQ(std::to_wstring(preview.DisplayWidth()) + L":" + std::to_wstring(preview.DisplayHeight()),
-                  step.sizeText);
-        EXPECT_EQ(preview.KeepsProportions(), IsChecked(window, IDC_KEEP_PROPORTIONS));
-    }
+    EXPECT_FALSE(dialog->Preview().KeepsProportions());
+    EXPECT_EQ(dialog->Preview().HalftoneMethod(), velior::Halftone::NONE);
+    EXPECT_FALSE(dialog->Preview().Centred());
+    EXPECT_FALSE(dialog->Preview().Negative());
 }
 
 // Each control of the logo's tools, used in turn on top of the ones before, reaches the preview: its
@@ -280,7 +246,7 @@ TEST_F(VeliorDlgTest, LogoToolsReachThePreview)
         SCOPED_TRACE(step.name);
         step.act();
         step.expect();
-        const auto& preview = dialog->Preview().Preview();
+        const auto& preview = dialog->Preview();
         EXPECT_EQ(preview.Area(), expected.Area());
         EXPECT_EQ(Position(IDC_THRESHOLD_SLIDER), expected.Threshold());
         EXPECT_EQ(SizeText(),
@@ -305,12 +271,12 @@ TEST_F(VeliorDlgTest, SavedLogoLoadsBackToTheSameDots)
         const std::string path = folder.Utf8(name);
         prompts.paths.push_back(velior::WideFromUtf8(path));
         SendMessageW(window, WM_SYSCOMMAND, IDM_SAVE_LOGO, 0);
-        EXPECT_EQ(prompts.filters.back(), L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp");
+        EXPECT_EQ(prompts.filters.back(), L"PNG (*.png)|*.png|BMP (*.bmp)|*.bmp||");  // the open filter's form
         for (int threshold : {1, 128, 255}) {
             const velior::PictureLogo logo = velior::MakePictureLogo(path, {192, 200, threshold});
             ASSERT_EQ(logo.result, velior::PICTURE_DECODED);
             for (int y = 0; y < velior::kLogoAreaHeight; ++y) {
-                ASSERT_TRUE(std::ranges::equal(logo.area.Row(y), dialog->Preview().Preview().Area().Row(y)))
+                ASSERT_TRUE(std::ranges::equal(logo.area.Row(y), dialog->Preview().Area().Row(y)))
                     << "row " << y << " at threshold " << threshold;
             }
         }
@@ -325,7 +291,7 @@ TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaAtAWholeScaleOnGrey)
     LoadPicture();
     DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
     DragTrackbar(window, IDC_HEIGHT_SLIDER, 120);
-    const HWND control = dialog->Preview().Control();
+    const HWND control = GetDlgItem(window, IDC_LOGO_VIEW);
     RECT client;
     GetClientRect(control, &client);
     ASSERT_GE(client.right, velior::kLogoAreaWidth);
@@ -361,7 +327,7 @@ TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaAtAWholeScaleOnGrey)
         SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
         GdiFlush();
 
-        const auto& area = dialog->Preview().Preview().Area();
+        const auto& area = dialog->Preview().Area();
         const auto* pixels = static_cast<const std::uint32_t*>(bits);
         int wrong = 0;
         for (int y = 0; y < client.bottom; ++y) {
@@ -439,12 +405,12 @@ TEST_F(VeliorDlgTest, ChoosingOffersThePictureTypesAndCancellingKeepsThePicture)
     EXPECT_NE(prompts.filters[0].find(L"|Все файлы(*.*)|*.*||"), std::wstring::npos);
 
     Click(window, IDC_CHOOSE_PICTURE);  // cancelled: no path scripted
-    EXPECT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+    EXPECT_TRUE(dialog->Preview().HasBlackAndWhite());
 
-    const velior::LogoArea shown = dialog->Preview().Preview().Area();
+    const velior::LogoArea shown = dialog->Preview().Area();
     prompts.paths.push_back(L"C:\\not-a-picture.txt");
     Click(window, IDC_CHOOSE_PICTURE);
-    EXPECT_EQ(dialog->Preview().Preview().Area(), shown) << "the loaded picture stays";
+    EXPECT_EQ(dialog->Preview().Area(), shown) << "the loaded picture stays";
     // Named with the reason, in velior-cli's words.
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
@@ -470,13 +436,13 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     prompts.paths.push_back(velior::WideFromUtf8(folder.Utf8("логотип.bmp")));
     Click(window, IDC_CHOOSE_PICTURE);
     EXPECT_TRUE(prompts.messages.empty());
-    ASSERT_TRUE(dialog.Preview().Preview().HasBlackAndWhite());
-    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
+    ASSERT_TRUE(dialog.Preview().HasBlackAndWhite());
+    EXPECT_EQ(dialog.Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
 
     const std::string missing = folder.Utf8("нет такого.bmp");
     prompts.paths.push_back(velior::WideFromUtf8(missing));
     Click(window, IDC_CHOOSE_PICTURE);
-    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
+    EXPECT_EQ(dialog.Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
 
@@ -500,7 +466,7 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_THAT(velior::Utf8FromWide(prompts.messages[2].text),
                 ::testing::HasSubstr("12000 x 12000 точек, для чтения нужно 1648 МБ памяти"));
-    EXPECT_EQ(dialog.Preview().Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
+    EXPECT_EQ(dialog.Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
 }
 
 // The picture of the command line is open as the window comes up; one that does not decode is
@@ -529,7 +495,7 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
         const HWND window = dialog.Create(nullptr);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(prompts.messages.empty()) << "asked before the window's loop ran";
-        EXPECT_EQ(dialog.Preview().Preview().HasBlackAndWhite(), c.decodes);
+        EXPECT_EQ(dialog.Preview().HasBlackAndWhite(), c.decodes);
 
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -537,7 +503,7 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
         }
         if (c.decodes) {
             EXPECT_TRUE(prompts.messages.empty());
-            EXPECT_EQ(dialog.Preview().Preview().Area(),
+            EXPECT_EQ(dialog.Preview().Area(),
                       velior::DrawLogoArea(BandedPicture(kPictureWidth, kPictureHeight), 192, 200,
                                            velior::kDefaultThreshold));
             continue;
@@ -547,77 +513,59 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
                   velior::DescribeDecodeResult({velior::PICTURE_NOT_PICTURE, {}}, c.path));
         EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
         EXPECT_TRUE(shownOverVisibleWindow);
-        EXPECT_EQ(dialog.Preview().Preview().Area(), velior::LogoArea(192, 200));
+        EXPECT_EQ(dialog.Preview().Area(), velior::LogoArea(192, 200));
     }
 }
 
-// A picture that cannot be used, refused before its pixels (no picture) or while they are decoded
-// (broken inside: the old picture is read again), leaves the loaded one as it was: the preview's
-// dots, the size box, the turn and its angle, and the write button, which asks the Z-report
-// question. Only when the old picture's file is gone meanwhile does a broken one leave none.
-TEST_F(VeliorDlgTest, RefusedPictureLeavesTheLoadedOneAsItWas)
-{
-    struct Case {
-        const char* name;
-        const wchar_t* path;
-        bool oldFileGone;
-        velior::DecodeResult result;
-    };
-    const Case cases[] = {
-        {"not a picture", L"C:\\notes.txt", false, velior::PICTURE_NOT_PICTURE},
-        {"broken inside", L"C:\\broken.png", false, velior::PICTURE_DAMAGED},
-        {"broken inside, the old file gone", L"C:\\broken.png", true, velior::PICTURE_DAMAGED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        shelf.PutBroken(L"C:\\broken.png");
-        LoadPicture();
-        DragTrackbar(window, IDC_WIDTH_SLIDER, 150);
-        DragTrackbar(window, IDC_HEIGHT_SLIDER, 120);
-        Click(window, IDC_TURN);
-        const velior::LogoArea shown = dialog->Preview().Preview().Area();
-        if (c.oldFileGone) shelf.Remove(kPicturePath);
-        prompts.messages.clear();
-        prompts.paths.push_back(c.path);
-        Click(window, IDC_CHOOSE_PICTURE);
-
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-                  velior::DescribeDecodeResult({c.result, {}}, velior::Utf8FromWide(c.path)));
-        EXPECT_EQ(SizeText(), L"150:120");
-        EXPECT_EQ(WindowText(GetDlgItem(window, IDC_TURN_ANGLE)), L"90°");
-        prompts.answers.push_back(IDNO);
-        Click(window, IDC_WRITE_TO_ECR);
-        ASSERT_EQ(prompts.messages.size(), 2u);
-        if (c.oldFileGone) {
-            EXPECT_FALSE(dialog->Preview().Preview().HasBlackAndWhite());
-            EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), velior::strings::kNoPicture);
-            continue;
-        }
-        EXPECT_EQ(dialog->Preview().Preview().Area(), shown);
-        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text), velior::ZReportQuestion());
-    }
-}
-
-// "Повернуть" shows its angle under the button; a new picture starts unturned.
-TEST_F(VeliorDlgTest, TurnShowsItsAngleAndANewPictureStartsUnturned)
+// "Повернуть" shows the model's angle under the button, and a new picture the model's "0°".
+TEST_F(VeliorDlgTest, TurnShowsItsAngleUnderTheButton)
 {
     const HWND angle = GetDlgItem(window, IDC_TURN_ANGLE);
     ASSERT_NE(angle, nullptr);
     EXPECT_EQ(WindowText(angle), L"0°");
     LoadPicture();
-    for (const wchar_t* expected : {L"90°", L"180°", L"270°", L"0°", L"90°"}) {
-        Click(window, IDC_TURN);
-        EXPECT_EQ(WindowText(angle), expected);
-    }
+    Click(window, IDC_TURN);
+    EXPECT_EQ(WindowText(angle), L"90°");
     shelf.Put(L"C:\\next.bmp", BandedPicture(120, 90));
     prompts.paths.push_back(L"C:\\next.bmp");
     Click(window, IDC_CHOOSE_PICTURE);
-    EXPECT_EQ(dialog->Preview().Preview().QuarterTurns(), 0);
+    EXPECT_EQ(dialog->Preview().QuarterTurns(), 0);
     EXPECT_EQ(WindowText(angle), L"0°");
-    EXPECT_EQ(dialog->Preview().Preview().Area(),
+    EXPECT_EQ(dialog->Preview().Area(),
               velior::DrawLogoArea(BandedPicture(120, 90), 192, 200, velior::kDefaultThreshold));
+}
+
+// velior.exe's command line, which has no console to print on: --help, --version and a line it
+// cannot take are answered in a message box, and no window opens.
+TEST(VeliorAppTest, HelpVersionAndARefusedCommandLineAreAnsweredInAMessageBox)
+{
+    const std::string refusedHint = std::string("\n") + velior::kWindowHelpHint;
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string text;
+        UINT type;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, velior::WindowHelpText(), MB_ICONINFORMATION | MB_OK},
+        {{"logo.png", "--version"}, 0, velior::kVersionLine, MB_ICONINFORMATION | MB_OK},
+        {{"a.png", "b.png"},
+         2,
+         "velior: лишний аргумент «b.png»: окно открывает одно изображение" + refusedHint,
+         MB_ICONWARNING | MB_OK},
+        {{"--bogus"}, 2, "velior: неизвестный параметр --bogus" + refusedHint, MB_ICONWARNING | MB_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ScriptedPrompts prompts;
+        WindowServices services;
+        services.prompts = &prompts;
+        CVeliorApp app(services, c.arguments);
+        EXPECT_EQ(app.InitInstance(), c.exitCode);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), c.text);
+        EXPECT_EQ(prompts.messages[0].type, c.type);
+    }
 }
 
 // The program's message boxes are captioned "Velior", whatever the executable is called (this

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/picture_change.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
 #include "win32/dialog.h"
@@ -46,7 +47,7 @@ private:
 };
 
 // Pictures by path, made by the test; any other path is no picture, refused before its pixels.
-// Decode is a window's DecodeFile.
+// Decode is a window's PictureDecode.
 class PictureShelf {
 public:
     void Put(const std::wstring& path, Raster picture);
@@ -54,7 +55,7 @@ public:
     void PutBroken(const std::wstring& path);
     void Remove(const std::wstring& path);
     DecodedPicture Decode(const std::string& path, const std::function<void()>& beforePixels) const;
-    win32::DecodeFile Decoder() const
+    PictureDecode Decoder() const
     {
         return [this](const std::string& path, const std::function<void()>& beforePixels) {
             return Decode(path, beforePixels);

@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(window, nullptr);
         prompts.paths.push_back(velior::WideFromUtf8(pictures.Utf8("логотип.bmp")));
         Click(window, IDC_CHOOSE_PICTURE);
-        ASSERT_TRUE(dialog->Preview().Preview().HasBlackAndWhite());
+        ASSERT_TRUE(dialog->Preview().HasBlackAndWhite());
         DragTrackbar(window, IDC_HEIGHT_SLIDER, kLogoHeight);
         Click(window, IDC_MODEL_B);  // one wake-up for the whole write: a short test
     }
@@ -105,7 +105,7 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     EXPECT_EQ(progressAtSuccess, kLogoHeight + 1);
 
     Dots shown;
-    const auto& area = dialog->Preview().Preview().Area();
+    const auto& area = dialog->Preview().Area();
     for (int y = 0; y < kLogoHeight; ++y) {
         std::string row;
         for (int x = 0; x < velior::kLogoAreaWidth; ++x) row += area.IsBlack(x, y) ? '#' : '.';
@@ -127,97 +127,6 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     const auto records = ReadCsv(history.str().substr(std::min(history.str().size(), velior::kUtf8ByteOrderMark.size())));
     ASSERT_TRUE(records && records->size() == 2) << history.str();
     EXPECT_EQ(records->back()[7], "логотип.bmp");
-}
-
-// After a success the dialog stays ready for the next register: "Записать" and "Найти ЭККА" are
-// enabled, and "Записать" asks the Z-report question again ("No" writes nothing) before it writes.
-HWND succeededDialog = nullptr;
-bool buttonsEnabledAfterSuccess = false;
-std::size_t messagesAfterNo = 0;
-ScriptedPrompts* seenPrompts = nullptr;
-
-void CALLBACK WriteAgain(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    buttonsEnabledAfterSuccess = IsWindowEnabled(GetDlgItem(succeededDialog, IDC_WRITE)) &&
-                                 IsWindowEnabled(GetDlgItem(succeededDialog, IDC_FIND_ECR));
-    Click(succeededDialog, IDC_WRITE);  // answered "No"
-    messagesAfterNo = seenPrompts->messages.size();
-    Click(succeededDialog, IDC_WRITE);  // answered "Yes": the second write starts
-}
-
-void CALLBACK CloseDialog(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    PostMessageW(succeededDialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-TEST_F(OnRegister, AfterASuccessTheDialogWritesAgainOnceTheZReportQuestionIsAnswered)
-{
-    seenPrompts = &prompts;
-    prompts.answers = {IDYES, IDOK, IDNO, IDYES};  // the window's question, the success, the dialog's two
-    int successes = 0;
-    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
-        if (message.text != Prompts::LoadText(IDS_WRITE_SUCCEEDED)) return;
-        succeededDialog = owner;
-        SetTimer(nullptr, 0, 0, ++successes == 1 ? WriteAgain : CloseDialog);
-    };
-    ASSERT_TRUE(WithModalDialog(
-        L"Запись логотипа",
-        [&](HWND write) {
-            SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>(port.c_str()));
-            Click(write, IDC_WRITE);
-        },
-        [&] { Click(window, IDC_WRITE_TO_ECR); }));
-    const std::wstring question = velior::WideFromUtf8(velior::ZReportQuestion());
-    std::string said;
-    for (const ScriptedPrompts::Message& message : prompts.messages) said += velior::Utf8FromWide(message.text) + "\n";
-    ASSERT_EQ(prompts.messages.size(), 5u) << said;
-    EXPECT_TRUE(buttonsEnabledAfterSuccess);
-    EXPECT_EQ(messagesAfterNo, 3u) << "No: nothing written, nothing more said";
-    for (const std::size_t asked : {0u, 2u, 3u}) {
-        EXPECT_EQ(prompts.messages[asked].text, question) << asked;
-        EXPECT_EQ(prompts.messages[asked].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO)) << asked;
-    }
-    EXPECT_EQ(prompts.messages[1].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
-    EXPECT_EQ(prompts.messages[4].text, Prompts::LoadText(IDS_WRITE_SUCCEEDED));
-    EXPECT_EQ(successes, 2);
-}
-
-using OnSilentRegister = RegisterTest;
-
-// What the dialog shows once the box is seen: looked at from a thread timer, which the dialog's
-// modal loop runs after the box's handler has returned; then the user closes the dialog.
-HWND timedOutDialog = nullptr;
-bool writeEnabledAfterTimeOut = false;
-
-void CALLBACK LookThenClose(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    writeEnabledAfterTimeOut = IsWindowEnabled(GetDlgItem(timedOutDialog, IDC_WRITE));
-    PostMessageW(timedOutDialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-TEST_F(OnSilentRegister, TheTimeOutSaysWhatToCheckAndTheDialogStaysReadyForAnotherTry)
-{
-    prompts.afterMessage = [&](HWND owner, const ScriptedPrompts::Message& message) {
-        if (message.text.rfind(Prompts::LoadText(IDS_WRITE_TIMED_OUT), 0) != 0) return;
-        timedOutDialog = owner;
-        SetTimer(nullptr, 0, 0, LookThenClose);
-    };
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WriteThroughTheWindow());
-    const auto took = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(prompts.messages.size(), 2u) << "closing after the write asks nothing";
-    // What to check, then the journal of the write, a file that exists.
-    const std::wstring told = Prompts::LoadText(IDS_WRITE_TIMED_OUT) + L" Записано 0 из 17 команд.\n" +
-                              velior::WideFromUtf8(velior::strings::kCheckSettingsInDialog) + L"\nЖурнал обмена: ";
-    ASSERT_EQ(prompts.messages[1].text.rfind(told, 0), 0u) << velior::Utf8FromWide(prompts.messages[1].text);
-    EXPECT_TRUE(std::filesystem::is_regular_file(prompts.messages[1].text.substr(told.size())));
-    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
-    EXPECT_TRUE(writeEnabledAfterTimeOut);
-    EXPECT_GE(took, velior::kAnswerTimeout);
 }
 
 // Closing mid-write asks; "No" lets the write go on, "Yes" stops it and tells how far it got.

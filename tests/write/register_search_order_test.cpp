@@ -64,6 +64,7 @@ TEST(RegisterSearchOrderTest, MostLikelyFirstEachPairOnce)
     EXPECT_EQ(std::count(order.begin(), order.end(), Probe{19200, Number(37)}), 1);
 
     request.ports = {"COM1", "COM2"};
+    EXPECT_EQ(ProbeTotal(request), 1600u);
     EXPECT_EQ(WorstCaseTime(request), 800s);
     EXPECT_EQ(WorstCaseText(request), "Поиск ЭККА: 1600 запросов (порты COM1, COM2), не дольше 13 мин 20 с.");
 }
