@@ -117,7 +117,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);
     connect(findButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnFind);
-    ShowLine(velior::LoadLine(*services.settings, velior::PortsPresent()));
+    ShowLine(velior::LoadLine(*services.settings, velior::PresentPortNames()));
     connect(portList, &QComboBox::currentIndexChanged, this, &CSaveECRLogoDlg::OnPortChanged);
     OnPortChanged();
 

@@ -30,7 +30,7 @@ SearchRequest ReadSearchRequest(const Options& options)
         if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
             request.ports.push_back(port);
     }
-    if (request.ports.empty()) request.ports = PortsPresent();
+    if (request.ports.empty()) request.ports = PresentPortNames();
 
     const std::vector<std::string> speeds = options.Values("speed");
     if (!speeds.empty()) request.speeds.clear();

@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kMaxCommandNumber = 1'000'000;
 constexpr int kMaxDelayMs = 60'000;
-constexpr long kMaxEcr = 99;
 // How often the main thread looks for a stop signal while it waits for the register.
 constexpr std::chrono::milliseconds kSignalPoll{20};
 
@@ -85,22 +84,16 @@ private:
     struct stat made {};  // the link as made, to know it again at exit
 };
 
-// --ecr: one number, or several separated by commas, each 0 to 99; given back as two digits each
-// ("1,3" is "01,03").
-std::string EcrNumbers(const Options& options)
+// --ecr: one number, or several separated by commas, each of two digits as every --ecr takes it.
+std::vector<EcrNumber> EcrNumbers(const Options& options)
 {
-    const std::string given = options.Value("ecr").value_or("01");
-    std::string numbers;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = given.find(',', start);
-        const std::optional<long> number = ParseNumber(given.substr(start, comma - start));
-        if (!number || *number > kMaxEcr)
-            throw UsageError("номер ЭККА (--ecr) должен быть от 00 до 99, несколько номеров - через запятую, а не «" +
-                             given + "»");
-        numbers += std::string(numbers.empty() ? "" : ",") + (*number < 10 ? "0" : "") + std::to_string(*number);
-        if (comma == std::string::npos) return numbers;
-        start = comma + 1;
-    }
+    const std::optional<std::string> given = options.Value("ecr");
+    if (!given) return {EcrNumber()};
+    std::optional<std::vector<EcrNumber>> numbers = ParseEcrNumbers(*given);
+    if (!numbers)
+        throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
+                         "запятую, а не «" + *given + "»");
+    return *numbers;
 }
 
 constexpr char kNoLogoCame[] = "Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.";
@@ -150,7 +143,7 @@ int Run(const Args& args, RunReport& runReport)
     if (!options.Parse(args, runReport)) return kExitOk;
 
     sim::SimulatorOptions simOptions;
-    simOptions.ecrNumber = EcrNumbers(options);
+    simOptions.ecrNumbers = EcrNumbers(options);
     const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
     simOptions.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, 0));
     simOptions.lineTime = options.Flag("line-time");
@@ -209,7 +202,7 @@ int Run(const Args& args, RunReport& runReport)
     if (const auto linkPath = options.Value("link")) link.emplace(*linkPath, simulator.DevicePath());
 
     std::cout << simulator.DevicePath() << std::endl;
-    std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber
+    std::cerr << "Симулятор ЭККА № " << EcrNumbersText(simOptions.ecrNumbers)
               << (simOptions.speed != 0 ? " (" + std::to_string(simOptions.speed) + " бит/с)" : "") << " ждёт на "
               << simulator.DevicePath()
               << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";

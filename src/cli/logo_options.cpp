@@ -105,7 +105,7 @@ LogoChoice ReadLogoChoice(const Options& options)
         choice.model = *parsed;
     }
     choice.placement = static_cast<LogoPlacement>(
-        options.Int("placement", 0, kMaxPlacement, static_cast<int>(LogoPlacement::BETWEEN_RECEIPTS)));
+        options.Int("placement", 0, kMaxPlacement, static_cast<int>(kDefaultPlacement)));
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
     choice.settings.threshold = ReadThreshold(options, &choice.settings.autoThreshold);

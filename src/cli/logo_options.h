@@ -10,8 +10,8 @@ namespace velior::cli {
 
 struct LogoChoice {
     LogoSettings settings;
-    EcrModel model = EcrModel::QS480A;
-    LogoPlacement placement = LogoPlacement::BETWEEN_RECEIPTS;
+    EcrModel model = kDefaultModel;
+    LogoPlacement placement = kDefaultPlacement;
 };
 
 // --width --height --threshold --fit --dither --center --invert --rotate

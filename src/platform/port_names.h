@@ -35,8 +35,13 @@ struct PresentPort {
     bool operator==(const PresentPort&) const = default;
 };
 
-// The COM names that lead to a device present, in numeric order.
+// The COM names that lead to a device present, in numeric order, each device once: under the first
+// name that leads to it. On Linux a name counts when the device it resolves to exists (a VELIOR_COMn
+// naming nothing there does not); on Windows, where every COM name stands for itself, when the
+// system lists the port. The write dialogs, the search and velior-cli ports all offer these.
 std::vector<PresentPort> PresentPorts();
+// Their names alone.
+std::vector<std::string> PresentPortNames();
 
 // How the COM names find their devices on this platform, in Russian, for velior-cli's help.
 std::string PortNamesHelp();

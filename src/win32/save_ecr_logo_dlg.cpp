@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/port_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -70,7 +71,7 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
     FillList(Item(IDC_PORT_LIST), PortChoices());
     FillList(Item(IDC_SPEED_LIST), SpeedChoices());
     FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices());
-    ShowLine(LoadLine(*services.settings, PortsPresent()));
+    ShowLine(LoadLine(*services.settings, PresentPortNames()));
 
     const HWND progress = Item(IDC_PROGRESS);
     SendMessageW(progress, PBM_SETRANGE32, 0, static_cast<LPARAM>(offer.commands.size()));

@@ -41,7 +41,7 @@ namespace velior {
 
 // One probe's place on a port.
 struct Probe {
-    std::uint32_t speed = kLineSpeeds[0];
+    std::uint32_t speed = kDefaultLineSpeed;
     EcrNumber ecr;
 
     bool operator==(const Probe&) const = default;
@@ -63,10 +63,6 @@ std::vector<Probe> ProbeOrder(const SearchRequest& request);
 // The longest the whole search can take: every probe waiting out its deadline.
 Clock::Duration WorstCaseTime(const SearchRequest& request);
 
-// The COM names of the serial ports present, each device once. On Linux a COM name counts when it
-// stands for a device (VELIOR_COMn included); on Windows, where every COM name stands for itself,
-// when the system lists the port.
-std::vector<std::string> PortsPresent();
 // The dialog's search: the chosen port, then the other ports present; the chosen speed and number
 // tried first on each.
 SearchRequest SearchFromChoice(const LineSettings& chosen);

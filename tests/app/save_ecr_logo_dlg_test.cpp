@@ -30,6 +30,7 @@
 #include "res/strings.h"
 #include "sim/simulated_register.h"
 #include "support/state_home.h"
+#include "support/ecr_numbers.h"
 
 namespace velior::test {
 namespace {
@@ -113,7 +114,7 @@ protected:
 TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegisterAfterTheQuestion)
 {
     sim::SimulatorOptions options;
-    options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
+    options.ecrNumbers = Ecrs("07");  // answers only a wake-up that carries '0' '7'
     StartRegister(options);
     const WriteOffer offer = LogoWrite(3, EcrModel::QS480A);
     const CommandList& commands = offer.commands;
@@ -138,7 +139,7 @@ TEST_F(WriteDialogTest, WholeWriteFillsTheBarReportsSuccessThenWritesTheNextRegi
     EXPECT_TRUE(PortReusable());
 
     // The next register, number 03, on the same cable.
-    options.ecrNumber = "03";
+    options.ecrNumbers = Ecrs("03");
     StartRegister(options);
     Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
     const QString question = QString::fromStdString(ZReportQuestion());
@@ -428,7 +429,7 @@ TEST_F(WriteDialogTest, FindSetsTheListsToTheRegisterFound)
         SCOPED_TRACE(c.name);
         prompts.messages.clear();
         sim::SimulatorOptions options;
-        options.ecrNumber = c.numbers;
+        options.ecrNumbers = Ecrs(c.numbers);
         options.speed = c.speed;
         StartRegister(options);
         auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));

@@ -256,12 +256,11 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
 
 // --port offers the COM names that `velior-cli ports` lists, and none when it lists none. The
 // machine's own serial devices are hidden: every COMn is set to a device that does not exist, but
-// for the ones a case gives a file that does.
+// for the ones a case gives a file of its own that does (two names of one device are one port).
 TEST(CliConventionsTest, BashCompletionOffersThePortsPresent)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile(dir.filePath("adapter")).open(QIODevice::WriteOnly);
     struct Case {
         std::vector<int> present;
         QString typed;
@@ -277,7 +276,11 @@ TEST(CliConventionsTest, BashCompletionOffersThePortsPresent)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", QFileInfo(QStringLiteral(VELIOR_CLI_PATH)).path() + ":" + environment.value("PATH"));
         for (int n = 1; n <= 99; ++n) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("none"));
-        for (int n : c.present) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("adapter"));
+        for (int n : c.present) {
+            const QString adapter = dir.filePath(QStringLiteral("adapter%1").arg(n));
+            QFile(adapter).open(QIODevice::WriteOnly);
+            environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), adapter);
+        }
         EXPECT_EQ(Completions({"velior-cli", "send", "--port", c.typed}, environment), c.offered)
             << c.present.size() << " present, typed '" << c.typed.toStdString() << "'";
     }
