@@ -291,7 +291,7 @@ void CSaveECRLogoDlg::ShowLine(const velior::LineSettings& line)
 void CSaveECRLogoDlg::OnPortChanged()
 {
     const std::optional<std::string> device = velior::ResolvePortName(portList->currentText().toStdString());
-    const QString text = device ? QString::fromStdString(*device) : QStringLiteral("нет устройства");
+    const QString text = device ? QString::fromStdString(*device) : QString::fromUtf8(velior::kNoDeviceText);
     portDevice->setToolTip(text);
     portDevice->setText(QFontMetrics(portDevice->font()).elidedText(text, Qt::ElideMiddle, portDevice->width()));
 }

@@ -89,10 +89,11 @@ void AddSizeOptions(Options& options)
 
 void AddCommandListOptions(Options& options)
 {
-    options.AddValue("model", "A|B", "модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию A");
+    options.AddValue("model", "A|B",
+                     std::string("модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию ") + ModelLetter(kDefaultModel));
     options.AddValue("placement", "0-3",
                      "где печатать логотип: 1 между чеками, 2 после клише, 3 после рекламного текста, 0 не "
-                     "указано; по умолчанию 1");
+                     "указано; по умолчанию " + std::to_string(static_cast<int>(kDefaultPlacement)));
 }
 
 LogoChoice ReadLogoChoice(const Options& options)

@@ -12,6 +12,11 @@ namespace velior {
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 99;
 
+// What every front end says when no port is present, and in place of the device of a name that
+// leads to none.
+inline constexpr char kNoPortsText[] = "Последовательные порты не найдены.";
+inline constexpr char kNoDeviceText[] = "нет устройства";
+
 // n of a name "COMn" (any case) with n from 1 to 99 written without leading zeros; nullopt otherwise.
 std::optional<int> ComPortNumber(const std::string& name);
 

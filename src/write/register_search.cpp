@@ -245,7 +245,7 @@ void RegisterSearch::Run()
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? "Последовательные порты не найдены." : Joined(skipped, "\n"),
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? kNoPortsText : Joined(skipped, "\n"),
                skippedHint);
     } else {
         Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), kNotFoundHint);
@@ -279,7 +279,7 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
                 break;
             }
             openedOnce = true;
-            journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or("нет устройства") + ") открыт, " +
+            journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or(kNoDeviceText) + ") открыт, " +
                  std::to_string(probe.speed) + " бит/с");
         }
 

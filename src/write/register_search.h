@@ -89,6 +89,10 @@ struct SkippedPort {
     std::string hint;  // what to do about it (OpenFailureHint); empty when nothing
 };
 
+// The NO_PORT outcome in one line, for a front end that has told each port that could not be
+// opened as it was skipped.
+inline constexpr char kNoPortOpened[] = "Ни один порт не удалось открыть.";
+
 enum class SearchEnd {
     FOUND,      // at least one register answered
     NOT_FOUND,  // every probe made, nobody answered

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "platform/port_names.h"
 #include "sim/simulated_register.h"
 
 namespace velior::test {
@@ -231,6 +232,26 @@ TEST(CliConventionsTest, PortsListsOnlyTheNamesThatLeadToADevice)
     EXPECT_FALSE(ports.out.contains(QStringLiteral("нет\n"))) << "a name without a device was listed";
     // The help says how the names find their devices here: on Linux through VELIOR_COMn.
     EXPECT_TRUE(RunCli({"ports", "--help"}).out.contains(QStringLiteral("VELIOR_COMn")));
+}
+
+// The ports present are one list: a name whose device is missing is left out, two names of one
+// device are one port; and with none present, ports and find say so in the same words.
+TEST(CliConventionsTest, PortsAndFindOfferTheSamePortsPresent)
+{
+    QTemporaryDir dir;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (int n = 1; n <= 99; ++n) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("none"));
+    const CliRun none = RunCli({"ports"}, environment);
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.startsWith(QString::fromUtf8(kNoPortsText))) << none.out.toStdString();
+    const CliRun noneToFind = RunCli({"find"}, environment);
+    EXPECT_EQ(noneToFind.exitCode, 3) << noneToFind.err.toStdString();
+    EXPECT_TRUE(noneToFind.err.startsWith(QString::fromUtf8(kNoPortsText))) << noneToFind.err.toStdString();
+
+    environment.insert(QStringLiteral("VELIOR_COM2"), QStringLiteral("/dev/ptmx"));
+    environment.insert(QStringLiteral("VELIOR_COM3"), QStringLiteral("/dev/ptmx"));
+    const CliRun ports = RunCli({"ports"}, environment);
+    EXPECT_EQ(ports.out, QStringLiteral("COM2  /dev/ptmx\n"));
 }
 
 TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)
