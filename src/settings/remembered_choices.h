@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/command_list.h"
 #include "picture/dither.h"
+#include "register/ecr_model.h"
 #include "settings/settings_store.h"
 #include "write/line_settings.h"
 
