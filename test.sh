@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DVELIOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DVELIOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIOR_BENCH=OFF >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -21,14 +21,10 @@ cmake -S . -B build-sanitize -G Ninja -DVELIOR_WERROR=ON -DCMAKE_BUILD_TYPE=Debu
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L core
 
-# The threaded parts (the writer, the write session, the register search, the simulated register and
-# the link against it, the write dialog's model that owns a session and a search)
-# under ThreadSanitizer: only their tests are built. Any report fails the test.
-threaded_tests=(writer_thread_test write_session_test simulated_register_test link_simulator_test register_search_test
-  register_search_order_test
-  write_dialog_model_test)
+# The threaded parts under ThreadSanitizer: only the tests labelled as threaded are built (the target
+# velior_threaded_tests gathers them, tests/CMakeLists.txt). Any report fails the test.
 cmake -S . -B build-tsan -G Ninja -DVELIOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIOR_TSAN=ON -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target "${threaded_tests[@]}"
+cmake --build build-tsan -j "$jobs" --target velior_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 
 # Every parser of outside input under libFuzzer (clang, ASan and UBSan): each target a fixed number

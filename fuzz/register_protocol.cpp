@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const Bytes input = data[0] % 2 == 1 ? WithSoundCheckBytes({data + 1, data + size}) : Bytes(data + 1, data + size);
 
-    sim::RegisterProtocol atOnce("01,03", {});
+    sim::RegisterProtocol atOnce(*ParseEcrNumbers("01,03"), {});
     const std::vector<Bytes> whole = Writes(atOnce.Feed(input.data(), input.size()));
-    sim::RegisterProtocol byteByByte("01,03", {});
+    sim::RegisterProtocol byteByByte(*ParseEcrNumbers("01,03"), {});
     std::vector<Bytes> split;
     for (std::uint8_t byte : input) {
         const std::vector<Bytes> writes = Writes(byteByByte.Feed(&byte, 1));

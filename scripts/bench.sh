@@ -5,11 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELIOR_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)"
 
 cmake -S . -B build-win-bench -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVELIOR_GUI=OFF >/dev/null
+  -DVELIOR_GUI=OFF -DVELIOR_BENCH=ON >/dev/null
 cmake --build build-win-bench -j "$(nproc)" --target exchange_wine_client velior-cli
 source tests/support/wine/wine_prefix.sh
 velior_wine_start "$PWD/build-win-bench/wine/prefix" "$PWD/build-win-bench/wine/ports" 1

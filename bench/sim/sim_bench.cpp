@@ -104,7 +104,7 @@ void BM_ProtocolWholeWrite(benchmark::State& state)
     }
     add({kDC3, kDC3, kDC3});
     for (auto _ : state) {
-        RegisterProtocol protocol("01", {});
+        RegisterProtocol protocol({EcrNumber()}, {});
         benchmark::DoNotOptimize(protocol.Feed(write.data(), write.size()));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(write.size()));

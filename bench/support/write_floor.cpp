@@ -38,7 +38,7 @@ ReplyTimes MeasureReplyTimes(const std::string& devicePath)
     for (int i = 0; i < kReplySamples; ++i) {
         Bytes reply;
         auto start = std::chrono::steady_clock::now();
-        link.WakeUp('0', '1', reply);
+        link.WakeUp(velior::EcrNumber(), reply);
         wakeUps.push_back(std::chrono::steady_clock::now() - start);
         std::uint8_t status = 0;
         start = std::chrono::steady_clock::now();

@@ -32,7 +32,7 @@ constexpr double kProbeSeconds = 0.5;
 
 struct Register {
     explicit Register(const std::string& numbers, std::uint32_t speed = 0, bool silent = false)
-        : simulated(sim::SimulatorOptions{numbers, {.silent = silent}, {}, speed})
+        : simulated(sim::SimulatorOptions{*ParseEcrNumbers(numbers), {.silent = silent}, {}, speed})
     {
         if (!simulated.Start()) std::abort();
     }

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/journal_options.h"
+#include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
@@ -30,23 +31,10 @@ SearchRequest ReadSearchRequest(const Options& options)
         if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
             request.ports.push_back(port);
     }
-    if (request.ports.empty()) request.ports = PortsPresent();
+    if (request.ports.empty()) request.ports = PresentPortNames();
 
-    const std::vector<std::string> speeds = options.Values("speed");
-    if (!speeds.empty()) request.speeds.clear();
-    for (const std::string& text : speeds) {
-        const std::optional<long> speed = ParseNumber(text);
-        if (!speed || std::find(kLineSpeeds.begin(), kLineSpeeds.end(), *speed) == kLineSpeeds.end())
-            throw UsageError("значение --speed должно быть одним из: 4800, 9600, 14400, 19200, 38400, 57600, "
-                             "115200, 128000, а не «" + text + "»");
-        request.speeds.push_back(static_cast<std::uint32_t>(*speed));
-    }
-
-    for (const std::string& text : options.Values("ecr")) {
-        const std::optional<EcrNumber> ecr = EcrNumber::Parse(text);
-        if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + text + "»");
-        request.numbers.push_back(*ecr);
-    }
+    if (std::vector<std::uint32_t> speeds = ReadLineSpeeds(options); !speeds.empty()) request.speeds = std::move(speeds);
+    for (const std::string& text : options.Values("ecr")) request.numbers.push_back(ReadEcrNumber(text));
     if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
     request.all = options.Flag("all");
     request.journal = ReadJournalChoice(options);
@@ -94,8 +82,7 @@ int RunFind(const Args& args, RunReport& report)
                     "первом найденном ЭККА, если не указан --all.");
     options.AddRepeatable("port", "PORT", "порт: COM1..COM99 или путь к устройству; можно несколько раз "
                                           "(по умолчанию все порты)");
-    options.AddRepeatable("speed", "BAUD", "скорость: 4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000; "
-                                           "можно несколько раз (по умолчанию все)");
+    options.AddRepeatable("speed", "BAUD", "скорость: " + SpeedsHelp(false) + "; можно несколько раз (по умолчанию все)");
     options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
                                        "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
@@ -108,10 +95,9 @@ int RunFind(const Args& args, RunReport& report)
     result.found.emplace();
     result.skipped.emplace();
     if (request.ports.empty()) {
-        const std::string none = "Последовательные порты не найдены.";
-        std::cerr << none << "\n" << texts::kPortsHint << "\n";
+        std::cerr << kNoPortsText << "\n" << texts::kPortsHint << "\n";
         result.hint = texts::kPortsHint;
-        return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), none);
+        return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), kNoPortsText);
     }
 
     // Ctrl+C ends the search after the probe under way, the port closed; one that came earlier, at once.
@@ -158,7 +144,7 @@ int RunFind(const Args& args, RunReport& report)
         case SearchEnd::FOUND:
             break;  // each register was told as it was found
         case SearchEnd::NO_PORT:
-            message = "Ни один порт не удалось открыть.";
+            message = kNoPortOpened;
             result.hint = ended->hint.empty() ? texts::kPortsHint : ended->hint;
             std::cerr << message << "\n" << result.hint << "\n";
             break;

@@ -21,7 +21,7 @@ int RunPorts(const Args& args, RunReport& report)
     if (!options.Parse(args, report)) return kExitOk;
 
     std::vector<PresentPort> ports = PresentPorts();
-    const std::string none = ports.empty() ? "Последовательных портов нет." : "";
+    const std::string none = ports.empty() ? kNoPortsText : "";
     const std::string note = LeftOutDevicesNote();
     if (report.Json()) {
         // What the list says beside the ports, as it says it.

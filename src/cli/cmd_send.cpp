@@ -9,35 +9,21 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
-#include "cli/write_session.h"
+#include "cli/cli_write_run.h"
 #include "platform/system_error_text.h"
 #include "platform/utf8_path.h"
 
 namespace velior::cli {
 namespace {
 
-std::string Reason(int error)
-{
-    switch (error) {
-        case ENOENT:
-            return "файл не найден";
-        case EACCES:
-            return "нет доступа";
-        case EISDIR:
-            return "это папка, а не файл";
-        default:
-            return SystemErrorText({error, std::generic_category()});
-    }
-}
-
 std::vector<std::string> ReadCommandFile(const std::string& path)
 {
     if (path == "-") return ReadCommands(std::cin, "стандартный ввод");
     std::error_code error;
     if (std::filesystem::is_directory(PathFromUtf8(path), error))
-        throw InputError("не удалось открыть файл " + path + ": " + Reason(EISDIR));
+        throw InputError("не удалось открыть файл " + path + ": " + SystemErrorText(std::make_error_code(std::errc::is_a_directory)));
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file) throw InputError("не удалось открыть файл " + path + ": " + Reason(errno));
+    if (!file) throw InputError("не удалось открыть файл " + path + ": " + SystemErrorText({errno, std::generic_category()}));
     return ReadCommands(file, path);
 }
 

@@ -7,100 +7,45 @@
 // saves it and prints it, through outputs that never block, so that the register keeps answering
 // and Ctrl+C keeps working whatever the console does (a pipe nobody reads, a terminal on hold).
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <deque>
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <string_view>
 
 #include "cli/cmd_simulate_console.h"
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "picture/dots_file.h"
+#include "platform/device_link.h"
 #include "platform/system_error_text.h"
 #include "sim/simulated_register.h"
-#include "write/write_session.h"
 
 namespace velior::cli {
 namespace {
 
 constexpr int kMaxCommandNumber = 1'000'000;
 constexpr int kMaxDelayMs = 60'000;
-constexpr long kMaxEcr = 99;
 // How often the main thread looks for a stop signal while it waits for the register.
 constexpr std::chrono::milliseconds kSignalPoll{20};
 
-// A symbolic link to the device for the life of the command. Only a link to a pseudo-terminal is
-// replaced (one this command made in an earlier run that was killed before it could remove it);
-// anything else at the path is left alone and the command refuses to start. At exit only the link
-// made here is removed, not one someone has put in its place meanwhile.
-class DeviceLink {
-public:
-    DeviceLink(std::string path, const std::string& device) : path(std::move(path))
-    {
-        struct stat status {};
-        if (::lstat(this->path.c_str(), &status) == 0) {
-            if (!S_ISLNK(status.st_mode) || !Target().starts_with(kPseudoTerminals))
-                throw UsageError("«" + this->path +
-                                 "» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю");
-            ::unlink(this->path.c_str());
-        }
-        // symlink() never replaces: anything put at the path since the look above makes it fail.
-        if (::symlink(device.c_str(), this->path.c_str()) != 0 || ::lstat(this->path.c_str(), &made) != 0)
-            throw UsageError("не удалось создать ссылку «" + this->path +
-                             "»: " + SystemErrorText({errno, std::system_category()}));
-    }
-    ~DeviceLink()
-    {
-        struct stat now {};
-        if (::lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
-            ::unlink(path.c_str());
-    }
-    DeviceLink(const DeviceLink&) = delete;
-    DeviceLink& operator=(const DeviceLink&) = delete;
-
-private:
-    static constexpr std::string_view kPseudoTerminals = "/dev/pts/";
-
-    std::string Target() const
-    {
-        std::array<char, PATH_MAX> target{};
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
-        return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : std::string();
-    }
-
-    std::string path;
-    struct stat made {};  // the link as made, to know it again at exit
-};
-
-// --ecr: one number, or several separated by commas, each 0 to 99; given back as two digits each
-// ("1,3" is "01,03").
-std::string EcrNumbers(const Options& options)
+// --ecr: one number, or several separated by commas, each of two digits as every --ecr takes it.
+std::vector<EcrNumber> EcrNumbers(const Options& options)
 {
-    const std::string given = options.Value("ecr").value_or("01");
-    std::string numbers;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = given.find(',', start);
-        const std::optional<long> number = ParseNumber(given.substr(start, comma - start));
-        if (!number || *number > kMaxEcr)
-            throw UsageError("номер ЭККА (--ecr) должен быть от 00 до 99, несколько номеров - через запятую, а не «" +
-                             given + "»");
-        numbers += std::string(numbers.empty() ? "" : ",") + (*number < 10 ? "0" : "") + std::to_string(*number);
-        if (comma == std::string::npos) return numbers;
-        start = comma + 1;
-    }
+    const std::optional<std::string> given = options.Value("ecr");
+    if (!given) return {EcrNumber()};
+    std::optional<std::vector<EcrNumber>> numbers = ParseEcrNumbers(*given);
+    if (!numbers)
+        throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
+                         "запятую, а не «" + *given + "»");
+    return *numbers;
 }
 
 constexpr char kNoLogoCame[] = "Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.";
@@ -150,9 +95,8 @@ int Run(const Args& args, RunReport& runReport)
     if (!options.Parse(args, runReport)) return kExitOk;
 
     sim::SimulatorOptions simOptions;
-    simOptions.ecrNumber = EcrNumbers(options);
-    const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
-    simOptions.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, 0));
+    simOptions.ecrNumbers = EcrNumbers(options);
+    simOptions.speed = ReadLineSpeed(options, 0);
     simOptions.lineTime = options.Flag("line-time");
     sim::FaultOptions& faults = simOptions.faults;
     faults.silent = options.Flag("silent");
@@ -206,10 +150,16 @@ int Run(const Args& args, RunReport& runReport)
         return kExitPort;
     }
     std::optional<DeviceLink> link;
-    if (const auto linkPath = options.Value("link")) link.emplace(*linkPath, simulator.DevicePath());
+    if (const auto linkPath = options.Value("link")) {
+        link.emplace(*linkPath, simulator.DevicePath());
+        if (link->Made() == DeviceLink::State::OCCUPIED)
+            throw UsageError("«" + *linkPath + "» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю");
+        if (link->Made() == DeviceLink::State::FAILED)
+            throw UsageError("не удалось создать ссылку «" + *linkPath + "»: " + SystemErrorText(link->Error()));
+    }
 
     std::cout << simulator.DevicePath() << std::endl;
-    std::cerr << "Симулятор ЭККА № " << simOptions.ecrNumber
+    std::cerr << "Симулятор ЭККА № " << EcrNumbersText(simOptions.ecrNumbers)
               << (simOptions.speed != 0 ? " (" + std::to_string(simOptions.speed) + " бит/с)" : "") << " ждёт на "
               << simulator.DevicePath()
               << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";

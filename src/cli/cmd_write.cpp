@@ -5,7 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
 #include "cli/run_report.h"
-#include "cli/write_session.h"
+#include "cli/cli_write_run.h"
 #include "platform/utf8_path.h"
 
 namespace velior::cli {

@@ -215,10 +215,11 @@ void SetPictureArgument(Options& options)
 
 void AddCommandListOptions(Options& options)
 {
-    options.AddValue("model", "A|B", "модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию A");
+    options.AddValue("model", "A|B",
+                     std::string("модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию ") + ModelLetter(kDefaultModel));
     options.AddValue("placement", "0-3",
                      "где печатать логотип: 1 между чеками, 2 после клише, 3 после рекламного текста, 0 не "
-                     "указано; по умолчанию 1");
+                     "указано; по умолчанию " + std::to_string(static_cast<int>(kDefaultPlacement)));
 }
 
 LogoChoice ReadLogoChoice(const Options& options)
@@ -231,7 +232,7 @@ LogoChoice ReadLogoChoice(const Options& options)
         choice.model = *parsed;
     }
     choice.placement = static_cast<LogoPlacement>(
-        options.Int("placement", 0, kMaxPlacement, static_cast<int>(LogoPlacement::BETWEEN_RECEIPTS)));
+        options.Int("placement", 0, kMaxPlacement, static_cast<int>(kDefaultPlacement)));
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
     choice.settings.threshold = ReadThreshold(options, &choice.settings.autoThreshold);

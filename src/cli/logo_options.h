@@ -21,8 +21,8 @@ struct TextChoice {
 struct LogoChoice {
     LogoSettings settings;
     TextChoice text;
-    EcrModel model = EcrModel::QS480A;
-    LogoPlacement placement = LogoPlacement::BETWEEN_RECEIPTS;
+    EcrModel model = kDefaultModel;
+    LogoPlacement placement = kDefaultPlacement;
 };
 
 // --width --height --threshold --fit --dither --center --invert --rotate

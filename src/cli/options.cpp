@@ -65,6 +65,17 @@ bool IsFlag(const CLI::Option& option)
     return option.get_items_expected_max() == 0;
 }
 
+long CheckedOneOf(const std::string& name, const std::string& text, const std::vector<long>& allowed)
+{
+    const std::optional<long> number = ParseNumber(text);
+    if (!number || std::find(allowed.begin(), allowed.end(), *number) == allowed.end()) {
+        std::string list;
+        for (long a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
+        throw UsageError("значение --" + name + " должно быть одним из: " + list + ", а не «" + text + "»");
+    }
+    return *number;
+}
+
 }  // namespace
 
 Options::Options(std::string usage, std::string summary)
@@ -245,15 +256,15 @@ int Options::Int(const std::string& name, int min, int max, int fallback) const
 
 long Options::OneOf(const std::string& name, const std::vector<long>& allowed, long fallback) const
 {
-    auto text = Value(name);
-    if (!text) return fallback;
-    auto number = ParseNumber(*text);
-    if (!number || std::find(allowed.begin(), allowed.end(), *number) == allowed.end()) {
-        std::string list;
-        for (long a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
-        throw UsageError("значение --" + name + " должно быть одним из: " + list + ", а не «" + *text + "»");
-    }
-    return *number;
+    const std::optional<std::string> text = Value(name);
+    return text ? CheckedOneOf(name, *text, allowed) : fallback;
+}
+
+std::vector<long> Options::EachOneOf(const std::string& name, const std::vector<long>& allowed) const
+{
+    std::vector<long> numbers;
+    for (const std::string& text : Values(name)) numbers.push_back(CheckedOneOf(name, text, allowed));
+    return numbers;
 }
 
 std::string Options::Help() const

@@ -80,8 +80,9 @@ public:
     std::string Required(const std::string& name) const;
     // An integer option within [min, max]; fallback when absent.
     int Int(const std::string& name, int min, int max, int fallback) const;
-    // An integer option that must be one of allowed.
+    // An integer option that must be one of allowed; every value of a repeatable one, each checked so.
     long OneOf(const std::string& name, const std::vector<long>& allowed, long fallback) const;
+    std::vector<long> EachOneOf(const std::string& name, const std::vector<long>& allowed) const;
 
     std::string Help() const;
 

@@ -24,10 +24,10 @@ std::optional<Bytes> TryBuild(Build build)
 
 CCashRegister::~CCashRegister() = default;
 
-int CCashRegister::WakeUp(char first, char second, Bytes& reply)
+int CCashRegister::WakeUp(velior::EcrNumber ecr, Bytes& reply)
 {
     if (!port.IsOpen()) return LINK_PORT_NOT_OPEN;
-    std::optional<Bytes> frame = TryBuild([&] { return BuildWakeUp(first, second); });
+    std::optional<Bytes> frame = TryBuild([&] { return BuildWakeUp(ecr); });
     std::uint8_t status = 0;  // what the register says to a wake-up beyond its reply is not passed on
     return Exchanged(ExchangeKind::WAKE_UP, frame ? *frame : Bytes{}, reply, status);
 }
@@ -115,7 +115,7 @@ bool IsAnswer(const Bytes& reply)
     return reply.size() >= kShortestAnswer;
 }
 
-Bytes BuildWakeUp(char first, char second)
+Bytes BuildWakeUp(velior::EcrNumber ecr)
 {
-    return {velior::kDC1, velior::kDC1, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)};
+    return {velior::kDC1, velior::kDC1, static_cast<std::uint8_t>(ecr.First()), static_cast<std::uint8_t>(ecr.Second())};
 }

@@ -22,6 +22,7 @@
 
 #include "link/serial_port_ex.h"
 #include "platform/clock.h"
+#include "register/ecr_number.h"
 
 enum LinkResult : int {
     LINK_PORT_NOT_OPEN = 0,
@@ -62,7 +63,7 @@ public:
 
     // The exchange's result (LINK_NAK to LINK_WRITE_TIMEOUT), or LINK_PORT_NOT_OPEN with no traffic
     // and the outputs untouched. status: set to kNAK or kACK by the exchange, else left as it was.
-    int WakeUp(char first, char second, Bytes& reply);
+    int WakeUp(velior::EcrNumber ecr, Bytes& reply);
     int SendCommand(const std::string& text, Bytes& reply, std::uint8_t& status);
     // LINK_END_SENT once the three bytes have left the line; LINK_END_LOST when they could not be
     // written or had not gone out within kEndSequenceWait (the line hung up, say). No answer is awaited.
@@ -84,8 +85,8 @@ private:
 
 // The frame of one command text: LF, the text, CR and the two check bytes.
 Bytes BuildCommandFrame(const std::string& text);
-// The wake-up sequence for the ECR number whose characters are first and second.
-Bytes BuildWakeUp(char first, char second);
+// The wake-up sequence for the register's number.
+Bytes BuildWakeUp(velior::EcrNumber ecr);
 // Whether the reply an exchange left answers its request (a wake-up or a command): the register's
 // answer is longer than 4 bytes; a lone ACK or NAK, or a reply cut short, is none.
 bool IsAnswer(const Bytes& reply);

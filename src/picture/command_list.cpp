@@ -35,18 +35,6 @@ private:
 
 }  // namespace
 
-EcrModel ChosenModel(bool qs480aChosen)
-{
-    return qs480aChosen ? EcrModel::QS480A : EcrModel::QS480B;
-}
-
-std::optional<EcrModel> ParseEcrModel(std::string_view text)
-{
-    if (text == "A" || text == "a") return EcrModel::QS480A;
-    if (text == "B" || text == "b") return EcrModel::QS480B;
-    return std::nullopt;
-}
-
 CommandList BuildCommandList(const LogoArea& area, EcrModel model, LogoPlacement placement)
 {
     const int height = area.DisplayHeight();
@@ -60,7 +48,7 @@ CommandList BuildCommandList(const LogoArea& area, EcrModel model, LogoPlacement
         header.Text("W5;1;;;;;;").Field(static_cast<int>(placement)).Field(height).Text(";");
     list.push_back(header.Take());
 
-    const int table = model == EcrModel::QS480A ? kRowTableA : kRowTableB;
+    const int table = RowTable(model);
     for (int y = 0; y < height; ++y) {
         TextBuilder row;
         row.Text("W").Field(table).Field(y + 1);

@@ -21,4 +21,11 @@ std::optional<int> ComPortNumber(const std::string& name)
     return number;
 }
 
+std::vector<std::string> PresentPortNames()
+{
+    std::vector<std::string> names;
+    for (PresentPort& port : PresentPorts()) names.push_back(std::move(port.name));
+    return names;
+}
+
 }  // namespace velior

@@ -12,6 +12,11 @@ namespace velior {
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 99;
 
+// What every front end says when no port is present, and in place of the device of a name that
+// leads to none.
+inline constexpr char kNoPortsText[] = "Последовательные порты не найдены.";
+inline constexpr char kNoDeviceText[] = "нет устройства";
+
 // n of a name "COMn" (any case) with n from 1 to 99 written without leading zeros; nullopt otherwise.
 std::optional<int> ComPortNumber(const std::string& name);
 
@@ -35,8 +40,13 @@ struct PresentPort {
     bool operator==(const PresentPort&) const = default;
 };
 
-// The COM names that lead to a device present, in numeric order.
+// The COM names that lead to a device present, in numeric order, each device once: under the first
+// name that leads to it. On Linux a name counts when the device it resolves to exists (a VELIOR_COMn
+// naming nothing there does not); on Windows, where every COM name stands for itself, when the
+// system lists the port. The write dialogs, the search and velior-cli ports all offer these.
 std::vector<PresentPort> PresentPorts();
+// Their names alone.
+std::vector<std::string> PresentPortNames();
 
 // How the COM names find their devices on this platform, in Russian, for velior-cli's help.
 std::string PortNamesHelp();

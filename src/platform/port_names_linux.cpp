@@ -99,16 +99,25 @@ std::string LeftOutDevicesNote(const DeviceTree& tree)
            ") прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое из них может быть консолью.";
 }
 
+namespace {
+
+// The environment's device for COMnumber when it names one.
+std::optional<std::string> ChosenDevice(int number, const EnvironmentLookup& environment)
+{
+    std::optional<std::string> chosen = environment(kEnvironmentPrefix + std::to_string(number));
+    if (chosen && chosen->empty()) return std::nullopt;  // set but empty: as if unset
+    return chosen;
+}
+
+}  // namespace
+
 std::optional<std::string> ResolvePortName(const std::string& name, const DeviceTree& tree,
                                            const EnvironmentLookup& environment)
 {
     if (name.find('/') != std::string::npos) return name;
     const std::optional<int> number = ComPortNumber(name);
     if (!number) return std::nullopt;
-    if (std::optional<std::string> chosen = environment(kEnvironmentPrefix + std::to_string(*number));
-        chosen && !chosen->empty()) {
-        return chosen;
-    }
+    if (std::optional<std::string> chosen = ChosenDevice(*number, environment)) return chosen;
     const std::vector<std::string> devices = ListSerialDevices(tree);
     if (static_cast<std::size_t>(*number) > devices.size()) return std::nullopt;
     return devices[static_cast<std::size_t>(*number) - 1];
@@ -116,12 +125,19 @@ std::optional<std::string> ResolvePortName(const std::string& name, const Device
 
 std::vector<PresentPort> PresentPorts(const DeviceTree& tree, const EnvironmentLookup& environment)
 {
+    // The devices are listed once for all 99 names: each name resolves as ResolvePortName does.
+    const std::vector<std::string> devices = ListSerialDevices(tree);
     std::vector<PresentPort> present;
+    const auto taken = [&](const std::string& device) {
+        return std::any_of(present.begin(), present.end(), [&](const PresentPort& port) { return port.device == device; });
+    };
     for (int number = kFirstComPort; number <= kLastComPort; ++number) {
-        const std::string name = "COM" + std::to_string(number);
-        std::optional<std::string> device = ResolvePortName(name, tree, environment);
+        std::optional<std::string> device = ChosenDevice(number, environment);
         std::error_code error;
-        if (device && fs::exists(*device, error)) present.push_back({name, std::move(*device)});
+        if (device && !fs::exists(*device, error)) continue;  // the environment names nothing there
+        if (!device && static_cast<std::size_t>(number) <= devices.size())
+            device = devices[static_cast<std::size_t>(number) - 1];
+        if (device && !taken(*device)) present.push_back({"COM" + std::to_string(number), std::move(*device)});
     }
     return present;
 }

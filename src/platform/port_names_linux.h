@@ -32,8 +32,7 @@ std::string LeftOutDevicesNote(const DeviceTree& tree);
 std::optional<std::string> ResolvePortName(const std::string& name, const DeviceTree& tree,
                                            const EnvironmentLookup& environment);
 
-// COM1 to COM99 each with its device, where it resolves to one that exists (a VELIOR_COMn naming
-// nothing present is left out).
+// PresentPorts() on this tree and environment.
 std::vector<PresentPort> PresentPorts(const DeviceTree& tree, const EnvironmentLookup& environment);
 
 }  // namespace velior

@@ -59,8 +59,12 @@ std::vector<std::string> ListSerialDevices()
 
 std::vector<PresentPort> PresentPorts()
 {
-    std::vector<PresentPort> present = ListedPorts();
-    std::erase_if(present, [](const PresentPort& port) { return !ComPortNumber(port.name); });
+    std::vector<PresentPort> present;
+    for (PresentPort& port : ListedPorts()) {
+        const bool taken = std::any_of(present.begin(), present.end(),
+                                       [&](const PresentPort& kept) { return kept.device == port.device; });
+        if (ComPortNumber(port.name) && !taken) present.push_back(std::move(port));
+    }
     return present;
 }
 

@@ -64,8 +64,7 @@ LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& port
             line.port = portsPresent.front();  // the remembered one is gone: the one that is there
     }
     if (const std::optional<std::int32_t> speed = store.ReadNumber(kSpeedKey)) {
-        const auto known = std::find(kLineSpeeds.begin(), kLineSpeeds.end(), static_cast<std::uint32_t>(*speed));
-        if (*speed > 0 && known != kLineSpeeds.end()) line.speed = *known;
+        if (IsLineSpeed(*speed)) line.speed = static_cast<std::uint32_t>(*speed);
     }
     if (const std::optional<std::int32_t> number = store.ReadNumber(kEcrNumberKey)) {
         if (const std::optional<EcrNumber> ecr = EcrNumber::OfValue(*number)) line.ecr = *ecr;
@@ -116,7 +115,7 @@ void SaveLine(SettingsStore& store, const LineSettings& line)
 
 void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo)
 {
-    store.WriteText(kModelKey, logo.model == EcrModel::QS480A ? "A" : "B");
+    store.WriteText(kModelKey, ModelLetter(logo.model));
     store.WriteNumber(kPlacementKey, static_cast<std::int32_t>(logo.placement));
     store.WriteNumber(kKeepProportionsKey, logo.keepProportions ? 1 : 0);
     store.WriteNumber(kCentredKey, logo.centred ? 1 : 0);

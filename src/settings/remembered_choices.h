@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/command_list.h"
 #include "picture/dither.h"
+#include "register/ecr_model.h"
 #include "settings/settings_store.h"
 #include "write/line_settings.h"
 
@@ -40,8 +40,8 @@ inline constexpr std::int32_t kMaxCoordinate = 1 << 20;
 
 // The logo's choices of the main window that outlive a run.
 struct LogoChoices {
-    EcrModel model = EcrModel::QS480A;
-    LogoPlacement placement = LogoPlacement::BETWEEN_RECEIPTS;
+    EcrModel model = kDefaultModel;
+    LogoPlacement placement = kDefaultPlacement;
     bool keepProportions = false;
     bool centred = false;
     bool negative = false;

@@ -17,14 +17,9 @@ constexpr char kAcceptedReply[] = "0";
 
 }  // namespace
 
-RegisterProtocol::RegisterProtocol(const std::string& ecrNumbers, FaultOptions faults) : faults(faults)
+RegisterProtocol::RegisterProtocol(std::vector<EcrNumber> ecrNumbers, FaultOptions faults)
+    : ecrNumbers(std::move(ecrNumbers)), faults(faults)
 {
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = ecrNumbers.find(',', start);
-        this->ecrNumbers.push_back(ecrNumbers.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
 }
 
 std::vector<ProtocolEvent> RegisterProtocol::Feed(const std::uint8_t* data, std::size_t count)
@@ -131,7 +126,8 @@ void RegisterProtocol::Step(std::uint8_t byte, std::vector<ProtocolEvent>& event
 
 void RegisterProtocol::OnWakeUp(std::vector<ProtocolEvent>& events)
 {
-    if (std::find(ecrNumbers.begin(), ecrNumbers.end(), text) == ecrNumbers.end()) {
+    const std::optional<EcrNumber> woken = EcrNumber::Parse(text);
+    if (!woken || std::find(ecrNumbers.begin(), ecrNumbers.end(), *woken) == ecrNumbers.end()) {
         ++state.otherWakeUps;
         return;
     }

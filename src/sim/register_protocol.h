@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/cash_register.h"
+#include "register/ecr_number.h"
 #include "sim/simulated_logo.h"
 
 namespace velior::sim {
@@ -60,10 +61,9 @@ struct ProtocolEvent {
 
 class RegisterProtocol {
 public:
-    // ecrNumbers: the numbers it answers to, two characters each ("00" to "99"), separated by
-    // commas when one simulator stands for several registers on one line ("01,03"). Commands are
-    // taken whichever number woke it: the numbers share one logo.
-    RegisterProtocol(const std::string& ecrNumbers, FaultOptions faults);
+    // ecrNumbers: the numbers it answers to, several when one simulator stands for several
+    // registers on one line. Commands are taken whichever number woke it: the numbers share one logo.
+    RegisterProtocol(std::vector<EcrNumber> ecrNumbers, FaultOptions faults);
 
     // Takes bytes from the host in any split; returns the events they complete, in order.
     std::vector<ProtocolEvent> Feed(const std::uint8_t* data, std::size_t count);
@@ -81,7 +81,7 @@ private:
     void OnEndSequence(std::vector<ProtocolEvent>& events);
     void AddAnswer(const Bytes& reply, bool ackFirst, std::vector<ProtocolEvent>& events) const;
 
-    std::vector<std::string> ecrNumbers;
+    std::vector<EcrNumber> ecrNumbers;
     FaultOptions faults;
     RegisterState state;
 

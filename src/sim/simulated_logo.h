@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/cash_register.h"
+#include "register/ecr_model.h"
 
 namespace velior::sim {
 
@@ -19,8 +20,6 @@ enum class HeaderLayout {
     ModelB,  // "W5;1;;;;;;P;H;;"
 };
 
-inline constexpr int kRowTableA = 136;
-inline constexpr int kRowTableB = 139;
 inline constexpr int kPrintWidth = 192;     // dots in one printed row
 inline constexpr int kMaxLogoHeight = 200;  // dot rows a logo can have
 

@@ -40,7 +40,7 @@ std::error_code LastSystemError()
 }  // namespace
 
 SimulatedRegister::SimulatedRegister(SimulatorOptions options)
-    : options(std::move(options)), protocol(this->options.ecrNumber, this->options.faults)
+    : options(std::move(options)), protocol(this->options.ecrNumbers, this->options.faults)
 {
 }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "sim/register_protocol.h"
 
@@ -39,9 +40,8 @@ inline constexpr std::chrono::milliseconds kTakeLimit{100};
 inline constexpr std::chrono::milliseconds kDribblePause{1};
 
 struct SimulatorOptions {
-    // Two characters, "00" to "99"; several separated by commas ("01,03") for several registers on
-    // one line.
-    std::string ecrNumber = "01";
+    // The numbers it answers to; several for several registers on one line.
+    std::vector<EcrNumber> ecrNumbers{EcrNumber()};
     FaultOptions faults;
     // Called on the serving thread each time an end sequence has come, with the write it ended.
     std::function<void(const ReceivedWrite&)> onWriteEnded;

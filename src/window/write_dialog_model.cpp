@@ -11,7 +11,7 @@ namespace {
 
 std::string DeviceText(const std::string& port)
 {
-    return ResolvePortName(port).value_or("нет устройства");
+    return ResolvePortName(port).value_or(kNoDeviceText);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       session(services.write, [this] { this->post(writeToken.load()); }),
       search(services.search, [this] { this->post(searchToken.load()); })
 {
-    state.chosen = PositionsOf(LoadLine(*services.settings, PortsPresent()));
+    state.chosen = PositionsOf(LoadLine(*services.settings, PresentPortNames()));
     state.portDevice = DeviceText(Chosen().port);
     state.progressTop = this->offer.commands.size();
 }

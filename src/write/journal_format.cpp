@@ -124,11 +124,6 @@ std::string CommandListText(const CommandList& commands)
     return text;
 }
 
-std::string ModelText(EcrModel model)
-{
-    return model == EcrModel::QS480A ? "QS-480A" : "QS-480B";
-}
-
 std::string LocalTimeText(const std::tm& local)
 {
     char text[64];
@@ -147,7 +142,7 @@ std::string WriteStartText(const WriteStart& start)
     std::string text = "Порт: " + JournalField(start.line.port) + " (" + JournalField(start.device) + ")\n";
     text += "Скорость: " + std::to_string(start.line.speed) + " бит/с\n";
     text += "Номер ЭККА: " + start.line.ecr.Text() + "\n";
-    text += "Модель: " + (start.model ? ModelText(*start.model) : std::string("не указана")) + "\n";
+    text += "Модель: " + (start.model ? ModelName(*start.model) : std::string("не указана")) + "\n";
     text += "Размещение: " + (start.placement ? PlacementText(*start.placement) : std::string("не указано")) + "\n";
     text += std::string("Пробуждение: ") +
             (start.wakeUp == WakeUp::EVERY_COMMAND ? "перед каждой командой" : "один раз за запуск") + "\n";
@@ -278,7 +273,7 @@ std::vector<std::string> HistoryFields(const WriteStart& start, std::string_view
             start.device,
             std::to_string(start.line.speed),
             start.line.ecr.Text(),
-            start.model ? ModelText(*start.model) : std::string(),
+            start.model ? ModelName(*start.model) : std::string(),
             start.placement ? PlacementText(*start.placement) : std::string(),
             start.picture,
             std::to_string(start.commands),

@@ -45,7 +45,6 @@ struct SearchStart {
 // The command list as send reads it: one command a line, each ended by "\n".
 std::string CommandListText(const CommandList& commands);
 
-std::string ModelText(EcrModel model);  // "QS-480A"
 // "2027-01-03 02:15:07"
 std::string LocalTimeText(const std::tm& local);
 

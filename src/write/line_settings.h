@@ -2,22 +2,19 @@
 // Where a write goes: the port, the line speed and the register's number; and the write dialog's
 // three lists that offer them, the same in every window, with the entry each starts on.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "write/ecr_number.h"
+#include "register/ecr_number.h"
+#include "register/line_speeds.h"
 
 namespace velior {
 
-// The line speeds the register takes, in bits per second; the first is the default.
-inline constexpr std::array<std::uint32_t, 8> kLineSpeeds{4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000};
-
 struct LineSettings {
     std::string port;  // COM1 to COM99 or a device path
-    std::uint32_t speed = kLineSpeeds[0];
+    std::uint32_t speed = kDefaultLineSpeed;
     EcrNumber ecr;
 
     bool operator==(const LineSettings&) const = default;

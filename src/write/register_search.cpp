@@ -74,31 +74,14 @@ Clock::Duration WorstCaseTime(const SearchRequest& request)
     return kProbeTime * static_cast<Clock::Duration::rep>(ProbeTotal(request));
 }
 
-std::vector<std::string> PortsPresent()
-{
-    const std::vector<std::string> listed = ListSerialDevices();
-    std::vector<std::string> ports;
-    std::vector<std::string> devices;
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
-        const std::string name = "COM" + std::to_string(n);
-        const std::optional<std::string> device = ResolvePortName(name);
-        if (!device || std::find(devices.begin(), devices.end(), *device) != devices.end()) continue;
-        const bool isListed = std::find(listed.begin(), listed.end(), *device) != listed.end();
-        if (!isListed && *device == name) continue;  // Windows: a name the system does not list
-        ports.push_back(name);
-        devices.push_back(*device);
-    }
-    return ports;
-}
-
 SearchRequest SearchFromChoice(const LineSettings& chosen)
 {
     SearchRequest request;
     request.ports.push_back(chosen.port);
     const std::optional<std::string> chosenDevice = ResolvePortName(chosen.port);
-    for (const std::string& port : PortsPresent()) {
-        if (port == chosen.port || (chosenDevice && ResolvePortName(port) == chosenDevice)) continue;
-        request.ports.push_back(port);
+    for (const PresentPort& port : PresentPorts()) {
+        if (port.name == chosen.port || port.device == chosenDevice) continue;
+        request.ports.push_back(port.name);
     }
     request.numbers = MostLikelyNumbers();
     request.first = Probe{chosen.speed, chosen.ecr};
@@ -266,7 +249,7 @@ void RegisterSearch::Run()
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? "Последовательные порты не найдены." : Joined(skipped, "\n"),
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? kNoPortsText : Joined(skipped, "\n"),
                skippedHint);
     } else {
         Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), kNotFoundHint);
@@ -300,12 +283,12 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
                 break;
             }
             openedOnce = true;
-            journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or("нет устройства") + ") открыт, " +
+            journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or(kNoDeviceText) + ") открыт, " +
                  std::to_string(probe.speed) + " бит/с");
         }
 
         Bytes reply;
-        link.WakeUp(probe.ecr.First(), probe.ecr.Second(), reply);
+        link.WakeUp(probe.ecr, reply);
         const bool answered = IsAnswer(reply);
         // Left as a finished write leaves it, whatever the probe woke in it.
         if (answered) link.SendEndSequence();

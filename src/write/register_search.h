@@ -41,7 +41,7 @@ namespace velior {
 
 // One probe's place on a port.
 struct Probe {
-    std::uint32_t speed = kLineSpeeds[0];
+    std::uint32_t speed = kDefaultLineSpeed;
     EcrNumber ecr;
 
     bool operator==(const Probe&) const = default;
@@ -65,10 +65,6 @@ std::size_t ProbeTotal(const SearchRequest& request);
 // The longest the whole search can take: every probe waiting out its deadline.
 Clock::Duration WorstCaseTime(const SearchRequest& request);
 
-// The COM names of the serial ports present, each device once. On Linux a COM name counts when it
-// stands for a device (VELIOR_COMn included); on Windows, where every COM name stands for itself,
-// when the system lists the port.
-std::vector<std::string> PortsPresent();
 // The dialog's search: the chosen port, then the other ports present; the chosen speed and number
 // tried first on each.
 SearchRequest SearchFromChoice(const LineSettings& chosen);
@@ -94,6 +90,10 @@ struct SkippedPort {
     std::string text;  // the user's words: the port, the device and why it could not be opened
     std::string hint;  // what to do about it (OpenFailureHint); empty when nothing
 };
+
+// The NO_PORT outcome in one line, for a front end that has told each port that could not be
+// opened as it was skipped.
+inline constexpr char kNoPortOpened[] = "Ни один порт не удалось открыть.";
 
 enum class SearchEnd {
     FOUND,      // at least one register answered

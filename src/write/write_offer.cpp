@@ -4,11 +4,6 @@
 
 namespace velior {
 
-WakeUp WakeUpFor(EcrModel model)
-{
-    return model == EcrModel::QS480A ? WakeUp::EVERY_COMMAND : WakeUp::ONCE_PER_RUN;
-}
-
 WriteOffer OfferWrite(const LogoArea& area, EcrModel model, LogoPlacement placement)
 {
     return {BuildCommandList(area, model, placement), WakeUpFor(model), model, placement, {}};

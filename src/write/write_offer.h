@@ -37,9 +37,6 @@ struct OfferedWrite {
     std::optional<Refusal> refusal;
 };
 
-// QS-480A is woken before every command, QS-480B once per run.
-WakeUp WakeUpFor(EcrModel model);
-
 // The write of a logo area that is ready to send (velior-cli's, from a picture it decoded).
 WriteOffer OfferWrite(const LogoArea& area, EcrModel model, LogoPlacement placement);
 // The write of what the preview shows; without a black-and-white picture, the no-picture warning.

@@ -59,7 +59,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request, const st
     const LineSettings& line = request.line;
     journal.reset();  // the last write's, once all of it is written
     journalStart = {line,
-                    ResolvePortName(line.port).value_or("нет устройства"),
+                    ResolvePortName(line.port).value_or(kNoDeviceText),
                     request.write.model,
                     request.write.placement,
                     request.write.wakeUp,

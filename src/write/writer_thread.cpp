@@ -62,7 +62,7 @@ bool CWriterThread::OnIdle()
     Bytes reply;
     bool woken = true;
     if (wakeUp == WakeUp::EVERY_COMMAND || !wakeUpFlag.IsSet()) {
-        const int result = link.WakeUp(ecr.First(), ecr.Second(), reply);
+        const int result = link.WakeUp(ecr, reply);
         if (wakeUp == WakeUp::ONCE_PER_RUN) wakeUpFlag.Set();  // set even when the wake-up went unanswered
         if (result == LINK_WRITE_FAILED) return LineLost();
         clock.SleepFor(kWakeUpPause);

@@ -19,17 +19,14 @@
 
 #include "link/cash_register.h"
 #include "platform/clock.h"
-#include "write/ecr_number.h"
+#include "register/ecr_model.h"
+#include "register/ecr_number.h"
 #include "write/write_outcome.h"
 
 namespace velior {
 
 inline constexpr std::chrono::milliseconds kWakeUpPause{200};   // after a wake-up
 inline constexpr std::chrono::milliseconds kCommandPause{100};  // before every command
-
-// When the writer wakes the register: before every command (QS-480A), or once per run (QS-480B): only
-// the first write of the process wakes it, before its first command.
-enum class WakeUp { EVERY_COMMAND, ONCE_PER_RUN };
 
 // Where a writer's reports go (the write session). Called on the writer's thread: implementations
 // record them and return at once.

@@ -34,8 +34,10 @@
 #include "app/scripted_prompts.h"
 #include "app/velior_dlg.h"
 #include "picture/halftone_names.h"
+#include "platform/port_names.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior::test {
 namespace {
@@ -165,7 +167,7 @@ protected:
 
     sim::SimulatedRegister simulated{[] {
         sim::SimulatorOptions options;
-        options.ecrNumber = "05";
+        options.ecrNumbers = Ecrs("05");
         options.speed = 19200;  // silent at any other speed
         return options;
     }()};
@@ -190,7 +192,7 @@ TEST_F(RememberedTest, StoredFilesAgainstWhatTheWindowsShow)
     everything.halftone = Halftone::ATKINSON;
     everything.folder = pictures.path();
     Shown goneToFirst = firstRun;
-    goneToFirst.port = QString::fromStdString(PortsPresent().front());
+    goneToFirst.port = QString::fromStdString(PresentPortNames().front());
     ASSERT_NE(goneToFirst.port, QStringLiteral("COM9"));
     Shown someGood = firstRun;
     someGood.number = QStringLiteral("42");

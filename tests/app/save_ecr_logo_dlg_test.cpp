@@ -29,6 +29,7 @@
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 #include "support/state_home.h"
 
 namespace velior::test {
@@ -114,7 +115,7 @@ protected:
 TEST_F(WriteDialogTest, WholeWriteFillsTheBarAndReportsSuccess)
 {
     sim::SimulatorOptions options;
-    options.ecrNumber = "07";  // answers only a wake-up that carries '0' '7'
+    options.ecrNumbers = Ecrs("07");  // answers only a wake-up that carries '0' '7'
     StartRegister(options);
     const WriteOffer offer = LogoWrite(3, EcrModel::QS480A);
     const CommandList& commands = offer.commands;
@@ -267,7 +268,7 @@ TEST_F(WriteDialogTest, SystemEndingTheProgramStopsTheWriteAndRecordsIt)
 TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
 {
     sim::SimulatorOptions options;
-    options.ecrNumber = "03";
+    options.ecrNumbers = Ecrs("03");
     options.speed = 9600;
     StartRegister(options);
     auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480A));

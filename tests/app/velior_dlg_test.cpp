@@ -472,7 +472,7 @@ TEST_F(MainWindowTest, WholeWriteThroughTheWindowLeavesThePreviewsLogoInTheRegis
     EXPECT_EQ(logo.layout, sim::HeaderLayout::ModelB);
     EXPECT_EQ(logo.placement, 2);
     EXPECT_EQ(logo.height, 3);
-    EXPECT_EQ(logo.rowTable, sim::kRowTableB);
+    EXPECT_EQ(logo.rowTable, kRowTableB);
     const LogoArea& area = Preview().Area();
     int blackDots = 0;
     for (int y = 0; y < 3; ++y) {

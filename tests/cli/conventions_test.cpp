@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "platform/port_names.h"
 #include "sim/simulated_register.h"
 
 namespace velior::test {
@@ -233,6 +234,26 @@ TEST(CliConventionsTest, PortsListsOnlyTheNamesThatLeadToADevice)
     EXPECT_TRUE(RunCli({"ports", "--help"}).out.contains(QStringLiteral("VELIOR_COMn")));
 }
 
+// The ports present are one list: a name whose device is missing is left out, two names of one
+// device are one port; and with none present, ports and find say so in the same words.
+TEST(CliConventionsTest, PortsAndFindOfferTheSamePortsPresent)
+{
+    QTemporaryDir dir;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (int n = 1; n <= 99; ++n) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("none"));
+    const CliRun none = RunCli({"ports"}, environment);
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.startsWith(QString::fromUtf8(kNoPortsText))) << none.out.toStdString();
+    const CliRun noneToFind = RunCli({"find"}, environment);
+    EXPECT_EQ(noneToFind.exitCode, 3) << noneToFind.err.toStdString();
+    EXPECT_TRUE(noneToFind.err.startsWith(QString::fromUtf8(kNoPortsText))) << noneToFind.err.toStdString();
+
+    environment.insert(QStringLiteral("VELIOR_COM2"), QStringLiteral("/dev/ptmx"));
+    environment.insert(QStringLiteral("VELIOR_COM3"), QStringLiteral("/dev/ptmx"));
+    const CliRun ports = RunCli({"ports"}, environment);
+    EXPECT_EQ(ports.out, QStringLiteral("COM2  /dev/ptmx\n"));
+}
+
 TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)
 {
     std::set<QString> commands;
@@ -257,12 +278,11 @@ TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTh
 
 // --port offers the COM names that `velior-cli ports` lists, and none when it lists none. The
 // machine's own serial devices are hidden: every COMn is set to a device that does not exist, but
-// for the ones a case gives a file that does.
+// for the ones a case gives a file of its own that does (two names of one device are one port).
 TEST(CliConventionsTest, BashCompletionOffersThePortsPresent)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile(dir.filePath("adapter")).open(QIODevice::WriteOnly);
     struct Case {
         std::vector<int> present;
         QString typed;
@@ -278,7 +298,11 @@ TEST(CliConventionsTest, BashCompletionOffersThePortsPresent)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", QFileInfo(QStringLiteral(VELIOR_CLI_PATH)).path() + ":" + environment.value("PATH"));
         for (int n = 1; n <= 99; ++n) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("none"));
-        for (int n : c.present) environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), dir.filePath("adapter"));
+        for (int n : c.present) {
+            const QString adapter = dir.filePath(QStringLiteral("adapter%1").arg(n));
+            QFile(adapter).open(QIODevice::WriteOnly);
+            environment.insert(QStringLiteral("VELIOR_COM%1").arg(n), adapter);
+        }
         EXPECT_EQ(Completions({"velior-cli", "send", "--port", c.typed}, environment), c.offered)
             << c.present.size() << " present, typed '" << c.typed.toStdString() << "'";
     }

@@ -9,6 +9,7 @@
 #include "cli/cli_runner.h"
 #include "link/serial_port_ex.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior::test {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 std::unique_ptr<sim::SimulatedRegister> StartRegister(const std::string& numbers, std::uint32_t speed,
                                                       sim::FaultOptions faults = {})
 {
-    auto simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{numbers, faults, {}, speed});
+    auto simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{Ecrs(numbers), faults, {}, speed});
     EXPECT_TRUE(simulated->Start()) << simulated->StartError().message();
     return simulated;
 }

@@ -17,6 +17,7 @@
 #include "cli/cli_runner.h"
 #include "cli/json_lines.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior::test {
 namespace {
@@ -256,7 +257,7 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         QString device;
         QProcessEnvironment environment = WithoutComNames();
         if (c.faults) {
-            simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", *c.faults, {}});
+            simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{Ecrs("01"), *c.faults, {}});
             ASSERT_TRUE(simulated->Start());
             device = QString::fromStdString(simulated->DevicePath());
             environment.insert("VELIOR_COM7", device);
@@ -281,7 +282,7 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
 // (whom nothing is refused), velior-cli runs as nobody.
 TEST_F(JsonTest, NoAccessToThePortGivesTheDialoutHintApart)
 {
-    sim::SimulatedRegister simulated({"01", {}, {}});
+    sim::SimulatedRegister simulated({Ecrs("01"), {}, {}});
     ASSERT_TRUE(simulated.Start());
     const QString device = QString::fromStdString(simulated.DevicePath());
     QString program = QStringLiteral(VELIOR_CLI_PATH);
@@ -338,7 +339,7 @@ TEST_F(JsonTest, TheJournalAndAMissingHistoryLineAreInTheResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedRegister simulated({"01", {}, {}});
+        sim::SimulatedRegister simulated({Ecrs("01"), {}, {}});
         ASSERT_TRUE(simulated.Start());
         QProcessEnvironment environment = WithoutComNames();
         environment.insert("XDG_STATE_HOME", c.stateHome);
@@ -435,7 +436,7 @@ TEST_F(JsonTest, StoppedRunsEndWithTheirResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedRegister simulated({"01", c.faults, {}});
+        sim::SimulatedRegister simulated({Ecrs("01"), c.faults, {}});
         ASSERT_TRUE(simulated.Start());
         QStringList arguments = c.arguments;
         arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));
@@ -500,7 +501,7 @@ TEST_F(JsonTest, EveryStopSignalEndsWithTheResultTheJournalAndTheHistoryLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedRegister simulated({"01", {}, {}});
+        sim::SimulatedRegister simulated({Ecrs("01"), {}, {}});
         ASSERT_TRUE(simulated.Start());
         QStringList arguments = c.arguments;
         arguments.replaceInStrings("{port}", QString::fromStdString(simulated.DevicePath()));

@@ -45,7 +45,7 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->logo.layout, sim::HeaderLayout::ModelB);
     EXPECT_EQ(received->logo.placement, 3);
-    EXPECT_EQ(received->logo.rowTable, sim::kRowTableB);
+    EXPECT_EQ(received->logo.rowTable, kRowTableB);
     EXPECT_EQ(received->wakeUps, 1);  // model B wakes the register once
     ASSERT_EQ(received->logo.Height(), height);
 

@@ -7,6 +7,7 @@
 
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
+#include "support/ecr_numbers.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(CashRegisterFrames, CommandFramesAndWakeUps)
         {"abc", BuildCommandFrame("abc"), {0x0A, 0x61, 0x62, 0x63, 0x0D, 0x3C, 0xDE}},
         {"a", BuildCommandFrame("a"), {0x0A, 0x61, 0x0D, 0x41, 0xF6}},
         {"empty text", BuildCommandFrame(""), {0x0A, 0x0D, 0x80, 0x09}},
-        {"wake-up 07", BuildWakeUp('0', '7'), {0x11, 0x11, 0x30, 0x37}},
-        {"wake-up 01", BuildWakeUp('0', '1'), {0x11, 0x11, 0x30, 0x31}},
+        {"wake-up 07", BuildWakeUp(velior::Ecr("07")), {0x11, 0x11, 0x30, 0x37}},
+        {"wake-up 01", BuildWakeUp(velior::Ecr("01")), {0x11, 0x11, 0x30, 0x31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +55,7 @@ TEST_F(CashRegisterTest, ClosedPortSendsNothingAndLeavesOutputsAlone)
     for (CCashRegister* closed : {&link, &neverOpened}) {
         Bytes reply = {1, 2, 3};
         std::uint8_t status = 0x55;
-        EXPECT_EQ(closed->WakeUp('0', '1', reply), LINK_PORT_NOT_OPEN);
+        EXPECT_EQ(closed->WakeUp(velior::Ecr("01"), reply), LINK_PORT_NOT_OPEN);
         EXPECT_EQ(closed->SendCommand("W5;1;1;200;;;;;;;", reply, status), LINK_PORT_NOT_OPEN);
         EXPECT_EQ(closed->SendEndSequence(), LINK_PORT_NOT_OPEN);
         EXPECT_EQ(reply, (Bytes{1, 2, 3}));
@@ -66,7 +67,7 @@ TEST_F(CashRegisterTest, ClosedPortSendsNothingAndLeavesOutputsAlone)
 // A register answering its own wake-up and a command, as the writer meets it.
 TEST_F(CashRegisterTest, WakeUpAndCommandReachTheLineAndTheirRepliesComeBack)
 {
-    const Bytes wakeUp = BuildWakeUp('0', '7');
+    const Bytes wakeUp = BuildWakeUp(velior::Ecr("07"));
     const Bytes wakeUpAnswer = BuildCommandFrame("07");
     const Bytes commandAnswer = BuildCommandFrame("0");
     device.SetResponder([&](const Bytes& written) -> std::vector<Arrival> {
@@ -77,7 +78,7 @@ TEST_F(CashRegisterTest, WakeUpAndCommandReachTheLineAndTheirRepliesComeBack)
     Open();
 
     Bytes reply;
-    EXPECT_EQ(link.WakeUp('0', '7', reply), LINK_REPLY);
+    EXPECT_EQ(link.WakeUp(velior::Ecr("07"), reply), LINK_REPLY);
     EXPECT_EQ(reply, wakeUpAnswer);
     std::uint8_t status = 0;
     EXPECT_EQ(link.SendCommand("W136;1;0;", reply, status), LINK_REPLY);

@@ -10,6 +10,7 @@
 #include "link/cash_register.h"
 #include "link/open_failure_text.h"
 #include "support/pty_peer.h"
+#include "support/ecr_numbers.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(LinkOverPty, WakeUpCommandAndEndSequenceReachThePeer)
     const std::string command = "W136;1;0;0;0;";
     bool sawEnd = false;
     register_ = std::thread([&] {
-        peer.ReadUntil(Contains(BuildWakeUp('0', '1')), 5s);
+        peer.ReadUntil(Contains(BuildWakeUp(velior::Ecr("01"))), 5s);
         peer.Write(wakeUpAnswer);
         peer.ReadUntil(Contains(BuildCommandFrame(command)), 5s);
         peer.Write({velior::kACK});
@@ -101,7 +102,7 @@ TEST_F(LinkOverPty, WakeUpCommandAndEndSequenceReachThePeer)
     });
 
     Bytes reply;
-    EXPECT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    EXPECT_EQ(link.WakeUp(velior::Ecr("01"), reply), LINK_REPLY);
     EXPECT_EQ(reply, wakeUpAnswer);
     std::uint8_t status = 0;
     EXPECT_EQ(link.SendCommand(command, reply, status), LINK_REPLY);

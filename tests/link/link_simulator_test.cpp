@@ -9,6 +9,7 @@
 #include "link/exchange_observer.h"
 #include "platform/wire_time.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -75,16 +76,16 @@ TEST(LinkAgainstSimulatedRegister, CommandAnswers)
 TEST(LinkAgainstSimulatedRegister, WakeUpForItsNumberOnlyAndTheEndSequenceEndsTheWrite)
 {
     sim::SimulatorOptions options;
-    options.ecrNumber = "07";
+    options.ecrNumbers = Ecrs("07");
     sim::SimulatedRegister simulator(options);
     ASSERT_TRUE(simulator.Start());
     CCashRegister link;
     ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 128000));
 
     Bytes reply;
-    EXPECT_EQ(link.WakeUp('0', '7', reply), LINK_REPLY);
+    EXPECT_EQ(link.WakeUp(Ecr("07"), reply), LINK_REPLY);
     EXPECT_EQ(reply, BuildCommandFrame("07"));
-    EXPECT_EQ(link.WakeUp('0', '1', reply), LINK_TIMEOUT);
+    EXPECT_EQ(link.WakeUp(Ecr("01"), reply), LINK_TIMEOUT);
     EXPECT_TRUE(reply.empty());
 
     std::uint8_t status = 0;
@@ -123,14 +124,14 @@ TEST(LinkAgainstSimulatedRegister, AnswersOnlyAtItsSpeedAndToItsNumbers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimulatorOptions options;
-        options.ecrNumber = c.numbers;
+        options.ecrNumbers = Ecrs(c.numbers);
         options.speed = c.registerSpeed;
         sim::SimulatedRegister simulator(options);
         ASSERT_TRUE(simulator.Start());
         CCashRegister link;
         ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, c.hostSpeed));
         Bytes reply;
-        EXPECT_EQ(link.WakeUp('0', c.second, reply), c.answered ? LINK_REPLY : LINK_TIMEOUT);
+        EXPECT_EQ(link.WakeUp(Ecr(std::string{'0', c.second}), reply), c.answered ? LINK_REPLY : LINK_TIMEOUT);
         EXPECT_EQ(reply, c.answered ? BuildCommandFrame(std::string{'0', c.second}) : Bytes{});
         const auto state = simulator.Snapshot();
         const bool heard = c.registerSpeed == 0 || c.registerSpeed == c.hostSpeed;
@@ -155,7 +156,7 @@ TEST(LinkAgainstSimulatedRegister, AtLineTimeAcksNeverDelayTheNextFrame)
     ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 4800));
 
     Bytes reply;
-    ASSERT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    ASSERT_EQ(link.WakeUp(Ecr("01"), reply), LINK_REPLY);
     const std::string row = "W136;1;24;" + std::string(48, 'A');
     const auto wire = kByte * (BuildCommandFrame(row).size() + 1 + kAccepted.size());  // frame, ACK, reply
     for (int command = 1; command <= 4; ++command) {
@@ -250,7 +251,7 @@ TEST(LinkAgainstSimulatedRegister, AtLineTimeTheEndSequenceIsDrainedBeforeClose)
     ASSERT_NO_FATAL_FAILURE(OpenTo(link, simulator, 4800));
 
     Bytes reply;
-    ASSERT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    ASSERT_EQ(link.WakeUp(Ecr("01"), reply), LINK_REPLY);
     const Steady::time_point start = Steady::now();
     EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
     EXPECT_GE(Steady::now() - start, 3 * std::chrono::microseconds(2083));

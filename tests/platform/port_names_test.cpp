@@ -150,4 +150,31 @@ TEST(PortNames, PresentPortsAreTheNamesWithADeviceThere)
     EXPECT_EQ(velior::PresentPorts(fake.tree, environment), expected);
 }
 
+// The one list of ports present that the write dialogs, the search and velior-cli ports offer: a
+// name whose device is not there is left out, and two names that lead to one device give one port,
+// under the first name.
+TEST(PortNames, PresentPortsLeaveOutWhatIsNotThereAndTakeEachDeviceOnce)
+{
+    FakeTree fake;
+    fake.Device("ttyUSB0");
+    fake.Device("ptmx");
+    const std::string ptmx = (fake.tree.dev / "ptmx").string();
+    const std::string usb = (fake.tree.dev / "ttyUSB0").string();
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::vector<velior::PresentPort> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a missing file, then one device named twice",
+         {{"VELIOR_COM1", (fake.tree.dev / "gone").string()}, {"VELIOR_COM2", ptmx}, {"VELIOR_COM3", ptmx}},
+         {{"COM2", ptmx}}},
+        {"the environment names the device a later name finds", {{"VELIOR_COM2", usb}}, {{"COM1", usb}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(velior::PresentPorts(fake.tree, Environment(c.environment)), c.expected);
+    }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/text_win32.h"
 #include "support/wine_version.h"
 #include "write/writer_thread.h"
+#include "support/ecr_numbers.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(OnRegister, SoftwareAndHardwareFlowControlFoundOnThePortAreTurnedOff)
     ASSERT_EQ(Open(link), PORT_OPENED);
     // DC1 and DC3, the wake-up and the end sequence, would be taken as XON and XOFF otherwise.
     Bytes reply;
-    EXPECT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    EXPECT_EQ(link.WakeUp(velior::Ecr("01"), reply), LINK_REPLY);
     link.port.Close();
     const DCB settings = SettingsAfterClose();
     EXPECT_FALSE(settings.fOutX);
@@ -205,7 +206,7 @@ TEST_F(OnRegister, AWakeUpAndACommandAreAnswered)
     CCashRegister link;
     ASSERT_EQ(Open(link), PORT_OPENED);
     Bytes reply;
-    EXPECT_EQ(link.WakeUp('0', '1', reply), LINK_REPLY);
+    EXPECT_EQ(link.WakeUp(velior::Ecr("01"), reply), LINK_REPLY);
     EXPECT_EQ(reply, BuildCommandFrame("01"));
     std::uint8_t status = 0;
     EXPECT_EQ(link.SendCommand("W136;1;255;", reply, status), LINK_REPLY);

@@ -1,4 +1,5 @@
 #include "sim/register_protocol.h"
+#include "support/ecr_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,11 @@ TEST(RegisterProtocolTest, AnswersEachSequenceAsTheRegisterDoes)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        RegisterProtocol whole("01", c.faults);
+        RegisterProtocol whole(Ecrs("01"), c.faults);
         EXPECT_EQ(Simplify(whole.Feed(c.input.data(), c.input.size())), c.events);
 
         // The host's bytes may arrive split anywhere; one at a time is the hardest split.
-        RegisterProtocol single("01", c.faults);
+        RegisterProtocol single(Ecrs("01"), c.faults);
         std::vector<Expected> events;
         for (std::uint8_t byte : c.input) {
             const auto some = Simplify(single.Feed(&byte, 1));
@@ -146,7 +147,7 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
 {
     FaultOptions faults;
     faults.nakOn = 3;
-    RegisterProtocol protocol("07", faults);
+    RegisterProtocol protocol(Ecrs("07"), faults);
     const Bytes input = Join({{kDC1, kDC1, '0', '7'},
                               {kDC1, kDC1, '0', '1'},
                               BuildCommandFrame("W5;1;1;1;;;;;;;"),
@@ -175,7 +176,7 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
 
 TEST(RegisterProtocolTest, AssemblesTheLogoOfEachWrite)
 {
-    RegisterProtocol protocol("01", {});
+    RegisterProtocol protocol(Ecrs("01"), {});
     const Bytes first = Join({kWakeUp01, BuildCommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, BuildCommandFrame("W139;1;255;240;"),
                               kWakeUp01, BuildCommandFrame("W139;2;170;160;"), kEnd});
     const Bytes second = Join({BuildCommandFrame("W5;1;3;1;;;;;;;"), BuildCommandFrame("W136;1;1;"), kEnd});

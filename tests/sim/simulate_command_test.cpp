@@ -132,7 +132,7 @@ TEST_F(SimulateCommandTest, ServesOneWriteAndSavesIt)
 {
     const fs::path link = dir / "ecr";
     const fs::path picture = dir / "logo.pbm";
-    CliProcess cli({"--once", "--ecr", "7", "--link", link.string(), "--save", picture.string()});
+    CliProcess cli({"--once", "--ecr", "07", "--link", link.string(), "--save", picture.string()});
     const std::string device = cli.FirstLine();
     ASSERT_TRUE(IsCharacterDevice(device)) << "first line: " << device;
     EXPECT_EQ(fs::read_symlink(link), device);
@@ -212,10 +212,10 @@ TEST_F(SimulateCommandTest, KeepsAnsweringWhileNobodyReadsItsConsole)
     EXPECT_EQ(cli.Wait(), 0) << cli.Stderr();
 }
 
-// "--ecr 1,3": two registers on one line; "--speed": only at that speed.
+// "--ecr 01,03": two registers on one line; "--speed": only at that speed.
 TEST_F(SimulateCommandTest, AnswersItsNumbersAtItsSpeed)
 {
-    CliProcess cli({"--ecr", "1,3", "--speed", "9600"});
+    CliProcess cli({"--ecr", "01,03", "--speed", "9600"});
     const std::string device = cli.FirstLine();
     PtyHost host;
     ASSERT_TRUE(host.Open(device)) << device;
@@ -257,6 +257,9 @@ TEST_F(SimulateCommandTest, RefusesBadUsageWithExitCode2)
         {{"--ecr", "100"}, "--ecr"},
         {{"--ecr", "01,100"}, "--ecr"},
         {{"--ecr", "1,"}, "--ecr"},
+        // Two digits, as every other --ecr takes the number.
+        {{"--ecr", "7"}, "двух цифр"},
+        {{"--ecr", "01,3"}, "двух цифр"},
         {{"--speed", "1234"}, "--speed"},
         {{"--nak-on", "0"}, "--nak-on"},
         {{"--delay", "-5"}, "--delay"},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "picture/halftone_names.h"
+#include "platform/port_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -25,7 +26,6 @@
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
-#include "write/register_search.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(OnRememberingRegister, StoredValuesAgainstWhatTheWindowsShow)
     everything.halftone = velior::Halftone::ATKINSON;
     everything.folder = folder;
     Shown goneToFirst = firstRun;
-    goneToFirst.port = velior::WideFromUtf8(velior::PortsPresent().front());
+    goneToFirst.port = velior::WideFromUtf8(velior::PresentPortNames().front());
     ASSERT_NE(goneToFirst.port, L"COM77");
     Shown foreignTexts = firstRun;
     foreignTexts.model = IDC_MODEL_B;

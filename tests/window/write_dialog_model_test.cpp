@@ -20,6 +20,7 @@
 #include "res/strings.h"
 #include "settings/remembered_choices.h"
 #include "sim/register_protocol.h"
+#include "support/ecr_numbers.h"
 #include "support/fake_line.h"
 #include "support/state_home.h"
 #include "support/temp_folder.h"
@@ -183,7 +184,7 @@ protected:
             released = false;
         }
         device = std::make_unique<FakeDevice>(clock);
-        protocol = std::make_shared<sim::RegisterProtocol>(played.numbers, played.faults);
+        protocol = std::make_shared<sim::RegisterProtocol>(Ecrs(played.numbers), played.faults);
         device->SetResponder([this, played, protocol = protocol, line = device.get()](const Bytes& written) {
             std::vector<Arrival> arrivals;
             if (played.speed != 0 && line->Baud() != played.speed) return arrivals;

@@ -9,6 +9,7 @@
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
 #include "write/write_session.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -33,7 +34,7 @@ protected:
     // The register's protocol answers until it has answered `answeredCommands` commands.
     void Play(Register played)
     {
-        auto protocol = std::make_shared<sim::RegisterProtocol>("01", sim::FaultOptions{});
+        auto protocol = std::make_shared<sim::RegisterProtocol>(Ecrs("01"), sim::FaultOptions{});
         device.SetResponder([protocol, played](const Bytes& written) {
             std::vector<Arrival> arrivals;
             if (played.answeredCommands >= 0 && protocol->State().commandsAnswered >= played.answeredCommands)

@@ -8,7 +8,7 @@
 #include "picture/picture_filters.h"
 #include "picture/preview_fit.h"
 #include "res/strings.h"
-#include "write/ecr_number.h"
+#include "register/ecr_number.h"
 #include "write/line_settings.h"
 #include "write/write_offer.h"
 #include "write/write_outcome.h"

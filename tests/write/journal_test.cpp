@@ -31,6 +31,7 @@
 #include "write/register_search.h"
 #include "write/sha256.h"
 #include "write/write_session.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -119,7 +120,7 @@ class JournalTest : public ::testing::Test {
 protected:
     void StartRegister(sim::FaultOptions faults = {})
     {
-        simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", faults, {}});
+        simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{Ecrs("01"), faults, {}});
         ASSERT_TRUE(simulated->Start()) << simulated->StartError().message();
     }
 
@@ -169,7 +170,7 @@ TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
     const std::string journal = ReadFile(*ended->journal.file);
     std::vector<std::string> expected;
     for (const std::string& row : kRows) {
-        expected.push_back(HexText(BuildWakeUp('0', '1')));
+        expected.push_back(HexText(BuildWakeUp(Ecr("01"))));
         expected.push_back(HexText(BuildCommandFrame(row)));
     }
     expected.push_back(HexText({kDC3, kDC3, kDC3}));
@@ -467,7 +468,7 @@ TEST_F(JournalTest, SearchThatFindsNobodyNamesItsJournal)
     EXPECT_EQ(SearchMessage(*ended), ended->text + "\n" + ended->hint + "\nЖурнал обмена: " + *ended->journal.file);
     const std::string journal = ReadFile(*ended->journal.file);
     EXPECT_THAT(journal, HasSubstr("журнал поиска ЭККА\n"));
-    EXPECT_EQ(SentLines(journal), std::vector<std::string>{HexText(BuildWakeUp('0', '1'))});
+    EXPECT_EQ(SentLines(journal), std::vector<std::string>{HexText(BuildWakeUp(Ecr("01")))});
     EXPECT_EQ(Count(journal, "пробуждение: LINK_TIMEOUT"), 1u);
     EXPECT_THAT(journal, HasSubstr("итог: not_found\n"));
     // A search adds no history line.

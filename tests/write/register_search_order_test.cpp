@@ -11,6 +11,7 @@
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
 #include "write/register_search.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -100,7 +101,7 @@ protected:
     void Place(const std::string& port, Played played)
     {
         auto device = std::make_shared<FakeDevice>(clock);
-        auto protocol = std::make_shared<sim::RegisterProtocol>(played.numbers, sim::FaultOptions{});
+        auto protocol = std::make_shared<sim::RegisterProtocol>(Ecrs(played.numbers), sim::FaultOptions{});
         device->SetResponder([device = device.get(), protocol, played](const Bytes& written) {
             std::vector<Arrival> arrivals;
             if (device->Baud() != played.speed) return arrivals;  // noise to a register at another speed

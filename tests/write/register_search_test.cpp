@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -25,7 +26,7 @@ EcrNumber Number(int value)
 std::unique_ptr<sim::SimulatedRegister> StartRegister(const std::string& numbers, std::uint32_t speed,
                                                       sim::FaultOptions faults = {})
 {
-    auto simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{numbers, faults, {}, speed});
+    auto simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{Ecrs(numbers), faults, {}, speed});
     EXPECT_TRUE(simulated->Start()) << simulated->StartError().message();
     return simulated;
 }

@@ -11,6 +11,7 @@
 
 #include "res/strings.h"
 #include "sim/simulated_register.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -56,7 +57,7 @@ class WriteSessionTest : public ::testing::Test {
 protected:
     void StartRegister(sim::FaultOptions faults = {})
     {
-        simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{"01", faults, {}});
+        simulated = std::make_unique<sim::SimulatedRegister>(sim::SimulatorOptions{Ecrs("01"), faults, {}});
         ASSERT_TRUE(simulated->Start()) << simulated->StartError().message();
     }
 

@@ -9,6 +9,7 @@
 #include "sim/register_protocol.h"
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 
@@ -26,7 +27,7 @@ using test::Sent;
 using test::VirtualClock;
 using namespace std::chrono_literals;
 
-const Bytes kWakeUp01 = BuildWakeUp('0', '1');
+const Bytes kWakeUp01 = BuildWakeUp(Ecr("01"));
 const Bytes kEndSequence{kDC3, kDC3, kDC3};
 
 // Records the writer's reports; OnStep can run an action, as a window reacting to a step would.
@@ -61,7 +62,7 @@ protected:
 
     void AnswerAsRegister(sim::FaultOptions faults = {}, std::function<bool(const Bytes&)> ignore = {})
     {
-        auto protocol = std::make_shared<sim::RegisterProtocol>("01", faults);
+        auto protocol = std::make_shared<sim::RegisterProtocol>(Ecrs("01"), faults);
         device.SetResponder([protocol, ignore](const Bytes& written) {
             std::vector<Arrival> arrivals;
             if (ignore && ignore(written)) return arrivals;
@@ -177,7 +178,7 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
         SCOPED_TRACE(c.name);
         VirtualClock caseClock;
         FakeDevice caseDevice(caseClock);
-        auto protocol = std::make_shared<sim::RegisterProtocol>("01", c.faults);
+        auto protocol = std::make_shared<sim::RegisterProtocol>(Ecrs("01"), c.faults);
         caseDevice.SetResponder([protocol](const Bytes& written) {
             std::vector<Arrival> arrivals;
             for (const auto& event : protocol->Feed(written.data(), written.size()))
@@ -232,7 +233,7 @@ TEST_F(WriterTest, RequestThatCannotBeWrittenEndsTheWriteAsALostLine)
         SCOPED_TRACE(c.name);
         VirtualClock caseClock;
         FakeDevice caseDevice(caseClock);
-        auto protocol = std::make_shared<sim::RegisterProtocol>("01", sim::FaultOptions{});
+        auto protocol = std::make_shared<sim::RegisterProtocol>(Ecrs("01"), sim::FaultOptions{});
         caseDevice.SetResponder([&, protocol](const Bytes& written) {
             std::vector<Arrival> arrivals;
             for (const auto& event : protocol->Feed(written.data(), written.size()))

@@ -1,25 +1,13 @@
 #pragma once
-// A whole write from the terminal, shared by `send` and `write`: the line options, the Z-report
-// question, the write session with its progress bar and Ctrl+C, and the outcome as text and exit code.
+// A whole write from the terminal, shared by `send` and `write`: the Z-report question, the write
+// session with its progress bar and Ctrl+C, and the outcome as text and exit code.
 
-#include "cli/options.h"
-#include "write/journal.h"
-#include "write/line_settings.h"
+#include "cli/line_options.h"
 #include "write/write_offer.h"
 
 namespace velior::cli {
 
 class RunReport;
-
-struct LineOptions {
-    LineSettings line;
-    bool yes = false;  // the Z-report question answered in advance
-    JournalChoice journal;
-};
-
-// The line options, the Z-report answer and the journal options (cli/journal_options.h).
-void AddLineOptions(Options& options);
-LineOptions ReadLineOptions(const Options& options);  // throws UsageError
 
 // Runs the write and returns the exit code (ShownAs); 1 when the question was answered "no"
 // ("Запись отменена.", nothing sent), 2 when it could not be asked. Ctrl+C or SIGTERM stops the

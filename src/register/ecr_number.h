@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velior {
 
@@ -33,5 +34,11 @@ private:
 
     int value = 1;
 };
+
+// Several numbers separated by commas ("01,03"), each as Parse takes it, as a simulator that stands
+// for several registers on one line answers them; nullopt when any is not a number or the text is empty.
+std::optional<std::vector<EcrNumber>> ParseEcrNumbers(std::string_view text);
+// The other way round: "01,03".
+std::string EcrNumbersText(const std::vector<EcrNumber>& numbers);
 
 }  // namespace velior

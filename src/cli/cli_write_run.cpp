@@ -1,4 +1,4 @@
-#include "cli/write_session.h"
+#include "cli/cli_write_run.h"
 
 #include <chrono>
 #include <iostream>
@@ -6,7 +6,6 @@
 
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
-#include "cli/journal_options.h"
 #include "cli/progress_bar.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
@@ -49,34 +48,6 @@ Answer ConfirmZReport(bool yes, RunReport& report)
 }
 
 }  // namespace
-
-void AddLineOptions(Options& options)
-{
-    options.AddValue("port", "PORT", "порт: COM1..COM99 или путь к устройству (обязателен)");
-    options.AddValue("speed", "BAUD",
-                     "скорость: 4800 (по умолчанию), 9600, 14400, 19200, 38400, 57600, 115200, 128000");
-    options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию 01)");
-    options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
-    AddJournalOptions(options);
-}
-
-LineOptions ReadLineOptions(const Options& options)
-{
-    LineOptions read;
-    LineSettings& line = read.line;
-    line.port = options.Required("port");
-    if (line.port.empty()) throw UsageError("пустое значение --port");
-    const std::vector<long> speeds(kLineSpeeds.begin(), kLineSpeeds.end());
-    line.speed = static_cast<std::uint32_t>(options.OneOf("speed", speeds, kLineSpeeds[0]));
-    if (auto text = options.Value("ecr")) {
-        const std::optional<EcrNumber> ecr = EcrNumber::Parse(*text);
-        if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + *text + "»");
-        line.ecr = *ecr;
-    }
-    read.yes = options.Flag("yes");
-    read.journal = ReadJournalChoice(options);
-    return read;
-}
 
 int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& report)
 {
