@@ -1,17 +1,25 @@
 #pragma once
-// Texts of the program that both windows and velior-cli show (UTF-8). Those with a number beside
-// them stand again in the Win32 resources' string table (res/velior.rc) under that number, with
-// the same text. The texts keep their spelling as the register's users know it.
+// Texts of the program that both windows and velior-cli show (UTF-8). Those of the Win32 resources'
+// string table come from string_table.h, which velior.rc reads too. The texts keep their spelling as
+// the register's users know it.
+
+#include "res/string_table.h"
 
 namespace velior::strings {
 
-inline constexpr char kAboutEntry[] = "&About Velior...";                                  // 101
-inline constexpr char kWriteSucceeded[] = "Программирование логотипа завершено успешно.";  // 102
-inline constexpr char kNoPicture[] = "Вы выбран графический файл для программирования.";   // 103
-inline constexpr char kWriteTimedOut[] = "Время ожидания ответа от ЭККА истекло.";         // 104
-inline constexpr char kZReportWarning[] =
-    "Внимание! Перед программированием логотипа необхидимо сделать Z-Отчет!";  // 105, first line
-inline constexpr char kZReportQuestion[] = "Продолжить?";                    // 105, second line
+// The window's menu entries: the About box and the logo saved as a picture file.
+inline constexpr char kAboutEntry[] = VELIOR_TEXT_ABOUT_ENTRY;
+inline constexpr char kSaveLogoEntry[] = VELIOR_TEXT_SAVE_LOGO_ENTRY;
+inline constexpr char kWriteSucceeded[] = VELIOR_TEXT_WRITE_SUCCEEDED;
+inline constexpr char kNoPicture[] = VELIOR_TEXT_NO_PICTURE;
+inline constexpr char kWriteTimedOut[] = VELIOR_TEXT_WRITE_TIMED_OUT;
+inline constexpr char kZReportWarning[] = VELIOR_TEXT_Z_REPORT_WARNING;
+inline constexpr char kZReportQuestion[] = VELIOR_TEXT_Z_REPORT_QUESTION;
+// What the program does, in one line: under the usage line of the --help of both programs.
+inline constexpr char kProgramSummary[] = "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.";
+// The options both programs have, as their --help names them.
+inline constexpr char kHelpOption[] = "показать эту справку";
+inline constexpr char kVersionOption[] = "показать версию программы";
 // A write that ended with commands unanswered: %1 unanswered, %2 in all.
 inline constexpr char kWriteIncomplete[] = "Логотип записан не полностью: ЭККА не ответил на %1 из %2 команд.";
 // A write that ended with commands refused (a lone NAK each): %1 refused, %2 in all.

@@ -14,11 +14,6 @@ namespace velior {
 
 inline constexpr int kDialogFontPoints = 8;
 
-// A control's place in a layout, in dialog units.
-struct DialogBox {
-    int x, y, width, height;
-};
-
 class DialogUnits {
 public:
     // The units of `font`, measured as the average width of the Latin letters and the line height.

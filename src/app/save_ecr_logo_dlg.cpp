@@ -8,47 +8,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/dialog_units.h"
+#include "app/dialog_widgets.h"
 #include "app/writer_events.h"
 
 namespace {
 
-// The layout, in dialog units.
-using Box = velior::DialogBox;
-constexpr int kDialogWidth = 182;
-constexpr int kDialogHeight = 95;
-constexpr Box kWriteButtonBox{69, 74, 50, 14};
-constexpr Box kCloseButtonBox{125, 74, 50, 14};
-constexpr Box kFindButtonBox{13, 74, 50, 14};  // in the free room left of "Записать"
-constexpr Box kProgressBox{7, 54, 168, 14};
-constexpr Box kPortLabelBox{12, 8, 50, 9};
-constexpr Box kSpeedLabelBox{7, 21, 55, 9};
-constexpr Box kEcrNumberLabelBox{7, 36, 55, 9};
-// The port list leaves room on its right for the device the chosen name stands for.
-constexpr Box kPortListBox{68, 7, 46, 12};
-constexpr Box kPortDeviceBox{117, 9, 58, 9};
-constexpr Box kSpeedListBox{68, 21, 105, 12};
-constexpr Box kEcrNumberListBox{68, 35, 105, 12};
-
-void Place(const velior::DialogUnits& units, QWidget& widget, const Box& box)
+void Fill(QComboBox& list, const velior::ChoiceList& choices)
 {
-    units.Place(widget, box.x, box.y, box.width, box.height);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setAlignment(alignment);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QComboBox* MakeList(QWidget* parent, const velior::ChoiceList& choices)
-{
-    auto* list = new QComboBox(parent);
-    list->setEditable(false);
-    for (const std::string& text : choices.texts) list->addItem(QString::fromStdString(text));
-    return list;
+    for (const std::string& text : choices.texts) list.addItem(QString::fromStdString(text));
 }
 
 // The model's position, without telling the model again.
@@ -66,52 +33,19 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
       model(std::move(offer), {services.write, services.search, services.settings}, *this,
             [this](velior::WakeUpToken token) { velior::PostWriterProgress(*this, token); })
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Запись логотипа"));
-    const velior::DialogUnits units = velior::SetUpDialog(*this, kDialogWidth, kDialogHeight);
-
-    writeButton = new QPushButton(QStringLiteral("Записать"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
-    findButton = new QPushButton(QStringLiteral("Найти ЭККА"), this);
-    progressBar = new QProgressBar(this);
-    QLabel* portLabel = MakeLabel(this, "Порт", Qt::AlignRight | Qt::AlignTop);
-    QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
-    QLabel* ecrNumberLabel = MakeLabel(this, "Номер ЭККА", Qt::AlignRight | Qt::AlignTop);
-    portList = MakeList(this, velior::PortChoices());
-    portDevice = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
-    speedList = MakeList(this, velior::SpeedChoices());
-    ecrNumberList = MakeList(this, velior::EcrNumberChoices());
-
-    writeButton->setObjectName(QStringLiteral("writeButton"));
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    findButton->setObjectName(QStringLiteral("findButton"));
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    portList->setObjectName(QStringLiteral("portList"));
-    portDevice->setObjectName(QStringLiteral("portDevice"));
-    speedList->setObjectName(QStringLiteral("speedList"));
-    ecrNumberList->setObjectName(QStringLiteral("ecrNumberList"));
-
-    Place(units, *writeButton, kWriteButtonBox);
-    Place(units, *closeButton, kCloseButtonBox);
-    Place(units, *findButton, kFindButtonBox);
-    Place(units, *progressBar, kProgressBox);
-    Place(units, *portLabel, kPortLabelBox);
-    Place(units, *speedLabel, kSpeedLabelBox);
-    Place(units, *ecrNumberLabel, kEcrNumberLabelBox);
-    Place(units, *portList, kPortListBox);
-    Place(units, *portDevice, kPortDeviceBox);
-    Place(units, *speedList, kSpeedListBox);
-    Place(units, *ecrNumberList, kEcrNumberListBox);
-
-    // The order on screen, as velior.rc lists the controls; the focus starts on "Записать".
-    setTabOrder(portList, speedList);
-    setTabOrder(speedList, ecrNumberList);
-    setTabOrder(ecrNumberList, findButton);
-    setTabOrder(findButton, writeButton);
-    setTabOrder(writeButton, closeButton);
-    progressBar->setFocusPolicy(Qt::NoFocus);
-    progressBar->setTextVisible(false);
+    // The widgets stand in the order of the Tab key, as the template lists them.
+    const velior::DialogWidgets widgets(*this, velior::kWriteDialog);
+    portList = widgets.Take<QComboBox>(IDC_PORT_LIST, "portList");
+    portDevice = widgets.Take<QLabel>(IDC_PORT_DEVICE, "portDevice");
+    speedList = widgets.Take<QComboBox>(IDC_SPEED_LIST, "speedList");
+    ecrNumberList = widgets.Take<QComboBox>(IDC_ECR_NUMBER_LIST, "ecrNumberList");
+    progressBar = widgets.Take<QProgressBar>(IDC_PROGRESS, "progressBar");
+    findButton = widgets.Take<QPushButton>(IDC_FIND_ECR, "findButton");
+    writeButton = widgets.Take<QPushButton>(IDC_WRITE, "writeButton");
+    auto* closeButton = widgets.Take<QPushButton>(IDCANCEL, "closeButton");
+    Fill(*portList, velior::PortChoices());
+    Fill(*speedList, velior::SpeedChoices());
+    Fill(*ecrNumberList, velior::EcrNumberChoices());
 
     connect(writeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::OnWrite);
     connect(closeButton, &QPushButton::clicked, this, &CSaveECRLogoDlg::reject);

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,52 +19,13 @@
 #include <QTimer>
 
 #include "app/about_dlg.h"
-#include "app/dialog_units.h"
+#include "app/dialog_widgets.h"
 #include "app/logo_view.h"
-#include "app/vertical_slider.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "res/strings.h"
 
 namespace {
-
-// The layout, in dialog units.
-using Box = velior::DialogBox;
-constexpr int kDialogWidth = 295;  // a column for the logo's tools right of the height slider
-constexpr int kDialogHeight = 306;
-constexpr Box kChooseButtonBox{7, 285, 71, 14};
-constexpr Box kCloseButtonBox{176, 285, 50, 14};
-constexpr Box kPreviewBox{7, 7, 204, 161};
-constexpr Box kWriteButtonBox{82, 285, 71, 14};
-constexpr Box kWidthSliderBox{7, 172, 207, 12};
-constexpr Box kHeightSliderBox{214, 7, 12, 169};
-constexpr Box kSizeLabelBox{53, 185, 25, 13};
-constexpr Box kSizeBox{81, 184, 69, 13};
-constexpr Box kKeepProportionsBox{154, 181, 72, 20};  // room for two lines of its caption
-// The threshold's value stands between its slider and the halftone list.
-constexpr Box kThresholdSliderBox{77, 205, 56, 12};
-constexpr Box kThresholdValueBox{134, 206, 16, 10};
-// Where the "Полутона" check box was, widened to the left so that "Флойд–Стейнберг" shows whole.
-constexpr Box kHalftoneListBox{151, 204, 79, 14};
-constexpr Box kThresholdLabelBox{26, 205, 50, 10};
-constexpr Box kBetweenReceiptsBox{26, 235, 86, 8};
-constexpr Box kAfterHeaderBox{26, 247, 84, 8};
-constexpr Box kAfterAdvertisingBox{26, 259, 103, 8};
-constexpr Box kPlacementGroupBox{7, 221, 137, 54};
-constexpr Box kModelABox{167, 239, 43, 11};
-constexpr Box kModelBBox{167, 251, 43, 11};
-constexpr Box kModelGroupBox{149, 220, 77, 55};
-constexpr Box kCentredBox{232, 8, 58, 12};
-constexpr Box kNegativeBox{232, 24, 58, 12};
-constexpr Box kTurnButtonBox{232, 40, 58, 14};
-constexpr Box kTurnAngleBox{232, 57, 58, 10};  // under its button
-constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row
-
-// The group frames drawn from a style sheet: the style's own frame is a picture, and reading it
-// loads every picture-format plugin installed before the window's first paint.
-constexpr char kGroupFrameStyle[] =
-    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 1.4em; }"
-    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; }";
 
 // The first local file among the dragged items; empty when there is none (a web address, text).
 QString DraggedFile(const QMimeData* data)
@@ -77,143 +37,51 @@ QString DraggedFile(const QMimeData* data)
     return {};
 }
 
-template <typename Widget>
-Widget* Make(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    units.Place(*widget, box.x, box.y, box.width, box.height);
-    return widget;
-}
-
-template <typename Slider = QSlider>
-QSlider* MakeSlider(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
-                    Qt::Orientation orientation, int maximum)
-{
-    auto* slider = Make<Slider>(parent, units, box, name);
-    slider->setOrientation(orientation);
-    slider->setTickPosition(QSlider::NoTicks);
-    slider->setRange(0, maximum);
-    return slider;
-}
-
-QCheckBox* MakeCheckBox(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
-                        const char* text)
-{
-    auto* check = Make<QCheckBox>(parent, units, box, name);
-    QString caption = QString::fromUtf8(text);
-    check->setText(caption);
-    // A caption wider than its box goes on two lines, as a multi-line Windows check box does: the
-    // box beside the size box is no wider than the window leaves, and many fonts need more.
-    if (check->sizeHint().width() > check->width() && caption.contains(QLatin1Char(' '))) {
-        caption[caption.lastIndexOf(QLatin1Char(' '))] = QLatin1Char('\n');
-        check->setText(caption);
-    }
-    return check;
-}
-
-QLabel* MakeLabel(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* text)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    units.Place(*label, box.x, box.y, box.width, box.height);
-    return label;
-}
-
-QRadioButton* MakeRadio(QWidget* parent, const velior::DialogUnits& units, const Box& box, const char* name,
-                        const char* text, QButtonGroup& group, int id)
-{
-    auto* radio = Make<QRadioButton>(parent, units, box, name);
-    radio->setText(QString::fromUtf8(text));
-    // Tab reaches the group, the arrow keys move within it (its buttons are one QButtonGroup).
-    group.addButton(radio, id);
-    return radio;
-}
-
 }  // namespace
 
 CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     : QDialog(parent), services(services), model(*services.settings, velior::DecodePicture)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Velior"));
-    const velior::DialogUnits units = velior::SetUpDialog(*this, kDialogWidth, kDialogHeight);
+    // The widgets stand in the order of the Tab key, as the template lists them.
+    const velior::DialogWidgets widgets(*this, velior::kMainWindow);
+    preview = widgets.Take<CLogoView>(IDC_LOGO_VIEW, "preview");
+    heightSlider = widgets.Take<QSlider>(IDC_HEIGHT_SLIDER, "heightSlider");
+    centredBox = widgets.Take<QCheckBox>(IDC_CENTRED, "centredBox");
+    negativeBox = widgets.Take<QCheckBox>(IDC_NEGATIVE, "negativeBox");
+    auto* turnButton = widgets.Take<QPushButton>(IDC_TURN, "turnButton");
+    turnAngle = widgets.Take<QLabel>(IDC_TURN_ANGLE, "turnAngle");
+    widthSlider = widgets.Take<QSlider>(IDC_WIDTH_SLIDER, "widthSlider");
+    sizeBox = widgets.Take<QLineEdit>(IDC_SIZE_BOX, "sizeBox");
+    keepProportionsBox = widgets.Take<QCheckBox>(IDC_KEEP_PROPORTIONS, "keepProportionsBox");
+    thresholdSlider = widgets.Take<QSlider>(IDC_THRESHOLD_SLIDER, "thresholdSlider");
+    thresholdValue = widgets.Take<QLabel>(IDC_THRESHOLD_VALUE, "thresholdValue");
+    halftoneList = widgets.Take<QComboBox>(IDC_HALFTONE_LIST, "halftoneList");
+    auto* autoThresholdButton = widgets.Take<QPushButton>(IDC_AUTO_THRESHOLD, "autoThresholdButton");
+    // In their groups the radio buttons have the values they stand for as their ids.
+    placementButtons = widgets.GroupOf(IDC_BETWEEN_RECEIPTS);
+    placementButtons->setId(widgets.Take<QRadioButton>(IDC_BETWEEN_RECEIPTS, "betweenReceipts"),
+                            static_cast<int>(velior::LogoPlacement::BETWEEN_RECEIPTS));
+    placementButtons->setId(widgets.Take<QRadioButton>(IDC_AFTER_HEADER, "afterHeader"),
+                            static_cast<int>(velior::LogoPlacement::AFTER_HEADER));
+    placementButtons->setId(widgets.Take<QRadioButton>(IDC_AFTER_ADVERTISING, "afterAdvertising"),
+                            static_cast<int>(velior::LogoPlacement::AFTER_ADVERTISING));
+    modelButtons = widgets.GroupOf(IDC_MODEL_A);
+    modelButtons->setId(widgets.Take<QRadioButton>(IDC_MODEL_A, "modelA"), static_cast<int>(velior::EcrModel::QS480A));
+    modelButtons->setId(widgets.Take<QRadioButton>(IDC_MODEL_B, "modelB"), static_cast<int>(velior::EcrModel::QS480B));
+    auto* chooseButton = widgets.Take<QPushButton>(IDC_CHOOSE_PICTURE, "chooseButton");
+    auto* writeButton = widgets.Take<QPushButton>(IDC_WRITE_TO_ECR, "writeButton");
+    auto* closeButton = widgets.Take<QPushButton>(IDCANCEL, "closeButton");
 
-    // The group frames come first so that the radio buttons lie above them.
-    auto* placementGroup = Make<QGroupBox>(this, units, kPlacementGroupBox, "placementGroup");
-    placementGroup->setTitle(QStringLiteral("Положение логотипа"));
-    auto* modelGroup = Make<QGroupBox>(this, units, kModelGroupBox, "modelGroup");
-    modelGroup->setTitle(QStringLiteral("Тип ЭККА"));
-    for (QGroupBox* group : {placementGroup, modelGroup}) group->setStyleSheet(QString::fromLatin1(kGroupFrameStyle));
-
-    auto* chooseButton = Make<QPushButton>(this, units, kChooseButtonBox, "chooseButton");
-    chooseButton->setText(QStringLiteral("Выбрать рисунок"));
-    auto* closeButton = Make<QPushButton>(this, units, kCloseButtonBox, "closeButton");
-    closeButton->setText(QStringLiteral("Закрыть"));
-    preview = Make<CLogoView>(this, units, kPreviewBox, "preview");
-    auto* writeButton = Make<QPushButton>(this, units, kWriteButtonBox, "writeButton");
-    writeButton->setText(QStringLiteral("Записать в ЭККА"));
-    widthSlider = MakeSlider(this, units, kWidthSliderBox, "widthSlider", Qt::Horizontal, velior::kLogoAreaWidth);
-    heightSlider = MakeSlider<velior::VerticalSlider>(this, units, kHeightSliderBox, "heightSlider", Qt::Vertical,
-                                                      velior::kLogoAreaHeight);
+    widthSlider->setRange(0, velior::kLogoAreaWidth);
+    heightSlider->setRange(0, velior::kLogoAreaHeight);
     // 0 at the top, as the logo grows downwards; the keys move the thumb the way they point.
     heightSlider->setInvertedAppearance(true);
     heightSlider->setInvertedControls(true);
-    MakeLabel(this, units, kSizeLabelBox, "Размер");
-    sizeBox = Make<QLineEdit>(this, units, kSizeBox, "sizeBox");
-    sizeBox->setReadOnly(true);
-    sizeBox->setAlignment(Qt::AlignCenter);
-    keepProportionsBox = MakeCheckBox(this, units, kKeepProportionsBox, "keepProportionsBox", "Сохранять пропорции");
-    thresholdSlider =
-        MakeSlider(this, units, kThresholdSliderBox, "thresholdSlider", Qt::Horizontal, velior::kMaxThreshold);
-    thresholdValue = Make<QLabel>(this, units, kThresholdValueBox, "thresholdValue");
-    thresholdValue->setTextFormat(Qt::PlainText);
-    thresholdValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    halftoneList = Make<QComboBox>(this, units, kHalftoneListBox, "halftoneList");
+    thresholdSlider->setRange(0, velior::kMaxThreshold);
     for (const velior::HalftoneName& name : velior::kHalftoneNames)
         halftoneList->addItem(QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
-    centredBox = MakeCheckBox(this, units, kCentredBox, "centredBox", "По центру");
-    negativeBox = MakeCheckBox(this, units, kNegativeBox, "negativeBox", "Негатив");
-    auto* turnButton = Make<QPushButton>(this, units, kTurnButtonBox, "turnButton");
-    turnButton->setText(QStringLiteral("Повернуть"));
-    turnAngle = Make<QLabel>(this, units, kTurnAngleBox, "turnAngle");
-    turnAngle->setTextFormat(Qt::PlainText);
-    turnAngle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* autoThresholdButton = Make<QPushButton>(this, units, kAutoThresholdButtonBox, "autoThresholdButton");
-    autoThresholdButton->setText(QStringLiteral("Авто"));
-    MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
 
-    placementButtons = new QButtonGroup(this);
-    modelButtons = new QButtonGroup(this);
-    QRadioButton* betweenReceipts =
-        MakeRadio(this, units, kBetweenReceiptsBox, "betweenReceipts", "Между чеками", *placementButtons,
-                  static_cast<int>(velior::LogoPlacement::BETWEEN_RECEIPTS));
-    QRadioButton* afterHeader = MakeRadio(this, units, kAfterHeaderBox, "afterHeader", "После клише",
-                                          *placementButtons, static_cast<int>(velior::LogoPlacement::AFTER_HEADER));
-    QRadioButton* afterAdvertising =
-        MakeRadio(this, units, kAfterAdvertisingBox, "afterAdvertising", "После рекламного текста", *placementButtons,
-                  static_cast<int>(velior::LogoPlacement::AFTER_ADVERTISING));
-    QRadioButton* modelA = MakeRadio(this, units, kModelABox, "modelA", "QS-480A", *modelButtons,
-                                     static_cast<int>(velior::EcrModel::QS480A));
-    QRadioButton* modelB = MakeRadio(this, units, kModelBBox, "modelB", "QS-480B", *modelButtons,
-                                     static_cast<int>(velior::EcrModel::QS480B));
-    // Captions left of the buttons.
-    modelA->setLayoutDirection(Qt::RightToLeft);
-    modelB->setLayoutDirection(Qt::RightToLeft);
-
-    // The order on screen: row by row from the top, left to right in a row (a tall control where
-    // it starts), as velior.rc lists the controls.
-    QWidget* const tabOrder[] = {
-        heightSlider,    centredBox,   negativeBox,      turnButton,           // beside the preview
-        widthSlider,     sizeBox,      keepProportionsBox,                     // under it
-        thresholdSlider, halftoneList, autoThresholdButton,                    // the threshold's row
-        betweenReceipts, afterHeader,  afterAdvertising, modelA,      modelB,  // the two groups
-        chooseButton,    writeButton,  closeButton};                           // the bottom row
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-    auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
+    auto* saveLogo = new QAction(QString::fromUtf8(velior::strings::kSaveLogoEntry), this);
     saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
     addAction(saveLogo);
     auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);

@@ -1,13 +1,11 @@
 #pragma once
-// Texts of velior-cli's command line that more than one place uses: the standard options every
-// command has, the hint lines added to some failures, and how standard input is named.
+// Texts of velior-cli's command line that more than one place uses: the hint lines added to some
+// failures, and how standard input is named.
 
 namespace velior::cli::texts {
 
 inline constexpr char kUsage[] = "Использование: ";
 inline constexpr char kOptionsHeading[] = "Параметры:";
-inline constexpr char kHelpOption[] = "показать эту справку";
-inline constexpr char kVersionOption[] = "показать версию программы";
 inline constexpr char kJsonOption[] =
     "вывод для сценариев: в stdout только строки JSON (ход работы и в конце итог с кодом выхода); "
     "сообщения по-прежнему в stderr";

@@ -11,6 +11,7 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/stop_requests.h"
+#include "res/strings.h"
 #include "res/version.h"
 
 using namespace velior;
@@ -23,7 +24,7 @@ constexpr char kJsonArgument[] = "--json";
 void PrintUsage(std::ostream& out)
 {
     out << texts::kUsage << "velior-cli COMMAND [OPTIONS]\n"
-        << "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.\n\nКоманды:\n";
+        << strings::kProgramSummary << "\n\nКоманды:\n";
     for (const Command& command : AllCommands()) {
         std::string name = command.name;
         name.resize(10, ' ');

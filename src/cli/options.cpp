@@ -8,6 +8,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/run_report.h"
+#include "res/strings.h"
 #include "res/version.h"
 
 namespace velior::cli {
@@ -87,8 +88,8 @@ Options::Options(std::string usage, std::string summary)
     // Options are written with - and -- everywhere. On Windows CLI11 would also read "/name" as an
     // option, and a drive-rooted path such as /logos/a.png would be refused as an extra argument.
     app->allow_windows_style_options(false);
-    app->set_help_flag("-h,--help", texts::kHelpOption);
-    app->set_version_flag("--version", std::string(kVersionLine), texts::kVersionOption);
+    app->set_help_flag("-h,--help", strings::kHelpOption);
+    app->set_version_flag("--version", std::string(kVersionLine), strings::kVersionOption);
     app->formatter_fn([this](const CLI::App*, std::string, CLI::AppFormatMode) { return Help(); });
 }
 
@@ -277,8 +278,8 @@ std::string Options::Help() const
         const std::string valueName = option->get_type_name();
         text += OptionLine(LongName(*option) + (valueName.empty() ? "" : " " + valueName), option->get_description());
     }
-    text += OptionLine("-h, --help", texts::kHelpOption);
-    text += OptionLine("--version", texts::kVersionOption);
+    text += OptionLine("-h, --help", strings::kHelpOption);
+    text += OptionLine("--version", strings::kVersionOption);
     return text;
 }
 std::string WrapText(const std::string& text, std::size_t width, const std::string& indent)

@@ -1,5 +1,7 @@
 #include "window/main_window_command_line.h"
 
+#include "res/strings.h"
+
 namespace velior {
 
 WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments)
@@ -32,14 +34,11 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& argumen
 
 std::string WindowHelpText()
 {
-    return "Использование: velior [PICTURE]\n"
-           "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.\n"
-           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n"
-           "\n"
+    return std::string("Использование: velior [PICTURE]\n") + strings::kProgramSummary + "\n" +
+           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n\n"
            "Параметры:\n"
-           "  -h, --help     показать эту справку\n"
-           "  --version      показать версию программы\n"
-           "\n"
+           "  -h, --help     " + strings::kHelpOption + "\n" +
+           "  --version      " + strings::kVersionOption + "\n\n" +
            "Работа из терминала, без окна: velior-cli --help\n";
 }
 

@@ -246,7 +246,9 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
         EXPECT_EQ(NextTabStop(check), Child<QWidget>(c.before));
     }
     auto* list = Child<QComboBox>("halftoneList");
-    EXPECT_EQ(list->geometry(), units.Rect(151, 204, 79, 14));
+    // Closed, as tall as a closed list is at the font.
+    EXPECT_EQ(list->geometry(),
+              QRect(units.Rect(151, 204, 79, 60).topLeft(), QSize(units.X(79), list->fontMetrics().height() + 8)));
     // The longest method's name is shown whole, beside the arrow.
     EXPECT_LE(list->sizeHint().width(), list->width());
     EXPECT_EQ(NextTabStop(Child<QWidget>("thresholdSlider")), list);
