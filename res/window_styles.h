@@ -5,8 +5,9 @@
 
 #ifdef _WIN32
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

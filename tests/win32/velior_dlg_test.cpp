@@ -713,6 +713,7 @@ TEST(ResourcesTest, StringTableHoldsTheProgramsTexts)
     EXPECT_EQ(text(IDS_WRITE_SUCCEEDED), velior::strings::kWriteSucceeded);
     EXPECT_EQ(text(IDS_NO_PICTURE), velior::strings::kNoPicture);
     EXPECT_EQ(text(IDS_WRITE_TIMED_OUT), velior::strings::kWriteTimedOut);
+    EXPECT_EQ(text(IDS_SAVE_LOGO), velior::strings::kSaveLogoEntry);
     EXPECT_EQ(text(IDS_Z_REPORT_QUESTION),
               std::string(velior::strings::kZReportWarning) + "\n" + velior::strings::kZReportQuestion);
 }
