@@ -166,6 +166,13 @@ QWidget* DialogWidgets::Make(QDialog& dialog, const DialogControl& control)
     return nullptr;
 }
 
+bool TakeUnfocusedEnter(QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter) return false;
+    event.accept();
+    return true;
+}
+
 QWidget* DialogWidgets::Find(int id) const
 {
     for (const auto& [controlId, widget] : widgets) {

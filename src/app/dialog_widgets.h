@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QKeyEvent>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "res/dialog_templates.h"
 
 namespace velior {
+
+// Takes Enter when it reaches a dialog, which it does only when no push button has the focus (a
+// focused button takes it itself and is pressed): there it does nothing. False for any other key.
+bool TakeUnfocusedEnter(QKeyEvent& event);
 
 class DialogWidgets {
 public:

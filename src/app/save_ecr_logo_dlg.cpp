@@ -81,13 +81,7 @@ void CSaveECRLogoDlg::customEvent(QEvent* event)
 
 void CSaveECRLogoDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter reaches the dialog only when no push button has the focus (a focused button takes it
-    // itself), on a list: it does nothing there.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!velior::TakeUnfocusedEnter(*event)) QDialog::keyPressEvent(event);
 }
 
 void CSaveECRLogoDlg::OnWrite()

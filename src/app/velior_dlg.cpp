@@ -130,13 +130,8 @@ velior::DecodeOutcome CVeliorDlg::OpenStartPicture(const std::string& systemPath
 
 void CVeliorDlg::keyPressEvent(QKeyEvent* event)
 {
-    // A focused push button takes Enter itself and is pressed; here no push button has the focus,
-    // and Enter does nothing: it used to close the window, and the picture went with it.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Enter used to close the window, and the picture went with it.
+    if (!velior::TakeUnfocusedEnter(*event)) QDialog::keyPressEvent(event);
 }
 
 void CVeliorDlg::dragEnterEvent(QDragEnterEvent* event)
