@@ -17,7 +17,10 @@ inline constexpr char kZReportWarning[] = VELIOR_TEXT_Z_REPORT_WARNING;
 inline constexpr char kZReportQuestion[] = VELIOR_TEXT_Z_REPORT_QUESTION;
 // What the program does, in one line: under the usage line of the --help of both programs.
 inline constexpr char kProgramSummary[] = "Программирование логотипа ЭККА QS-480A и QS-480B через последовательный порт.";
-// The options both programs have, as their --help names them.
+// The words of both programs' --help: the usage line's start, the options' heading, and the
+// options both programs have.
+inline constexpr char kUsage[] = "Использование: ";
+inline constexpr char kOptionsHeading[] = "Параметры:";
 inline constexpr char kHelpOption[] = "показать эту справку";
 inline constexpr char kVersionOption[] = "показать версию программы";
 // A write that ended with commands unanswered: %1 unanswered, %2 in all.

@@ -4,8 +4,6 @@
 
 namespace velior::cli::texts {
 
-inline constexpr char kUsage[] = "Использование: ";
-inline constexpr char kOptionsHeading[] = "Параметры:";
 inline constexpr char kJsonOption[] =
     "вывод для сценариев: в stdout только строки JSON (ход работы и в конце итог с кодом выхода); "
     "сообщения по-прежнему в stderr";

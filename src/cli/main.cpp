@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string_view>
 
-#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
@@ -23,7 +22,7 @@ constexpr char kJsonArgument[] = "--json";
 
 void PrintUsage(std::ostream& out)
 {
-    out << texts::kUsage << "velior-cli COMMAND [OPTIONS]\n"
+    out << strings::kUsage << "velior-cli COMMAND [OPTIONS]\n"
         << strings::kProgramSummary << "\n\nКоманды:\n";
     for (const Command& command : AllCommands()) {
         std::string name = command.name;

@@ -270,9 +270,9 @@ std::vector<long> Options::EachOneOf(const std::string& name, const std::vector<
 
 std::string Options::Help() const
 {
-    const std::string usagePrefix = texts::kUsage;
+    const std::string usagePrefix = strings::kUsage;
     std::string text = usagePrefix + WrapText(usage, kHelpWidth, std::string(Columns(usagePrefix), ' ')) + "\n" +
-                       WrapText(summary, kHelpWidth, "") + "\n\n" + texts::kOptionsHeading + "\n";
+                       WrapText(summary, kHelpWidth, "") + "\n\n" + strings::kOptionsHeading + "\n";
     for (const CLI::Option* option : app->get_options()) {
         if (!option->nonpositional() || option == app->get_help_ptr() || option == app->get_version_ptr()) continue;
         const std::string valueName = option->get_type_name();

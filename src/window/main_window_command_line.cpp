@@ -34,9 +34,9 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& argumen
 
 std::string WindowHelpText()
 {
-    return std::string("Использование: velior [PICTURE]\n") + strings::kProgramSummary + "\n" +
-           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n\n"
-           "Параметры:\n"
+    return std::string(strings::kUsage) + "velior [PICTURE]\n" + strings::kProgramSummary + "\n" +
+           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n\n" + strings::kOptionsHeading +
+           "\n"
            "  -h, --help     " + strings::kHelpOption + "\n" +
            "  --version      " + strings::kVersionOption + "\n\n" +
            "Работа из терминала, без окна: velior-cli --help\n";
