@@ -12,7 +12,8 @@ usage="usage: scripts/install-deps.sh [--build] [--windows] [--test]"
 # The compiler and build tools; Qt (its headers, libraries, moc and rcc); what src/ includes or links;
 # GoogleTest and GoogleMock, whose targets every configured build defines (the tests are part of it,
 # even when only the programs are built); dpkg-shlibdeps and file, with which CPack computes the
-# package's Depends.
+# package's Depends; gettext, whose msgfmt compiles the catalogues of texts into the programs and
+# whose xgettext and msgcmp the catalogue test runs.
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
@@ -20,6 +21,7 @@ build_packages=(
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev
   dpkg-dev file
+  gettext
 )
 # The cross-compiler, GoogleTest's sources (the Windows tests build it), Wine and its fonts for the
 # Windows tests and screenshots, zip for the Windows zip; nasm, and Debian's libjpeg-turbo and

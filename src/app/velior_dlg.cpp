@@ -216,7 +216,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
     saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
     addAction(saveLogo);
-    auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);
+    auto* about = new QAction(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)), this);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
