@@ -27,8 +27,9 @@ TEST(Plural, EachLanguageTakesItsFormForTheCount)
         std::size_t slavic;
         std::size_t english;
     };
-    const std::vector<Case> cases = {{0, 2, 1},  {1, 0, 0},  {2, 1, 1},  {4, 1, 1},   {5, 2, 1},   {11, 2, 1}, {12, 2, 1},
-                                     {21, 0, 1}, {22, 1, 1}, {25, 2, 1}, {101, 0, 1}, {111, 2, 1}, {1000001, 0, 1}};
+    const std::vector<Case> cases = {{0, 2, 1},   {1, 0, 0},   {2, 1, 1},      {4, 1, 1},  {5, 2, 1},
+                                     {11, 2, 1},  {12, 2, 1},  {21, 0, 1},     {22, 1, 1}, {25, 2, 1},
+                                     {101, 0, 1}, {111, 2, 1}, {1000001, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(PluralForm(Language::RUSSIAN, c.count), c.slavic);
@@ -79,10 +80,10 @@ TEST(Catalogue, EveryLanguageHasItsTextsAndPluralForms)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {Language::RUSSIAN, 1, "Записано %1 из %2 команды."},   {Language::RUSSIAN, 21, "Записано %1 из %2 команды."},
-        {Language::RUSSIAN, 3, "Записано %1 из %2 команд."},    {Language::RUSSIAN, 11, "Записано %1 из %2 команд."},
+        {Language::RUSSIAN, 1, "Записано %1 из %2 команды."},    {Language::RUSSIAN, 21, "Записано %1 из %2 команды."},
+        {Language::RUSSIAN, 3, "Записано %1 из %2 команд."},     {Language::RUSSIAN, 11, "Записано %1 из %2 команд."},
         {Language::UKRAINIAN, 101, "Записано %1 з %2 команди."}, {Language::UKRAINIAN, 22, "Записано %1 з %2 команд."},
-        {Language::UKRAINIAN, 0, "Записано %1 з %2 команд."},   {Language::ENGLISH, 1, "%1 of %2 command written."},
+        {Language::UKRAINIAN, 0, "Записано %1 з %2 команд."},    {Language::ENGLISH, 1, "%1 of %2 command written."},
         {Language::ENGLISH, 21, "%1 of %2 commands written."},
     };
     for (const Case& c : cases) {
@@ -152,8 +153,9 @@ TEST(Catalogue, OutcomesAreToldInTheLanguageSet)
     result.answered = 20;
     result.endSequenceSent = true;
     SetLanguage(Language::ENGLISH);
-    EXPECT_EQ(OutcomeText(result), "The logo was written only in part: the ECR did not answer 1 of 21 commands. "
-                                   "The ECR now holds only part of the logo: write it again.");
+    EXPECT_EQ(OutcomeText(result),
+              "The logo was written only in part: the ECR did not answer 1 of 21 commands. "
+              "The ECR now holds only part of the logo: write it again.");
     SetLanguage(Language::UKRAINIAN);
     EXPECT_EQ(InterruptedText(0, 21), "Запис перервано: записано 0 з 21 команди.");
     SetLanguage(Language::RUSSIAN);
