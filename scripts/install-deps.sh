@@ -12,7 +12,8 @@ usage="usage: scripts/install-deps.sh [--build] [--windows] [--test]"
 # The compiler and build tools; Qt (its headers, libraries, moc and rcc); what src/ includes or links;
 # GoogleTest and GoogleMock, whose targets every configured build defines (the tests are part of it,
 # even when only the programs are built); dpkg-shlibdeps and file, with which CPack computes the
-# package's Depends.
+# package's Depends; gettext, whose msgfmt compiles the catalogues of texts into the programs and
+# whose xgettext and msgcmp the catalogue test runs.
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
@@ -20,6 +21,7 @@ build_packages=(
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev
   dpkg-dev file
+  gettext
 )
 # The cross-compiler, GoogleTest's sources (the Windows tests build it), Wine and its fonts for the
 # Windows tests and screenshots, zip for the Windows zip; nasm, and Debian's libjpeg-turbo and
@@ -31,13 +33,15 @@ windows_packages=(
 )
 # Beyond both: the Qt plugins and translations the tests load, the benchmarks' library, a virtual
 # display, djpeg (the picture load's yardstick), the package check's tools, the tests' fonts (the
-# text logos' golden dots are drawn in DejaVu Sans and PT Sans), clang and its libFuzzer for the
+# text logos' golden dots are drawn in DejaVu Sans and PT Sans), the locales' sources from which the
+# tests make the Russian, Ukrainian and English locales they run in, clang and its libFuzzer for the
 # fuzz targets.
 test_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libbenchmark-dev
   xvfb xauth libjpeg-turbo-progs
   desktop-file-utils groff-base
+  locales
   fonts-dejavu-core fonts-paratype
   clang-14 libclang-rt-14-dev
 )

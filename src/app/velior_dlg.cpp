@@ -81,10 +81,10 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     for (const velior::HalftoneName& name : velior::kHalftoneNames)
         halftoneList->addItem(QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
 
-    auto* saveLogo = new QAction(QString::fromUtf8(velior::strings::kSaveLogoEntry), this);
+    auto* saveLogo = new QAction(QString::fromUtf8(velior::Tr(velior::strings::kSaveLogoEntry)), this);
     saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
     addAction(saveLogo);
-    auto* about = new QAction(QString::fromUtf8(velior::strings::kAboutEntry), this);
+    auto* about = new QAction(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)), this);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 

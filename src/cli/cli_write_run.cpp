@@ -30,7 +30,7 @@ Answer ConfirmZReport(bool yes, RunReport& report)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << strings::kZReportWarning << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
+        std::cerr << Tr(strings::kZReportWarning) << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
         return Answer::CANNOT_ASK;
     }
     std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
@@ -61,15 +61,15 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
         case Answer::YES:
             break;
         case Answer::STOPPED:
-            std::cerr << strings::kWriteDeclined << "\n";
-            return report.End(kEndStopped, strings::kWriteDeclined);
+            std::cerr << Tr(strings::kWriteDeclined) << "\n";
+            return report.End(kEndStopped, Tr(strings::kWriteDeclined));
         case Answer::NO:
             // The user's choice, not a mistake in the command: nothing was written.
-            std::cerr << strings::kWriteDeclined << "\n";
-            return report.End(kEndDeclined, strings::kWriteDeclined);
+            std::cerr << Tr(strings::kWriteDeclined) << "\n";
+            return report.End(kEndDeclined, Tr(strings::kWriteDeclined));
         case Answer::CANNOT_ASK:
             result.hint = kConfirmWithYes;
-            return report.End(kEndNotConfirmed, std::string(strings::kZReportWarning) + "\n" + kNoTerminal);
+            return report.End(kEndNotConfirmed, std::string(Tr(strings::kZReportWarning)) + "\n" + kNoTerminal);
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port

@@ -6,10 +6,12 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/language_option.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/stop_requests.h"
+#include "lang/translate.h"
 #include "res/strings.h"
 #include "res/version.h"
 
@@ -22,8 +24,8 @@ constexpr char kJsonArgument[] = "--json";
 
 void PrintUsage(std::ostream& out)
 {
-    out << strings::kUsage << "velior-cli COMMAND [OPTIONS]\n"
-        << strings::kProgramSummary << "\n\nКоманды:\n";
+    out << Tr(strings::kUsage) << "velior-cli COMMAND [OPTIONS]\n"
+        << Tr(strings::kProgramSummary) << "\n\nКоманды:\n";
     for (const Command& command : AllCommands()) {
         std::string name = command.name;
         name.resize(10, ' ');
@@ -31,7 +33,8 @@ void PrintUsage(std::ostream& out)
     }
     out << "\nСправка по команде: velior-cli COMMAND --help\n"
         << "Версия: velior-cli --version\n"
-        << "Вывод для сценариев: velior-cli COMMAND ... --json\n";
+        << "Вывод для сценариев: velior-cli COMMAND ... --json\n"
+        << "Язык: velior-cli COMMAND ... --lang ru|uk|en (без него — язык системы)\n";
 }
 
 int Run(const std::vector<std::string>& arguments, RunReport& report)
@@ -75,12 +78,18 @@ int main(int argc, char** argv)
     // close on Windows) are requests that each command takes as a stop, so that a run ended at any
     // moment still gives its result line, and a write its journal and history line.
     StopRequests stop;
-    const std::vector<std::string> arguments = PrepareConsole(argc, argv);
+    std::vector<std::string> arguments = PrepareConsole(argc, argv);
+    const LanguageChoice language = TakeLanguageOption(arguments);
+    SetLanguage(language.language);
     // Looked for before anything is parsed, so that a mistake anywhere on the same command line is
     // told as JSON too; "--json=..." is such a mistake, and asks for JSON all the same.
     const bool json = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
         return argument == kJsonArgument || argument.starts_with(std::string(kJsonArgument) + "=");
     });
     RunReport report(json, &stop);
+    if (language.error) {
+        std::cerr << "velior-cli: " << *language.error << "\n";
+        return report.Finish(report.End(kEndBadUsage, *language.error));
+    }
     return report.Finish(Run(arguments, report));
 }

@@ -88,8 +88,8 @@ Options::Options(std::string usage, std::string summary)
     // Options are written with - and -- everywhere. On Windows CLI11 would also read "/name" as an
     // option, and a drive-rooted path such as /logos/a.png would be refused as an extra argument.
     app->allow_windows_style_options(false);
-    app->set_help_flag("-h,--help", strings::kHelpOption);
-    app->set_version_flag("--version", std::string(kVersionLine), strings::kVersionOption);
+    app->set_help_flag("-h,--help", Tr(strings::kHelpOption));
+    app->set_version_flag("--version", std::string(kVersionLine), Tr(strings::kVersionOption));
     app->formatter_fn([this](const CLI::App*, std::string, CLI::AppFormatMode) { return Help(); });
 }
 
@@ -270,16 +270,16 @@ std::vector<long> Options::EachOneOf(const std::string& name, const std::vector<
 
 std::string Options::Help() const
 {
-    const std::string usagePrefix = strings::kUsage;
+    const std::string usagePrefix = Tr(strings::kUsage);
     std::string text = usagePrefix + WrapText(usage, kHelpWidth, std::string(Columns(usagePrefix), ' ')) + "\n" +
-                       WrapText(summary, kHelpWidth, "") + "\n\n" + strings::kOptionsHeading + "\n";
+                       WrapText(summary, kHelpWidth, "") + "\n\n" + Tr(strings::kOptionsHeading) + "\n";
     for (const CLI::Option* option : app->get_options()) {
         if (!option->nonpositional() || option == app->get_help_ptr() || option == app->get_version_ptr()) continue;
         const std::string valueName = option->get_type_name();
         text += OptionLine(LongName(*option) + (valueName.empty() ? "" : " " + valueName), option->get_description());
     }
-    text += OptionLine("-h, --help", strings::kHelpOption);
-    text += OptionLine("--version", strings::kVersionOption);
+    text += OptionLine("-h, --help", Tr(strings::kHelpOption));
+    text += OptionLine("--version", Tr(strings::kVersionOption));
     return text;
 }
 std::string WrapText(const std::string& text, std::size_t width, const std::string& indent)

@@ -34,11 +34,11 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& argumen
 
 std::string WindowHelpText()
 {
-    return std::string(strings::kUsage) + "velior [PICTURE]\n" + strings::kProgramSummary + "\n" +
-           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n\n" + strings::kOptionsHeading +
+    return std::string(Tr(strings::kUsage)) + "velior [PICTURE]\n" + Tr(strings::kProgramSummary) + "\n" +
+           "Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.\n\n" + Tr(strings::kOptionsHeading) +
            "\n"
-           "  -h, --help     " + strings::kHelpOption + "\n" +
-           "  --version      " + strings::kVersionOption + "\n\n" +
+           "  -h, --help     " + Tr(strings::kHelpOption) + "\n" +
+           "  --version      " + Tr(strings::kVersionOption) + "\n\n" +
            "Работа из терминала, без окна: velior-cli --help\n";
 }
 

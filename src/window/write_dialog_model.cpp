@@ -170,7 +170,7 @@ void WriteDialogModel::OnClose()
     // and may even end meanwhile.
     if (activity == Activity::WRITING) {
         Redraw();
-        if (!view.Ask(strings::kStopWriteQuestion)) return;
+        if (!view.Ask(Tr(strings::kStopWriteQuestion))) return;
     }
     // Blocks for the pass (or the probe) under way at most; neither waits for this thread.
     activity = Activity::NONE;

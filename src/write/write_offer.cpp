@@ -11,13 +11,13 @@ WriteOffer OfferWrite(const LogoArea& area, EcrModel model, LogoPlacement placem
 
 OfferedWrite OfferWrite(const LogoPreview& preview, EcrModel model, LogoPlacement placement)
 {
-    if (!preview.HasBlackAndWhite()) return {std::nullopt, Refusal{Severity::WARNING, strings::kNoPicture}};
+    if (!preview.HasBlackAndWhite()) return {std::nullopt, Refusal{Severity::WARNING, Tr(strings::kNoPicture)}};
     return {OfferWrite(preview.Area(), model, placement), std::nullopt};
 }
 
 std::string ZReportQuestion()
 {
-    return std::string(strings::kZReportWarning) + "\n" + strings::kZReportQuestion;
+    return std::string(Tr(strings::kZReportWarning)) + "\n" + Tr(strings::kZReportQuestion);
 }
 
 NextWrite NextWriteAfter(WriteOutcome outcome)

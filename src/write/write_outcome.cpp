@@ -27,16 +27,16 @@ std::string Fill(std::string_view text, std::initializer_list<std::size_t> numbe
 // A write that ended part of the way: what the register now holds, when it took anything.
 std::string WithPartOfLogo(std::string text, std::size_t answered)
 {
-    if (answered > 0) text.append(" ").append(strings::kPartOfLogoLeft);
+    if (answered > 0) text.append(" ").append(Tr(strings::kPartOfLogoLeft));
     return text;
 }
 
 std::string UnansweredText(const WriteResult& result)
 {
     const std::size_t unanswered = result.total - result.answered - result.refused;
-    if (result.refused == 0) return Fill(strings::kWriteIncomplete, {unanswered, result.total});
-    if (unanswered == 0) return Fill(strings::kWriteRefused, {result.refused, result.total});
-    return Fill(strings::kWriteUnansweredAndRefused, {unanswered, result.refused, result.total});
+    if (result.refused == 0) return Fill(TrN(strings::kWriteIncomplete, result.total), {unanswered, result.total});
+    if (unanswered == 0) return Fill(TrN(strings::kWriteRefused, result.total), {result.refused, result.total});
+    return Fill(TrN(strings::kWriteUnansweredAndRefused, result.total), {unanswered, result.refused, result.total});
 }
 
 }  // namespace
@@ -86,14 +86,14 @@ std::string WhatToCheck(WriteOutcome outcome, std::size_t answered, SettingNames
         case WriteOutcome::UNANSWERED:
             break;
         case WriteOutcome::LINK_LOST:
-            return strings::kCheckLineLost;
+            return Tr(strings::kCheckLineLost);
         default:
             return {};
     }
     // Not one answer: most often the wrong number or speed, or no cable at all. Answers that stopped
     // part of the way: the settings were right, the line was not.
-    if (answered > 0) return strings::kCheckCable;
-    return names == SettingNames::DIALOG ? strings::kCheckSettingsInDialog : strings::kCheckSettingsOptions;
+    if (answered > 0) return Tr(strings::kCheckCable);
+    return names == SettingNames::DIALOG ? Tr(strings::kCheckSettingsInDialog) : Tr(strings::kCheckSettingsOptions);
 }
 
 WriteOutcome OutcomeOf(const WriteResult& result)
@@ -107,25 +107,25 @@ std::string OutcomeText(const WriteResult& result)
 {
     switch (OutcomeOf(result)) {
         case WriteOutcome::SUCCEEDED:
-            return strings::kWriteSucceeded;
+            return Tr(strings::kWriteSucceeded);
         case WriteOutcome::UNANSWERED:
             return WithPartOfLogo(UnansweredText(result), result.answered);
         default:
-            return WithPartOfLogo(std::string(strings::kWriteLinkLost) + " " +
-                                      Fill(strings::kWrittenCount, {result.answered, result.total}),
+            return WithPartOfLogo(std::string(Tr(strings::kWriteLinkLost)) + " " +
+                                      Fill(TrN(strings::kWrittenCount, result.total), {result.answered, result.total}),
                                   result.answered);
     }
 }
 
 std::string TimedOutText(std::size_t answered, std::size_t total)
 {
-    return WithPartOfLogo(std::string(strings::kWriteTimedOut) + " " + Fill(strings::kWrittenCount, {answered, total}),
+    return WithPartOfLogo(std::string(Tr(strings::kWriteTimedOut)) + " " + Fill(TrN(strings::kWrittenCount, total), {answered, total}),
                           answered);
 }
 
 std::string InterruptedText(std::size_t answered, std::size_t total)
 {
-    return WithPartOfLogo(Fill(strings::kWriteInterrupted, {answered, total}), answered);
+    return WithPartOfLogo(Fill(TrN(strings::kWriteInterrupted, total), {answered, total}), answered);
 }
 
 }  // namespace velior

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A Windows program that runs with nothing beside it: every DLL it imports is one that Windows
-# itself has (no C++ runtime, no threads library, no toolkit).
+# itself has (no C++ runtime, no threads library, no toolkit). objdump reads in the C locale: its
+# headings are translated in others.
 #   system_imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 program=$2
 windows_dlls='^(kernel32|advapi32|msvcrt|shell32|user32|gdi32|ole32|oleaut32|windowscodecs|winmm|ws2_32|api-ms-win-[a-z0-9-]+)\.dll$'
 
-imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+imports=$(LC_ALL=C "$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
 [ -n "$imports" ] || { echo "$program: no imports found" >&2; exit 1; }
 status=0
 while read -r dll; do

@@ -124,7 +124,7 @@ TEST(WriteTest, InterruptEarlyInTheWriteStopsItWithTheCount)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 130);
         const QRegularExpressionMatch said =
-            QRegularExpression("Запись прервана: записано (\\d+) из (\\d+) команд\\.").match(QString::fromUtf8(err));
+            QRegularExpression("Запись прервана: записано (\\d+) из (\\d+) команды?\\.").match(QString::fromUtf8(err));
         ASSERT_TRUE(said.hasMatch()) << err.toStdString();
         EXPECT_EQ(said.captured(1).toInt(), simulator.Snapshot().commandsAnswered);
         EXPECT_EQ(simulator.Snapshot().writesEnded, 0);

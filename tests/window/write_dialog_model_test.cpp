@@ -279,11 +279,11 @@ TEST_F(WriteDialogModelTest, EachOutcomeIsToldAndTheNextWriteOffered)
         {"command 2 refused", {.faults = {.nakOn = 2}}, 3, true, Severity::WARNING,
          "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3, false},
         {"line lost after command 2", {.faults = {.hangUpAfter = 2}}, 30, true, Severity::WARNING,
-         "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команд." + kPartLeft +
+         "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команды." + kPartLeft +
              "Проверьте, что кабель и адаптер подключены, а ЭККА включен.",
          2, false},
         {"silent register", {.faults = {.silent = true}}, 20, true, Severity::CRITICAL,
-         "Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команд.\n" +
+         "Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команды.\n" +
              std::string(strings::kCheckSettingsInDialog),
          0, false},
         {"port that cannot be opened", {}, 3, false, Severity::CRITICAL, "", 0, false},

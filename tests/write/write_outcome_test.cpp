@@ -26,9 +26,9 @@ TEST(WriteOutcome, SuccessOnlyWithEveryCommandAnsweredAndTheEndSent)
          "Логотип записан не полностью: ЭККА не ответил на 2 из 5 команд." + kPartLeft},
         // A lone NAK is a refusal, not silence; each is counted as what it was.
         {"one refused", {200, 201, true, 1}, WriteOutcome::UNANSWERED,
-         "Логотип записан не полностью: ЭККА отклонил 1 из 201 команд." + kPartLeft},
+         "Логотип записан не полностью: ЭККА отклонил 1 из 201 команды." + kPartLeft},
         {"refused and unanswered", {197, 201, true, 1}, WriteOutcome::UNANSWERED,
-         "Логотип записан не полностью: ЭККА не ответил на 3 и отклонил 1 из 201 команд." + kPartLeft},
+         "Логотип записан не полностью: ЭККА не ответил на 3 и отклонил 1 из 201 команды." + kPartLeft},
         // Not one command taken: nothing of a new logo is in the register.
         {"none answered", {0, 5, true}, WriteOutcome::UNANSWERED,
          "Логотип записан не полностью: ЭККА не ответил на 5 из 5 команд."},
@@ -38,9 +38,9 @@ TEST(WriteOutcome, SuccessOnlyWithEveryCommandAnsweredAndTheEndSent)
         {"unanswered and end lost", {1, 5, false}, WriteOutcome::LINK_LOST,
          lost + " Записано 1 из 5 команд." + kPartLeft},
         {"line lost part of the way", {57, 201, false, 0, true}, WriteOutcome::LINK_LOST,
-         lost + " Записано 57 из 201 команд." + kPartLeft},
+         lost + " Записано 57 из 201 команды." + kPartLeft},
         {"line lost before any answer", {0, 201, false, 0, true}, WriteOutcome::LINK_LOST,
-         lost + " Записано 0 из 201 команд."},
+         lost + " Записано 0 из 201 команды."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,10 +53,10 @@ TEST(WriteOutcome, SuccessOnlyWithEveryCommandAnsweredAndTheEndSent)
 // taken commands, that it holds part of a logo to be written again.
 TEST(WriteOutcome, StoppedAndTimedOutWritesSayHowFarAndWhatIsLeft)
 {
-    EXPECT_EQ(InterruptedText(12, 201), "Запись прервана: записано 12 из 201 команд." + kPartLeft);
-    EXPECT_EQ(InterruptedText(0, 201), "Запись прервана: записано 0 из 201 команд.");
-    EXPECT_EQ(TimedOutText(40, 201), "Время ожидания ответа от ЭККА истекло. Записано 40 из 201 команд." + kPartLeft);
-    EXPECT_EQ(TimedOutText(0, 201), "Время ожидания ответа от ЭККА истекло. Записано 0 из 201 команд.");
+    EXPECT_EQ(InterruptedText(12, 201), "Запись прервана: записано 12 из 201 команды." + kPartLeft);
+    EXPECT_EQ(InterruptedText(0, 201), "Запись прервана: записано 0 из 201 команды.");
+    EXPECT_EQ(TimedOutText(40, 201), "Время ожидания ответа от ЭККА истекло. Записано 40 из 201 команды." + kPartLeft);
+    EXPECT_EQ(TimedOutText(0, 201), "Время ожидания ответа от ЭККА истекло. Записано 0 из 201 команды.");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 VELIOR_WINE_DIR=/usr/lib/wine
 # Wine maps file names and console text through the Unix locale: a UTF-8 one whatever the machine
-# has (the tests set the same in unix_locale.cmake).
+# has (the tests themselves run in the locale of tests/support/test_environment.cmake.in).
 export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
 # No winedbg: a test program that crashes ends at once and fails its test, instead of waiting in
