@@ -17,6 +17,8 @@ com_ports=$(sed -n 's/^VELIOR_WINE_COM_PORTS:STRING=//p' build-win/CMakeCache.tx
 source tests/support/wine/wine_prefix.sh
 velior_wine_start "$PWD/build-win/wine/prefix" "$PWD/build-win/wine/ports" "$com_ports"
 trap velior_wine_stop EXIT
-# A failed test gets one more run: Wine crashes a window test now and then in gdi32 (a read at
-# 0x70) when many start at once, not yet traced; a fault of ours fails both runs.
-ctest --test-dir build-win --output-on-failure -j "$jobs" --repeat until-pass:2
+# A failed test gets two more runs: under load Wine's own edit control now and then crashes a window
+# test as it is set up (SetWindowText in WM_INITDIALOG reaches ScriptString_pSize without a script
+# cache: a read at 0x70 in gdi32), and the foreground a window test's focus needs can go to another
+# test's window for a moment; a fault of ours fails all three runs.
+ctest --test-dir build-win --output-on-failure -j "$jobs" --repeat until-pass:3
