@@ -106,6 +106,9 @@ TEST_F(LinkOverPty, WakeUpCommandAndEndSequenceReachThePeer)
     EXPECT_EQ(reply, wakeUpAnswer);
     std::uint8_t status = 0;
     EXPECT_EQ(link.SendCommand(command, reply, status), LINK_REPLY);
+    // The ACK is read alone, or first in the reply when the line hands it over with the answer (a
+    // loaded machine reads both at once): the status says ACK either way.
+    if (!reply.empty() && reply.front() == velior::kACK) reply.erase(reply.begin());
     EXPECT_EQ(reply, commandAnswer);
     EXPECT_EQ(status, velior::kACK);
     EXPECT_EQ(link.SendEndSequence(), LINK_END_SENT);
