@@ -17,10 +17,10 @@ JournalChoice ReadJournalChoice(const Options& options)
     const std::optional<std::string> file = options.Value("journal");
     const bool none = options.Flag("no-journal");
     if (file && none) throw UsageError("--journal и --no-journal нельзя указывать вместе");
-    if (none) return {JournalChoice::Where::NONE, {}};
+    if (none) return {JournalChoice::Where::NONE, {}, {}};
     if (file) {
         if (file->empty()) throw UsageError("пустое значение --journal");
-        return {JournalChoice::Where::FILE, *file};
+        return {JournalChoice::Where::FILE, *file, {}};
     }
     return {};
 }
