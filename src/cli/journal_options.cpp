@@ -1,5 +1,8 @@
 #include "cli/journal_options.h"
 
+#include "cli/machine_defaults.h"
+#include "settings/remembered_choices.h"
+
 namespace velior::cli {
 
 void AddJournalOptions(Options& options, History history)
@@ -22,7 +25,7 @@ JournalChoice ReadJournalChoice(const Options& options)
         if (file->empty()) throw UsageError("пустое значение --journal");
         return {JournalChoice::Where::FILE, *file, {}};
     }
-    return {};
+    return {JournalChoice::Where::STATE_FOLDER, {}, LoadJournalFolder(MachineDefaults())};
 }
 
 }  // namespace velior::cli
