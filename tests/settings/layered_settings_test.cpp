@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "settings/remembered_choices.h"
 #include "support/memory_store.h"
 
@@ -13,6 +15,13 @@ namespace {
 
 using test::MemoryStore;
 using Values = test::StoredValues;
+
+// An absolute path on either platform (a drive on Windows, "/" on Linux).
+std::string Absolute(const char* name)
+{
+    const std::u8string path = (std::filesystem::temp_directory_path() / name).u8string();
+    return {path.begin(), path.end()};
+}
 
 struct Layers {
     MemoryStore policy;
@@ -45,13 +54,13 @@ TEST(LayeredSettingsTest, PolicyOverUserOverMachineOverDefault)
 {
     const Values policy{{"Port", "COM9"},   {"Speed", 19200},      {"EcrNumber", 7},
                         {"Model", "B"},     {"Placement", 3},      {"Halftone", "atkinson"},
-                        {"JournalFolder", "/srv/policy"}};
+                        {"JournalFolder", Absolute("policy")}};
     const Values user{{"Port", "COM4"},   {"Speed", 9600},       {"EcrNumber", 5},
                       {"Model", "A"},     {"Placement", 2},      {"Halftone", "ordered"},
-                      {"JournalFolder", "/home/me/journal"}};
+                      {"JournalFolder", Absolute("mine")}};
     const Values machine{{"Port", "COM2"},   {"Speed", 57600},  {"EcrNumber", 3},
                          {"Model", "B"},     {"Placement", 3},  {"Halftone", "fs"},
-                         {"JournalFolder", "/var/velior"}};
+                         {"JournalFolder", Absolute("machine")}};
     // Values that fail their key's check: each falls through to the next layer.
     const Values damaged{{"Port", "COM100"}, {"Speed", 1234},   {"EcrNumber", 100},
                          {"Model", "C"},     {"Placement", 0},  {"Halftone", "blur"},
@@ -59,11 +68,11 @@ TEST(LayeredSettingsTest, PolicyOverUserOverMachineOverDefault)
     const Values wrongTypes{{"Port", 2}, {"Speed", "19200"}, {"EcrNumber", "07"}, {"Model", 2},
                             {"Placement", "3"}, {"Halftone", 1}, {"JournalFolder", 1}};
     const Chosen ofPolicy{"COM9", 19200, 7, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, Halftone::ATKINSON,
-                          "/srv/policy"};
+                          Absolute("policy")};
     const Chosen ofUser{"COM4", 9600, 5, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, Halftone::ORDERED,
-                        "/home/me/journal"};
+                        Absolute("mine")};
     const Chosen ofMachine{"COM2", 57600, 3, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, Halftone::FLOYD_STEINBERG,
-                           "/var/velior"};
+                           Absolute("machine")};
     const Chosen byDefault{"COM1", 4800, 1, kDefaultModel, kDefaultPlacement, Halftone::NONE, ""};
     struct Case {
         const char* name;
