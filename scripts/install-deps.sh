@@ -32,7 +32,7 @@ windows_packages=(
 # Beyond both: the Qt plugins and translations the tests load, the benchmarks' library, a virtual
 # display, djpeg (the picture load's yardstick), the package check's tools, the tests' fonts (the
 # text logos' golden dots are drawn in DejaVu Sans and PT Sans), clang and its libFuzzer for the
-# fuzz targets.
+# fuzz targets, Python for the checks that read the README and the policy template.
 test_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libbenchmark-dev
@@ -40,6 +40,7 @@ test_packages=(
   desktop-file-utils groff-base
   fonts-dejavu-core fonts-paratype
   clang-14 libclang-rt-14-dev
+  python3
 )
 
 build=no windows=no tests=no
