@@ -27,8 +27,8 @@ int RunWrite(const Args& args, RunReport& report)
     AddCommandListOptions(options);
     AddSizeOptions(options);
     AddTextOptions(options);
-    options.AddFlag("if-changed", "записать, только если последняя успешная запись в этот ЭККА (history.csv) "
-                                  "была другим списком команд");
+    options.AddFlag("if-changed", "записать, только если этого списка команд ещё нет в этом ЭККА (по history.csv: "
+                                  "последняя запись в него была другой или не удалась)");
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
