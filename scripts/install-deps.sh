@@ -35,7 +35,7 @@ windows_packages=(
 # display, djpeg (the picture load's yardstick), the package check's tools, the tests' fonts (the
 # text logos' golden dots are drawn in DejaVu Sans and PT Sans), the locales' sources from which the
 # tests make the Russian, Ukrainian and English locales they run in, clang and its libFuzzer for the
-# fuzz targets.
+# fuzz targets, Python for the checks that read the README and the policy template.
 test_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libbenchmark-dev
@@ -44,6 +44,7 @@ test_packages=(
   locales
   fonts-dejavu-core fonts-paratype
   clang-14 libclang-rt-14-dev
+  python3
 )
 
 build=no windows=no tests=no

@@ -122,6 +122,9 @@ void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
     progressBar->setToolTip(QString::fromStdString(state.progressText));
     writeButton->setEnabled(state.writeEnabled);
     findButton->setEnabled(state.findEnabled);
+    portList->setEnabled(!state.portLocked);
+    speedList->setEnabled(!state.speedLocked);
+    ecrNumberList->setEnabled(!state.numberLocked);
 }
 
 void CSaveECRLogoDlg::Tell(velior::Severity severity, const std::string& text)

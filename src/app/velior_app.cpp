@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/qt_settings_store.h"
+#include "settings/platform_settings.h"
 #include "app/velior_dlg.h"
 #include "app/writer_events.h"
 #include "res/version.h"
@@ -63,9 +63,9 @@ int CVeliorApp::InitInstance()
         std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::kWindowHelpHint);
         return kExitUsage;
     }
-    velior::QtSettingsStore settings;
+    velior::PlatformSettings settings(velior::UserLayer::REMEMBERED);
     velior::WindowServices services;
-    services.settings = &settings;
+    services.settings = &settings.Layered();
     CVeliorDlg window(nullptr, services);
     if (!line.picture.empty()) {
         const std::string& picture = line.picture;

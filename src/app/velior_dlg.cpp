@@ -295,6 +295,9 @@ void CVeliorDlg::ShowModel()
     negativeBox->setChecked(shown.choices.negative);
     placementButtons->button(static_cast<int>(shown.choices.placement))->setChecked(true);
     modelButtons->button(static_cast<int>(shown.choices.model))->setChecked(true);
+    halftoneList->setEnabled(!shown.halftoneLocked);
+    for (QAbstractButton* button : placementButtons->buttons()) button->setEnabled(!shown.placementLocked);
+    for (QAbstractButton* button : modelButtons->buttons()) button->setEnabled(!shown.modelLocked);
     preview->update();
 }
 

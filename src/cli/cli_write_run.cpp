@@ -11,6 +11,9 @@
 #include "platform/console.h"
 #include "platform/port_names.h"
 #include "res/strings.h"
+#include "write/journal_format.h"
+#include "write/last_write.h"
+#include "write/sha256.h"
 #include "write/write_session.h"
 
 namespace velior::cli {
@@ -47,7 +50,29 @@ Answer ConfirmZReport(bool yes, RunReport& report)
     return agreed ? Answer::YES : Answer::NO;
 }
 
+constexpr CliEnding kEndUnchanged{"unchanged", kExitOk};
+
 }  // namespace
+
+std::optional<int> EndIfUnchanged(const WriteOffer& offer, const LineOptions& options, RunReport& report)
+{
+    const std::optional<std::string> folder = FolderOf(options.journal);
+    if (!folder) return std::nullopt;
+    const std::optional<std::string> device = ResolvePortName(options.line.port);
+    const std::optional<std::string> writtenAt =
+        SameListWrittenAt(ReadHistory(*folder), {options.line.port, device, options.line.ecr},
+                          Sha256Hex(CommandListText(offer.commands)));
+    if (!writtenAt) return std::nullopt;
+    JsonResult& result = report.Result();
+    result.line = options.line;
+    result.device = device;
+    result.answered = 0;
+    result.total = offer.commands.size();
+    const std::string text = "ЭККА уже хранит этот логотип: последняя успешная запись в него (" + *writtenAt +
+                             ") была тем же списком команд. Ничего не записано.";
+    std::cerr << text << "\n";
+    return report.End(kEndUnchanged, text);
+}
 
 int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& report)
 {

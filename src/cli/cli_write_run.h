@@ -2,6 +2,8 @@
 // A whole write from the terminal, shared by `send` and `write`: the Z-report question, the write
 // session with its progress bar and Ctrl+C, and the outcome as text and exit code.
 
+#include <optional>
+
 #include "cli/line_options.h"
 #include "write/write_offer.h"
 
@@ -15,5 +17,10 @@ class RunReport;
 // standard input is a terminal, --json or not: --json changes standard output only. The report gets
 // the line, the counts as they come and the outcome.
 int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& report);
+
+// --if-changed: when history.csv of the journal folder shows that this register's last write
+// succeeded with this same list, the run ends here: "unchanged", exit 0, said on stderr. Returns the
+// exit code then, nullopt when the list is to be written.
+std::optional<int> EndIfUnchanged(const WriteOffer& offer, const LineOptions& options, RunReport& report);
 
 }  // namespace velior::cli

@@ -1,5 +1,8 @@
 #include "cli/journal_options.h"
 
+#include "cli/machine_defaults.h"
+#include "settings/remembered_choices.h"
+
 namespace velior::cli {
 
 void AddJournalOptions(Options& options, History history)
@@ -17,12 +20,12 @@ JournalChoice ReadJournalChoice(const Options& options)
     const std::optional<std::string> file = options.Value("journal");
     const bool none = options.Flag("no-journal");
     if (file && none) throw UsageError("--journal и --no-journal нельзя указывать вместе");
-    if (none) return {JournalChoice::Where::NONE, {}};
+    if (none) return {JournalChoice::Where::NONE, {}, {}};
     if (file) {
         if (file->empty()) throw UsageError("пустое значение --journal");
-        return {JournalChoice::Where::FILE, *file};
+        return {JournalChoice::Where::FILE, *file, {}};
     }
-    return {};
+    return {JournalChoice::Where::STATE_FOLDER, {}, LoadJournalFolder(MachineDefaults())};
 }
 
 }  // namespace velior::cli

@@ -1,6 +1,8 @@
 #include "cli/line_options.h"
 
 #include "cli/journal_options.h"
+#include "cli/machine_defaults.h"
+#include "settings/remembered_choices.h"
 
 namespace velior::cli {
 namespace {
@@ -44,7 +46,8 @@ EcrNumber ReadEcrNumber(const std::string& text)
 
 void AddLineOptions(Options& options)
 {
-    options.AddValue("port", "PORT", "порт: COM1..COM99 или путь к устройству (обязателен)");
+    options.AddValue("port", "PORT",
+                     "порт: COM1..COM99 или путь к устройству (обязателен, если не задан для компьютера)");
     options.AddValue("speed", "BAUD", "скорость: " + SpeedsHelp(true));
     options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию " + EcrNumber().Text() + ")");
     options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
@@ -55,9 +58,13 @@ LineOptions ReadLineOptions(const Options& options)
 {
     LineOptions read;
     LineSettings& line = read.line;
-    line.port = options.Required("port");
+    // Without an option, what an administrator set for the machine, then the built-in default.
+    const LineSettings byDefault = LoadLine(MachineDefaults(), {});
+    const std::optional<std::string> port = LoadPort(MachineDefaults());
+    line.port = port && !options.Value("port") ? *port : options.Required("port");
     if (line.port.empty()) throw UsageError("пустое значение --port");
-    line.speed = ReadLineSpeed(options, kDefaultLineSpeed);
+    line.speed = ReadLineSpeed(options, byDefault.speed);
+    line.ecr = byDefault.ecr;
     if (auto text = options.Value("ecr")) line.ecr = ReadEcrNumber(*text);
     read.yes = options.Flag("yes");
     read.journal = ReadJournalChoice(options);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cli/cli_texts.h"
+#include "cli/machine_defaults.h"
 #include "picture/halftone_names.h"
+#include "settings/remembered_choices.h"
 #include "platform/system_error_text.h"
 #include "platform/temporary_file.h"
 #include "text/installed_fonts.h"
@@ -50,7 +52,7 @@ int ReadThreshold(const Options& options, bool* automatic)
 Halftone ReadHalftone(const Options& options)
 {
     const auto text = options.Value("dither");
-    if (!text) return Halftone::NONE;
+    if (!text) return RememberedChoices::Load(MachineDefaults()).logo.halftone;
     const auto method = HalftoneFromOption(*text);
     if (!method)
         throw UsageError("значение --dither должно быть одним из: " + HalftoneOptions(", ") + ", а не «" + *text + "»");
@@ -226,13 +228,15 @@ LogoChoice ReadLogoChoice(const Options& options)
 {
     constexpr int kMaxPlacement = static_cast<int>(LogoPlacement::AFTER_ADVERTISING);
     LogoChoice choice;
+    const LogoChoices byDefault = RememberedChoices::Load(MachineDefaults()).logo;
+    choice.model = byDefault.model;
     if (auto text = options.Value("model")) {
         auto parsed = ParseEcrModel(*text);
         if (!parsed) throw UsageError("значение --model должно быть A или B, а не «" + *text + "»");
         choice.model = *parsed;
     }
     choice.placement = static_cast<LogoPlacement>(
-        options.Int("placement", 0, kMaxPlacement, static_cast<int>(kDefaultPlacement)));
+        options.Int("placement", 0, kMaxPlacement, static_cast<int>(byDefault.placement)));
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
     choice.settings.threshold = ReadThreshold(options, &choice.settings.autoThreshold);

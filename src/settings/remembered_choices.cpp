@@ -23,6 +23,10 @@ constexpr std::string_view kHalftoneKey = "Halftone";
 constexpr std::string_view kPictureFolderKey = "PictureFolder";
 constexpr std::string_view kWindowXKey = "WindowX";
 constexpr std::string_view kWindowYKey = "WindowY";
+constexpr std::string_view kJournalFolderKey = "JournalFolder";
+
+constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,     kModelKey,
+                                                  kPlacementKey, kHalftoneKey, kJournalFolderKey};
 
 bool IsListedPort(const std::string& port)
 {
@@ -53,12 +57,19 @@ bool Inside(const ScreenArea& screen, std::int32_t x, std::int32_t y, std::int32
 
 }  // namespace
 
+std::optional<std::string> LoadPort(SettingsStore& store)
+{
+    std::optional<std::string> port = store.ReadText(kPortKey);
+    if (port && !IsListedPort(*port)) port.reset();
+    return port;
+}
+
 LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent)
 {
     LineSettings line = ChosenLine(-1, -1, -1);  // the lists' initial entries: COM1, 4800, 01
-    if (const std::optional<std::string> port = store.ReadText(kPortKey); port && IsListedPort(*port)) {
+    if (const std::optional<std::string> port = LoadPort(store)) {
         const bool present = std::find(portsPresent.begin(), portsPresent.end(), *port) != portsPresent.end();
-        if (present)
+        if (present || store.Enforced(kPortKey))
             line.port = *port;
         else if (!portsPresent.empty())
             line.port = portsPresent.front();  // the remembered one is gone: the one that is there
@@ -70,6 +81,43 @@ LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& port
         if (const std::optional<EcrNumber> ecr = EcrNumber::OfValue(*number)) line.ecr = *ecr;
     }
     return line;
+}
+
+std::string LoadJournalFolder(SettingsStore& store)
+{
+    const std::optional<std::string> folder = store.ReadText(kJournalFolderKey);
+    return folder && AcceptsText(kJournalFolderKey, *folder) ? *folder : std::string();
+}
+
+bool IsAdministeredKey(std::string_view key)
+{
+    return std::find(std::begin(kAdministeredKeys), std::end(kAdministeredKeys), key) != std::end(kAdministeredKeys);
+}
+
+bool AcceptsText(std::string_view key, const std::string& text)
+{
+    if (key == kPortKey) return IsListedPort(text);
+    if (key == kModelKey) return ParseEcrModel(text).has_value();
+    if (key == kHalftoneKey) return HalftoneFromOption(text).has_value();
+    if (key == kJournalFolderKey)
+        return !text.empty() && text.size() <= kMaxStoredText && PathFromUtf8(text).is_absolute();
+    return !IsAdministeredKey(key);  // a number's key holds no text of ours
+}
+
+bool AcceptsNumber(std::string_view key, std::int32_t number)
+{
+    if (key == kSpeedKey) return IsLineSpeed(number);
+    if (key == kEcrNumberKey) return EcrNumber::OfValue(number).has_value();
+    if (key == kPlacementKey)
+        return number >= static_cast<int>(LogoPlacement::BETWEEN_RECEIPTS) &&
+               number <= static_cast<int>(LogoPlacement::AFTER_ADVERTISING);
+    return !IsAdministeredKey(key);  // a text's key holds no number of ours
+}
+
+LockedChoices Locked(SettingsStore& store)
+{
+    return {store.Enforced(kPortKey),  store.Enforced(kSpeedKey),     store.Enforced(kEcrNumberKey),
+            store.Enforced(kModelKey), store.Enforced(kPlacementKey), store.Enforced(kHalftoneKey)};
 }
 
 std::string LoadPictureFolder(SettingsStore& store)
@@ -88,9 +136,7 @@ RememberedChoices RememberedChoices::Load(SettingsStore& store)
         if (const std::optional<EcrModel> model = ParseEcrModel(*text)) logo.model = *model;
     }
     if (const std::optional<std::int32_t> placement = store.ReadNumber(kPlacementKey)) {
-        if (*placement >= static_cast<int>(LogoPlacement::BETWEEN_RECEIPTS) &&
-            *placement <= static_cast<int>(LogoPlacement::AFTER_ADVERTISING))
-            logo.placement = static_cast<LogoPlacement>(*placement);
+        if (AcceptsNumber(kPlacementKey, *placement)) logo.placement = static_cast<LogoPlacement>(*placement);
     }
     logo.keepProportions = LoadFlag(store, kKeepProportionsKey, logo.keepProportions);
     logo.centred = LoadFlag(store, kCentredKey, logo.centred);

@@ -21,6 +21,11 @@
 //   Halftone         text    a --dither name ("none", "fs", ...)        none
 //   PictureFolder    text    an existing folder                         none: the dialog's own start
 //   WindowX, WindowY number  both present, |value| <= kMaxCoordinate    none: the default placement
+//   JournalFolder    text    an absolute path                           none: the user's journal folder
+//
+// Port, Speed, EcrNumber, Model, Placement, Halftone and JournalFolder may also be set for the whole
+// machine by an administrator (layered_settings.h), with the same checks. No window writes
+// JournalFolder: it is set by hand or by an administrator.
 
 #include <cstdint>
 #include <optional>
@@ -76,9 +81,34 @@ struct RememberedChoices {
 
 // The write dialog's line: the remembered port when it is among portsPresent, else the first port
 // present; the remembered speed and number.
+// The port stored (COM1 to COM99), present or not; nullopt when none is.
+std::optional<std::string> LoadPort(SettingsStore& store);
+// An enforced port stays, present or not: it is the administrator's choice.
 LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent);
 // The folder of the last picture chosen, when it still exists; empty otherwise.
 std::string LoadPictureFolder(SettingsStore& store);
+
+// Where journals and history.csv go: the folder set for the machine; empty for the user's own.
+std::string LoadJournalFolder(SettingsStore& store);
+
+// The keys an administrator may set for the machine, and whether a value read from such a layer
+// passes the key's check (the same as for the user's values).
+bool IsAdministeredKey(std::string_view key);
+bool AcceptsText(std::string_view key, const std::string& text);
+bool AcceptsNumber(std::string_view key, std::int32_t number);
+
+// The choices a window shows and does not let the user change, as they are enforced.
+struct LockedChoices {
+    bool port = false;
+    bool speed = false;
+    bool number = false;
+    bool model = false;
+    bool placement = false;
+    bool halftone = false;
+
+    bool operator==(const LockedChoices&) const = default;
+};
+LockedChoices Locked(SettingsStore& store);
 
 void SaveLine(SettingsStore& store, const LineSettings& line);
 void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo);

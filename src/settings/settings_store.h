@@ -27,6 +27,9 @@ public:
     virtual std::optional<std::int32_t> ReadNumber(std::string_view key) = 0;
     virtual void WriteText(std::string_view key, std::string_view text) = 0;
     virtual void WriteNumber(std::string_view key, std::int32_t number) = 0;
+    // Whether the value under key is set for the user by an administrator, so that the window shows
+    // it and offers no other; what is written under such a key is dropped.
+    virtual bool Enforced(std::string_view) { return false; }
 };
 
 // A store that holds nothing and keeps nothing: the windows' default, so that a window made

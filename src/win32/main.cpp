@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text_win32.h"
-#include "win32/registry_store.h"
+#include "settings/platform_settings.h"
 #include "win32/velior_app.h"
 
 namespace {
@@ -30,9 +30,9 @@ std::vector<std::string> Arguments()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    velior::win32::RegistryStore settings;
+    velior::PlatformSettings settings(velior::UserLayer::REMEMBERED);
     velior::win32::WindowServices services;
-    services.settings = &settings;
+    services.settings = &settings.Layered();
     velior::win32::CVeliorApp app(services, Arguments());
     return app.InitInstance();
 }

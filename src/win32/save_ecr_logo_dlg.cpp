@@ -144,6 +144,9 @@ void CSaveECRLogoDlg::Draw(const WriteDialogState& state)
     SetProgressTip(state.progressText);
     EnableWindow(Item(IDC_WRITE), state.writeEnabled);
     EnableWindow(Item(IDC_FIND_ECR), state.findEnabled);
+    EnableWindow(Item(IDC_PORT_LIST), !state.portLocked);
+    EnableWindow(Item(IDC_SPEED_LIST), !state.speedLocked);
+    EnableWindow(Item(IDC_ECR_NUMBER_LIST), !state.numberLocked);
 }
 
 void CSaveECRLogoDlg::Tell(Severity severity, const std::string& text)

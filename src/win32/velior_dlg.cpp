@@ -356,6 +356,14 @@ void CVeliorDlg::ShowModel()
         Check(Window(), IDC_CENTRED, choices.centred);
         Check(Window(), IDC_NEGATIVE, choices.negative);
     }
+    if (changed(&MainWindowShown::halftoneLocked)) EnableWindow(halftoneList, !now.halftoneLocked);
+    if (changed(&MainWindowShown::placementLocked)) {
+        for (const int button : {IDC_BETWEEN_RECEIPTS, IDC_AFTER_HEADER, IDC_AFTER_ADVERTISING})
+            EnableWindow(GetDlgItem(Window(), button), !now.placementLocked);
+    }
+    if (changed(&MainWindowShown::modelLocked)) {
+        for (const int button : {IDC_MODEL_A, IDC_MODEL_B}) EnableWindow(GetDlgItem(Window(), button), !now.modelLocked);
+    }
     shown = now;
     preview.Repaint();
 }

@@ -24,6 +24,7 @@ MainWindowModel::MainWindowModel(SettingsStore& settings, PictureDecode decode)
 {
     const RememberedChoices remembered = RememberedChoices::Load(settings);
     choices = remembered.logo;
+    locked = Locked(settings);
     rememberedPosition = remembered.windowPosition;
     preview.SetKeepProportions(choices.keepProportions);
     preview.SetCentred(choices.centred);
@@ -42,6 +43,9 @@ MainWindowShown MainWindowModel::Shown() const
     shown.turnText = TurnAngleText(preview.QuarterTurns());
     shown.halftoneEntry = HalftoneEntry(choices.halftone);
     shown.choices = choices;
+    shown.modelLocked = locked.model;
+    shown.placementLocked = locked.placement;
+    shown.halftoneLocked = locked.halftone;
     return shown;
 }
 
@@ -106,7 +110,7 @@ void MainWindowModel::SetNegative(bool negative)
 
 void MainWindowModel::SetHalftoneEntry(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kHalftoneNames.size())) return;
+    if (locked.halftone || index < 0 || index >= static_cast<int>(kHalftoneNames.size())) return;
     choices.halftone = kHalftoneNames[static_cast<std::size_t>(index)].method;
     preview.SetHalftone(choices.halftone);
     RememberChoices();
@@ -114,12 +118,14 @@ void MainWindowModel::SetHalftoneEntry(int index)
 
 void MainWindowModel::SetPlacement(LogoPlacement placement)
 {
+    if (locked.placement) return;
     choices.placement = placement;
     RememberChoices();
 }
 
 void MainWindowModel::SetModel(EcrModel model)
 {
+    if (locked.model) return;
     choices.model = model;
     RememberChoices();
 }

@@ -43,6 +43,11 @@ struct MainWindowShown {
     std::string turnText;           // under "Повернуть"
     std::size_t halftoneEntry = 0;  // the halftone list's entry (kHalftoneNames)
     LogoChoices choices;            // the radio buttons and the check boxes
+    // The model's and the placement's radio buttons and the halftone list, where an administrator
+    // enforces them: shown, not to be changed.
+    bool modelLocked = false;
+    bool placementLocked = false;
+    bool halftoneLocked = false;
 
     bool operator==(const MainWindowShown&) const = default;
 };
@@ -109,6 +114,7 @@ private:
     std::string picturePath;  // the preview's picture file; empty: none
     std::string pictureName;  // the last picture taken, by its file name, for the write's record
     LogoChoices choices;
+    LockedChoices locked;
     std::optional<ScreenPoint> rememberedPosition;
 };
 

@@ -26,6 +26,10 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       search(services.search, [this] { this->post(searchToken.load()); })
 {
     state.chosen = PositionsOf(LoadLine(*services.settings, PresentPortNames()));
+    const LockedChoices locked = Locked(*services.settings);
+    state.portLocked = locked.port;
+    state.speedLocked = locked.speed;
+    state.numberLocked = locked.number;
     state.portDevice = DeviceText(Chosen().port);
     state.progressTop = this->offer.commands.size();
 }
@@ -44,6 +48,7 @@ void WriteDialogModel::Start()
 
 void WriteDialogModel::OnChoosePort(int position)
 {
+    if (state.portLocked) return;
     state.chosen.port = position;
     state.portDevice = DeviceText(Chosen().port);
     Redraw();
@@ -51,17 +56,24 @@ void WriteDialogModel::OnChoosePort(int position)
 
 void WriteDialogModel::OnChooseSpeed(int position)
 {
-    state.chosen.speed = position;
+    if (!state.speedLocked) state.chosen.speed = position;
 }
 
 void WriteDialogModel::OnChooseNumber(int position)
 {
-    state.chosen.number = position;
+    if (!state.numberLocked) state.chosen.number = position;
 }
 
 LineSettings WriteDialogModel::Chosen() const
 {
     return ChosenLine(state.chosen.port, state.chosen.speed, state.chosen.number);
+}
+
+JournalChoice WriteDialogModel::Journal() const
+{
+    JournalChoice journal;
+    journal.folder = LoadJournalFolder(*services.settings);
+    return journal;
 }
 
 WakeUpToken WriteDialogModel::Begin(Activity begun)
@@ -80,7 +92,7 @@ void WriteDialogModel::OnWrite()
     const LineSettings line = Chosen();
     // Set before the session can wake anyone; a write that does not begin leaves no activity.
     writeToken = Begin(Activity::WRITING);
-    if (const std::optional<SessionOutcome> failed = session.Start({offer, line, {}})) {
+    if (const std::optional<SessionOutcome> failed = session.Start({offer, line, Journal()})) {
         // Nothing was sent; the button stays enabled so that another port can be chosen.
         activity = Activity::NONE;
         TellOutcome(*failed);
@@ -97,7 +109,11 @@ void WriteDialogModel::OnWrite()
 void WriteDialogModel::OnFind()
 {
     if (activity != Activity::NONE || closed) return;
-    const SearchRequest request = SearchFromChoice(Chosen());
+    SearchRequest request = SearchFromChoice(Chosen());
+    if (state.portLocked) request.ports.resize(1);  // the chosen port comes first
+    if (state.speedLocked) request.speeds = {Chosen().speed};
+    if (state.numberLocked) request.numbers = {Chosen().ecr};
+    request.journal = Journal();
     state.progress = 0;
     state.progressTop = ProbeTotal(request);
     state.progressText = WorstCaseText(request);

@@ -49,6 +49,10 @@ struct WriteDialogState {
     std::string progressText;     // the search's: its worst case, then the probe under way; else empty
     bool writeEnabled = true;     // "Записать"
     bool findEnabled = true;      // "Найти ЭККА"
+    // A list whose value an administrator enforces: shown, not to be changed (the search keeps to it).
+    bool portLocked = false;
+    bool speedLocked = false;
+    bool numberLocked = false;
 
     bool operator==(const WriteDialogState&) const = default;
 };
@@ -112,6 +116,8 @@ private:
     void ShowIdle();  // the bar back to the write's range, both buttons enabled
     void Redraw();
     LineSettings Chosen() const;
+    // Where the journals go: the folder set for the machine, or the user's.
+    JournalChoice Journal() const;
 
     WriteOffer offer;
     Services services;

@@ -26,6 +26,13 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 }  // namespace
 
+std::optional<std::string> FolderOf(const JournalChoice& choice)
+{
+    if (choice.where != JournalChoice::Where::STATE_FOLDER) return std::nullopt;
+    if (!choice.folder.empty()) return choice.folder;
+    return JournalFolder();
+}
+
 std::string JournalLine(const JournalState& journal, bool succeeded)
 {
     std::string line;
@@ -159,7 +166,7 @@ void CJournal::Open()
         }
         return;
     }
-    const std::optional<std::string> named = JournalFolder();
+    const std::optional<std::string> named = FolderOf(choice);
     if (!named) {
         std::lock_guard lock(mutex);
         state.missing = "не найдена папка пользователя для журнала";

@@ -45,10 +45,15 @@ inline constexpr std::chrono::milliseconds kFinishWait{500};
 struct JournalChoice {
     enum class Where { STATE_FOLDER, FILE, NONE };
     Where where = Where::STATE_FOLDER;
-    std::string file;  // UTF-8, for FILE
+    std::string file;    // UTF-8, for FILE
+    std::string folder;  // UTF-8, for STATE_FOLDER: the folder set for this machine; empty: JournalFolder()
 
     bool operator==(const JournalChoice&) const = default;
 };
+
+// The folder a choice of STATE_FOLDER writes into; nullopt for the others, and when the system names
+// no folder for the user.
+std::optional<std::string> FolderOf(const JournalChoice& choice);
 
 // Where a journal went, as an outcome carries it: the file written, or why there is none. Both are
 // empty when no journal was asked for.

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/logo_view.h"
-#include "app/qt_settings_store.h"
+#include "settings/qt_settings_store.h"
 #include "app/qt_test_support.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"

@@ -28,8 +28,10 @@
 #include "app/scripted_prompts.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
+#include "settings/layered_settings.h"
 #include "sim/simulated_register.h"
 #include "support/ecr_numbers.h"
+#include "support/memory_store.h"
 #include "support/state_home.h"
 
 namespace velior::test {
@@ -305,6 +307,27 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     EXPECT_TRUE(find->isEnabled());
     EXPECT_EQ(bar->maximum(), 4);
     EXPECT_EQ(bar->toolTip(), QString());
+}
+
+// An enforced speed and number: the lists show them and are disabled; the port stays the user's.
+TEST_F(WriteDialogTest, EnforcedListsAreShownAndDisabled)
+{
+    test::MemoryStore policy({{"Speed", 9600}, {"EcrNumber", 7}});
+    test::MemoryStore user({{"Speed", 38400}});
+    LayeredSettings layered(policy, user, NothingRemembered());
+    WindowServices services;
+    services.prompts = &prompts;
+    services.write.wakeUpFlag = &wakeUpFlag;
+    services.settings = &layered;
+    CSaveECRLogoDlg dialog(LogoWrite(2, EcrModel::QS480B), nullptr, services);
+    dialog.show();
+    auto* speed = Child<QComboBox>(dialog, "speedList");
+    auto* number = Child<QComboBox>(dialog, "ecrNumberList");
+    EXPECT_EQ(speed->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(number->currentText(), QStringLiteral("07"));
+    EXPECT_FALSE(speed->isEnabled());
+    EXPECT_FALSE(number->isEnabled());
+    EXPECT_TRUE(Child<QComboBox>(dialog, "portList")->isEnabled());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/qt_settings_store.h"
+#include "settings/qt_settings_store.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
 #include "app/velior_dlg.h"

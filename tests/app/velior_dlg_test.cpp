@@ -41,7 +41,9 @@
 #include "picture/picture_writers.h"
 #include "platform/record_file.h"
 #include "res/strings.h"
+#include "settings/layered_settings.h"
 #include "sim/simulated_register.h"
+#include "support/memory_store.h"
 #include "support/records_read_back.h"
 
 namespace velior::test {
@@ -159,6 +161,29 @@ protected:
     QTemporaryDir pictures;
     std::unique_ptr<CVeliorDlg> window;
 };
+
+// What an administrator enforces is shown and cannot be changed; the rest stays the user's.
+TEST_F(MainWindowTest, EnforcedChoicesAreShownAndTheirControlsDisabled)
+{
+    test::MemoryStore policy({{"Model", "B"}, {"Placement", 3}});
+    test::MemoryStore user;
+    LayeredSettings layered(policy, user, NothingRemembered());
+    WindowServices enforced = services;
+    enforced.settings = &layered;
+    CVeliorDlg administered(nullptr, enforced);
+    administered.show();
+    const auto child = [&](const char* name) { return administered.findChild<QWidget*>(QString::fromLatin1(name)); };
+    for (const char* name : {"modelA", "modelB", "betweenReceipts", "afterHeader", "afterAdvertising"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(child(name), nullptr);
+        EXPECT_FALSE(child(name)->isEnabled());
+    }
+    EXPECT_TRUE(static_cast<QRadioButton*>(child("modelB"))->isChecked());
+    EXPECT_TRUE(static_cast<QRadioButton*>(child("afterAdvertising"))->isChecked());
+    EXPECT_TRUE(child("halftoneList")->isEnabled());
+    // The main window's own, as before.
+    EXPECT_TRUE(Child<QWidget>("modelA")->isEnabled());
+}
 
 TEST_F(MainWindowTest, StartsAtFullSizeWithDefaultThresholdPlacementAndModel)
 {

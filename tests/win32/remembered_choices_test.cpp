@@ -22,7 +22,7 @@
 #include "res/strings.h"
 #include "settings/remembered_choices.h"
 #include "support/temp_folder.h"
-#include "win32/registry_store.h"
+#include "settings/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"

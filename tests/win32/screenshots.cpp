@@ -26,7 +26,7 @@
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "support/scene_picture.h"
-#include "win32/registry_store.h"
+#include "settings/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"

@@ -13,6 +13,7 @@
 
 #include "picture/halftone_names.h"
 #include "res/strings.h"
+#include "settings/layered_settings.h"
 #include "support/memory_store.h"
 #include "window/main_window_command_line.h"
 
@@ -119,6 +120,35 @@ TEST(MainWindowModel, StartsAtTheWholeAreaWithTheLastRunsChoicesAndWritesNothing
         EXPECT_EQ(model.Preview().HalftoneMethod(), c.choices.halftone);
         EXPECT_EQ(store.values, c.stored);
     }
+}
+
+// The model, the placement and the halftone method where an administrator enforces them: shown,
+// locked, and left as they are by the window's setters; the user's own values are kept.
+TEST(MainWindowModel, EnforcedChoicesAreShownLockedAndNeverStoredOver)
+{
+    MemoryStore policy({{"Model", "B"}, {"Halftone", "fs"}});
+    MemoryStore user({{"Model", "A"}, {"Placement", 2}});
+    MemoryStore machine({{"Placement", 3}});
+    LayeredSettings layered(policy, user, machine);
+    MainWindowModel model(layered, SomeFiles());
+    MainWindowShown shown = model.Shown();
+    EXPECT_TRUE(shown.modelLocked);
+    EXPECT_TRUE(shown.halftoneLocked);
+    EXPECT_FALSE(shown.placementLocked);
+    EXPECT_EQ(shown.choices.model, EcrModel::QS480B);
+    EXPECT_EQ(shown.choices.halftone, Halftone::FLOYD_STEINBERG);
+    EXPECT_EQ(shown.choices.placement, LogoPlacement::AFTER_HEADER);
+
+    model.SetModel(EcrModel::QS480A);
+    model.SetHalftoneEntry(0);
+    model.SetPlacement(LogoPlacement::AFTER_ADVERTISING);
+    shown = model.Shown();
+    EXPECT_EQ(shown.choices.model, EcrModel::QS480B);
+    EXPECT_EQ(shown.choices.halftone, Halftone::FLOYD_STEINBERG);
+    EXPECT_EQ(shown.choices.placement, LogoPlacement::AFTER_ADVERTISING);
+    EXPECT_EQ(user.values.at("Model"), test::Stored("A"));
+    EXPECT_FALSE(user.values.contains("Halftone"));
+    EXPECT_EQ(user.values.at("Placement"), test::Stored(3));
 }
 
 // Each control in turn, on top of the ones before, on a 400 x 100 picture: what the window then

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "res/strings.h"
+#include "settings/layered_settings.h"
 #include "settings/remembered_choices.h"
 #include "sim/register_protocol.h"
 #include "support/ecr_numbers.h"
@@ -224,7 +225,7 @@ protected:
         WriteDialogModel::Services services;
         services.write = {&clock, &wakeUpFlag, answerTimeout, open};
         services.search = {&clock, open};
-        services.settings = &store;
+        services.settings = settings != nullptr ? settings : &store;
         auto model = std::make_unique<WriteDialogModel>(LogoWrite(rows, ecrModel), services, view,
                                                         [this](WakeUpToken token) { wakeUps.Post(token); });
         model->Start();
@@ -247,6 +248,7 @@ protected:
     WakeUpFlag wakeUpFlag;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     MemoryStore store;
+    SettingsStore* settings = nullptr;  // another store than `store`, when set
     ScriptedView view;
     WakeUpQueue wakeUps;
     std::mutex gateMutex;
@@ -504,6 +506,43 @@ TEST_F(WriteDialogModelTest, FindSetsTheListsToTheRegisterFoundAndRemembersIt)
         EXPECT_EQ(view.drawn.chosen.speed, at.speed);
         EXPECT_EQ(view.drawn.chosen.number, at.number);
     }
+}
+
+// What an administrator enforces: the lists show it and keep it, the search keeps to it, nothing is
+// stored over it, and the journals go to the folder set for the machine.
+TEST_F(WriteDialogModelTest, EnforcedValuesAreShownKeptAndSearchedWithin)
+{
+    test::TempFolder journals("журналы");
+    MemoryStore policy;
+    policy.numbers = {{"Speed", 9600}, {"EcrNumber", 3}};
+    policy.texts = {{"JournalFolder", journals.Utf8("")}};
+    MemoryStore nothing;
+    LayeredSettings layered(policy, store, nothing);
+    settings = &layered;
+    store.numbers = {{"Speed", 38400}};  // the user's own, from before the policy
+
+    Play({.numbers = "03", .speed = 9600});
+    auto model = Open(3);
+    const ChoicePositions enforced = PositionsOf({"COM1", 9600, *EcrNumber::OfValue(3)});
+    EXPECT_FALSE(view.drawn.portLocked);
+    EXPECT_TRUE(view.drawn.speedLocked);
+    EXPECT_TRUE(view.drawn.numberLocked);
+    EXPECT_EQ(view.drawn.chosen, enforced);
+    model->OnChooseSpeed(0);
+    model->OnChooseNumber(1);
+
+    model->OnFind();
+    // One probe a port: the enforced speed and number only (unlocked, 100 numbers at 9 speeds).
+    EXPECT_LT(view.drawn.progressTop, 100u);
+    ASSERT_TRUE(wakeUps.DeliverUntil(*model, [&] { return !view.boxes.empty(); }));
+    EXPECT_EQ(view.boxes[0].severity, Severity::INFORMATION) << view.boxes[0].text;
+    EXPECT_EQ(view.drawn.chosen, enforced);
+
+    ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
+    EXPECT_EQ(view.boxes.back().text, kSucceeded);
+    EXPECT_EQ(store.numbers.at("Speed"), 38400) << "not stored over";
+    EXPECT_FALSE(store.numbers.contains("EcrNumber"));
+    EXPECT_TRUE(std::filesystem::exists(journals.PathOf("history.csv")));
 }
 
 // A success is remembered once told; a failed write is not.

@@ -265,7 +265,7 @@ TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
     std::optional<SessionOutcome> ended;
     {
         test::StateHome state(home.Path());
-        ended = Write(missing, {JournalChoice::Where::STATE_FOLDER, {}});
+        ended = Write(missing, {JournalChoice::Where::STATE_FOLDER, {}, {}});
     }
     ASSERT_TRUE(ended && ended->journal.file);
     EXPECT_EQ(ended->outcome, WriteOutcome::NOT_OPENED);
@@ -298,7 +298,7 @@ TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
         {
             test::StateHome state(home.Path());
             const JournalChoice choice =
-                c.named ? JournalChoice{JournalChoice::Where::FILE, c.link.string()} : JournalChoice{};
+                c.named ? JournalChoice{JournalChoice::Where::FILE, c.link.string(), {}} : JournalChoice{};
             std::optional<std::vector<std::string>> history;
             if (!c.named) history = std::vector<std::string>{"COM1"};
             CJournal journal(choice, "журнал", "", Clock::Steady());
@@ -363,7 +363,7 @@ TEST_F(JournalTest, FifoAtARecordsNameIsToldAndSkippedWithoutWaiting)
         JournalChoice choice;
     };
     const std::vector<Case> cases = {
-        {"--journal FILE", home.PathOf("journal.fifo"), {JournalChoice::Where::FILE, home.Utf8("journal.fifo")}},
+        {"--journal FILE", home.PathOf("journal.fifo"), {JournalChoice::Where::FILE, home.Utf8("journal.fifo"), {}}},
         {"history.csv", Folder() / kHistoryFileName, {}},
     };
     std::filesystem::create_directories(Folder());

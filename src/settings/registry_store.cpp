@@ -1,4 +1,4 @@
-#include "win32/registry_store.h"
+#include "settings/registry_store.h"
 
 #include <algorithm>
 
@@ -21,6 +21,11 @@ RegistryStore::RegistryStore(const wchar_t* subkey)
         return;
     // A key the user may read but not write (set up so by an administrator): still remembered from.
     if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) key = nullptr;
+}
+
+RegistryStore::RegistryStore(HKEY root, const wchar_t* subkey) : writable(false)
+{
+    if (RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) key = nullptr;
 }
 
 RegistryStore::~RegistryStore()
@@ -69,7 +74,7 @@ std::optional<std::int32_t> RegistryStore::ReadNumber(std::string_view name)
 
 void RegistryStore::WriteText(std::string_view name, std::string_view text)
 {
-    if (key == nullptr) return;
+    if (key == nullptr || !writable) return;
     const std::wstring wide = WideFromUtf8(text);
     RegSetValueExW(key, ValueName(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
                    static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
@@ -77,7 +82,7 @@ void RegistryStore::WriteText(std::string_view name, std::string_view text)
 
 void RegistryStore::WriteNumber(std::string_view name, std::int32_t number)
 {
-    if (key == nullptr) return;
+    if (key == nullptr || !writable) return;
     const auto value = static_cast<DWORD>(number);
     RegSetValueExW(key, ValueName(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// RegistryStore: the Win32 window's SettingsStore, the values of one key under HKEY_CURRENT_USER
-// (Software\Velior), texts as REG_SZ and numbers as REG_DWORD. A value of another type (REG_BINARY
+// RegistryStore: a SettingsStore on the values of one registry key, texts as REG_SZ and numbers as
+// REG_DWORD: the user's under HKEY_CURRENT_USER (Software\Velior), or read only one of the
+// administrator's under HKEY_LOCAL_MACHINE (platform_settings.h). A value of another type (REG_BINARY
 // where a DWORD belongs, REG_EXPAND_SZ, REG_QWORD) or longer than kMaxStoredText reads as none; a
 // key that cannot be made or written loses what is written to it without a word.
 
@@ -11,11 +12,14 @@
 namespace velior::win32 {
 
 inline constexpr wchar_t kSettingsKey[] = L"Software\\Velior";
+inline constexpr wchar_t kPolicyKey[] = L"Software\\Policies\\Velior";
 
 class RegistryStore final : public SettingsStore {
 public:
     // HKEY_CURRENT_USER\subkey, made when it is missing.
     explicit RegistryStore(const wchar_t* subkey = kSettingsKey);
+    // root\subkey read only, in the 64-bit view; nothing is made, and a missing key holds nothing.
+    RegistryStore(HKEY root, const wchar_t* subkey);
     ~RegistryStore() override;
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -27,6 +31,7 @@ public:
 
 private:
     HKEY key = nullptr;  // nullptr: neither made nor opened; everything reads as none
+    bool writable = true;
 };
 
 }  // namespace velior::win32

@@ -1,4 +1,4 @@
-#include "app/qt_settings_store.h"
+#include "settings/qt_settings_store.h"
 
 #include <limits>
 
@@ -15,7 +15,10 @@ QString Key(std::string_view key)
 QtSettingsStore::QtSettingsStore()
     : settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velior"), QStringLiteral("Velior"))
 {
+    settings.setFallbacksEnabled(false);
 }
+
+QtSettingsStore::QtSettingsStore(const QString& path) : settings(path, QSettings::IniFormat), writable(false) {}
 
 std::optional<std::string> QtSettingsStore::ReadText(std::string_view key)
 {
@@ -51,11 +54,13 @@ std::optional<std::int32_t> QtSettingsStore::ReadNumber(std::string_view key)
 
 void QtSettingsStore::WriteText(std::string_view key, std::string_view text)
 {
+    if (!writable) return;
     settings.setValue(Key(key), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void QtSettingsStore::WriteNumber(std::string_view key, std::int32_t number)
 {
+    if (!writable) return;
     settings.setValue(Key(key), number);
 }
 
