@@ -3,7 +3,7 @@
 # and a short README in Russian, cross-built with mingw-w64 (Release, static, stripped) in
 # build-win-package. Then checks what it packed, as a technician's PC will meet it:
 #   - velior.exe is under 8 MB;
-#   - both programs import only DLLs that every Windows has;
+#   - both programs import only functions that Windows 7 SP1 has (tests/windows/check_imports.sh);
 #   - velior.exe starts in a fresh Wine prefix with nothing beside it: its window opens on a virtual
 #     display and closes when asked, and the program ends with 0.
 #   scripts/package-windows.sh [OUT_FOLDER]     (default: out/); prints the zip's path last.
@@ -41,15 +41,11 @@ size=$(stat -c %s "$staging/velior.exe")
 echo "velior.exe: $size bytes (at most $max_bytes)"
 [ "$size" -lt "$max_bytes" ] || fail "velior.exe is $size bytes, not under 8 MB"
 
-# DLLs of Windows itself; anything else (libstdc++, libwinpthread, a Qt DLL) would have to be shipped.
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
-  shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll windowscodecs.dll winmm.dll ws2_32.dll "
+# Only functions of Windows' own DLLs that Windows 7 SP1 has: anything else (libstdc++,
+# libwinpthread, a newer Windows' function) would keep the program from starting there.
 for exe in velior.exe velior-cli.exe; do
-  imports=$(x86_64-w64-mingw32-objdump -p "$staging/$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
-  echo "$exe imports: $(echo $imports)"
-  for dll in $imports; do
-    [[ "$system_dlls" == *" $dll"[[:space:]]* ]] || fail "$exe imports $dll, which Windows does not have"
-  done
+  tests/windows/check_imports.sh x86_64-w64-mingw32-objdump tests/windows/windows7_imports.txt "$staging/$exe" |
+    cut -c1-160 || fail "$exe imports what Windows 7 SP1 does not have"
 done
 
 # A prefix of its own, made for this check, and velior.exe alone in a folder.
