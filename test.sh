@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through CTest; then the core tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded ones under ThreadSanitizer; then
-# each fuzz target briefly; then the Windows leg: the core cross-built with mingw-w64 and its tests
-# under Wine, the serial ones against the Linux build's simulated register.
+# each fuzz target briefly; then the Windows legs: the core cross-built with mingw-w64 for 64-bit and
+# 32-bit Windows and its tests under the Wine of each width, the serial ones against the Linux
+# build's simulated register.
 # Every build treats a warning as an error (VELIOR_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")"

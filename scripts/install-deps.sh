@@ -23,12 +23,15 @@ build_packages=(
   dpkg-dev file
   gettext
 )
-# The cross-compiler, GoogleTest's sources (the Windows tests build it), Wine and its fonts for the
-# Windows tests and screenshots, zip for the Windows zip; nasm, and Debian's libjpeg-turbo and
-# FreeType (their versions name the source packages), for the JPEG decoder and the text rasteriser
-# the Windows build compiles.
+# The cross-compilers of both widths, GoogleTest's sources (the Windows tests build it), Wine of both
+# widths (wine32 from Debian's i386 architecture, which is added for it) and its fonts for the
+# Windows tests and screenshots, and g++-multilib for the 32-bit modem-line library that the 32-bit
+# Wine preloads; zip for the Windows zip, wixl and msitools for the MSI packages; nasm, and Debian's
+# libjpeg-turbo and FreeType (their versions name the source packages), for the JPEG decoder and the
+# text rasteriser the Windows build compiles.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine zip unzip
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine32:i386 g++-multilib
+  fonts-wine zip unzip wixl msitools
   nasm libjpeg62-turbo-dev libfreetype-dev
 )
 # Beyond both: the Qt plugins and translations the tests load, the benchmarks' library, a virtual
@@ -92,6 +95,13 @@ EOF
   fi
   echo "Устанавливаются пакеты: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  # A package of another architecture (wine32:i386) needs that architecture in dpkg first.
+  for package in "${missing[@]}"; do
+    architecture=${package#*:}
+    [ "$architecture" != "$package" ] || continue
+    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+      "${as_root[@]}" dpkg --add-architecture "$architecture"
+  done
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

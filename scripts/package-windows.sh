@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows zip, velior-<version>-windows-x64.zip: velior.exe (the window), velior-cli.exe
 # and a short README in Russian, cross-built with mingw-w64 (Release, static, stripped) in
-# build-win-package. Then checks what it packed, as a technician's PC will meet it:
+# build-win-package; and the Windows Installer packages velior-x64.msi and velior-x86.msi (the
+# 32-bit programs built in build-win32-package). Then checks what it packed, as a technician's PC
+# will meet it:
 #   - velior.exe is under 8 MB;
-#   - both programs import only DLLs that every Windows has;
+#   - the programs of both widths import only functions that Windows 7 SP1 has
+#     (tests/windows/check_imports.sh);
 #   - velior.exe starts in a fresh Wine prefix with nothing beside it: its window opens on a virtual
 #     display and closes when asked, and the program ends with 0.
 #   scripts/package-windows.sh [OUT_FOLDER]     (default: out/); prints the zip's path last.
@@ -41,15 +44,11 @@ size=$(stat -c %s "$staging/velior.exe")
 echo "velior.exe: $size bytes (at most $max_bytes)"
 [ "$size" -lt "$max_bytes" ] || fail "velior.exe is $size bytes, not under 8 MB"
 
-# DLLs of Windows itself; anything else (libstdc++, libwinpthread, a Qt DLL) would have to be shipped.
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
-  shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll windowscodecs.dll winmm.dll ws2_32.dll "
+# Only functions of Windows' own DLLs that Windows 7 SP1 has: anything else (libstdc++,
+# libwinpthread, a newer Windows' function) would keep the program from starting there.
 for exe in velior.exe velior-cli.exe; do
-  imports=$(x86_64-w64-mingw32-objdump -p "$staging/$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
-  echo "$exe imports: $(echo $imports)"
-  for dll in $imports; do
-    [[ "$system_dlls" == *" $dll"[[:space:]]* ]] || fail "$exe imports $dll, which Windows does not have"
-  done
+  tests/windows/check_imports.sh x86_64-w64-mingw32-objdump tests/windows/windows7_imports.txt "$staging/$exe" |
+    cut -c1-160 || fail "$exe imports what Windows 7 SP1 does not have"
 done
 
 # A prefix of its own, made for this check, and velior.exe alone in a folder.
@@ -85,7 +84,21 @@ started=$(
 echo "velior.exe in a fresh Wine prefix, nothing beside it: $started"
 [ "$started" = "closed with 0" ] || fail "velior.exe did not start and close in a fresh Wine prefix: $started"
 
+# The 32-bit programs, for the 32-bit package: built and checked the same way.
+build32=build-win32-package
+cmake -S . -B "$build32" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DVELIOR_GUI=OFF -DVELIOR_BENCH=OFF >/dev/null
+cmake --build "$build32" -j "$(nproc)" --target velior velior-cli
+for exe in src/win32/velior.exe src/cli/velior-cli.exe; do
+  tests/windows/check_imports.sh i686-w64-mingw32-objdump tests/windows/windows7_imports.txt "$build32/$exe" |
+    cut -c1-160 || fail "the 32-bit ${exe##*/} imports what Windows 7 SP1 does not have"
+done
+
 [ "$failed" -eq 0 ] || exit 1
+# The Windows Installer packages, one per width (tests/windows/msi_under_wine.sh installs them).
+scripts/make-msi.sh "$build" x64 "$out/velior-x64.msi"
+scripts/make-msi.sh "$build32" x86 "$out/velior-x86.msi"
+ls -l "$out/velior-x64.msi" "$out/velior-x86.msi"
 rm -f "$out/$name.zip"
 (cd "$build/package" && zip -q -r -X "$out/$name.zip" "$name")
 unzip -l "$out/$name.zip"

@@ -104,7 +104,8 @@ std::optional<Orientation> FromTiff(const ByteSource& source, std::uint64_t base
     const std::uint64_t entriesAt = directory + countBytes.size();
     const std::uint64_t entriesBytes = number(countBytes) * kTiffEntryBytes;
     if (entriesBytes == 0 || entriesAt > size || entriesBytes > size - entriesAt) return std::nullopt;
-    std::vector<std::uint8_t> entries(entriesBytes);
+    // At most 65535 entries of 12 bytes: the count fits any size_t.
+    std::vector<std::uint8_t> entries(static_cast<std::size_t>(entriesBytes));
     if (!read(entriesAt, entries)) return std::nullopt;
     for (std::size_t at = 0; at < entries.size(); at += kTiffEntryBytes) {
         const auto entry = std::span(entries).subspan(at, kTiffEntryBytes);

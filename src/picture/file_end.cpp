@@ -39,7 +39,7 @@ public:
     bool Skip(std::uint64_t count)
     {
         if (count <= buffered.size() - at) {
-            at += count;
+            at += static_cast<std::size_t>(count);
             return true;
         }
         // The last skipped byte starts the next chunk: that it exists is what the skip proves.

@@ -118,7 +118,8 @@ std::array<std::uint32_t, 256> ReducedGrey::GreyLevelCounts() const
             const std::uint64_t sum = Rectangle(table, column, column + 1, row, row + 1);
             const auto width =
                 static_cast<std::uint64_t>(std::min(pictureWidth, (column + 1) * blockWidth) - column * blockWidth);
-            ++counts[sum / (3 * width * height)];
+            // The mean of the block's grey levels: 0 to 255.
+            ++counts[static_cast<std::size_t>(sum / (3 * width * height))];
         }
     }
     return counts;

@@ -40,7 +40,7 @@ check() {
 }
 
 linux="g++ cmake qt6-base-dev dpkg-dev"
-windows="g++-mingw-w64-x86-64-posix googletest wine64"
+windows="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine32:i386 wixl"
 rest="clang-14 xvfb libbenchmark-dev"
 check "--build" "$linux" "$windows $rest"
 check "--windows" "$windows" "$linux $rest"

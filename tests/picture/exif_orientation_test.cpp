@@ -134,7 +134,7 @@ TEST(ExifOrientation, ReadThroughTheFilesReaderTakesOnlyTheWayToTheTag)
     std::size_t read = 0;
     const ReadFileAt reader = [&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
         if (offset >= file.size()) return std::size_t{0};
-        const std::size_t got = std::min<std::size_t>(count, file.size() - offset);
+        const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(count, file.size() - offset));
         std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
         read += got;
         return got;

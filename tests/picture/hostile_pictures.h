@@ -255,14 +255,16 @@ inline std::vector<HostilePicture> HostilePictures()
 inline std::filesystem::path MakeHostilePicture(const HostilePicture& picture, const std::filesystem::path& folder)
 {
     const std::filesystem::path path = folder / picture.fileName;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(picture.start.data(), static_cast<std::streamsize>(picture.start.size()));
-        if (!out) return {};
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(picture.start.data(), static_cast<std::streamsize>(picture.start.size()));
+    // The file's last byte written past the start leaves a hole: the file is sparse. (The 32-bit
+    // mingw-w64 runtime's resize_file refuses any size over the disk's free space.)
+    if (picture.size > picture.start.size()) {
+        out.seekp(static_cast<std::streamoff>(picture.size - 1));
+        out.put('\0');
     }
-    std::error_code error;
-    if (picture.size > picture.start.size()) std::filesystem::resize_file(path, picture.size, error);
-    return error ? std::filesystem::path() : path;
+    out.close();
+    return out ? path : std::filesystem::path();
 }
 
 }  // namespace velior::test

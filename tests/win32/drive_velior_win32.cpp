@@ -85,21 +85,24 @@ std::wstring ProgramName(DWORD process)
     return named ? std::filesystem::path(path).filename().wstring() : std::wstring();
 }
 
+struct DialogSearch {
+    const std::function<bool(HWND)>* accept;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK StopAtAcceptedDialog(HWND window, LPARAM data)
+{
+    auto& state = *reinterpret_cast<DialogSearch*>(data);
+    if (!IsWindowVisible(window) || ClassName(window) != L"#32770" || !(*state.accept)(window)) return TRUE;
+    state.found = window;
+    return FALSE;
+}
+
 // The first visible top-level dialog for which accept says yes.
 HWND FindDialog(const std::function<bool(HWND)>& accept)
 {
-    struct Search {
-        const std::function<bool(HWND)>* accept;
-        HWND found = nullptr;
-    } search{&accept};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& state = *reinterpret_cast<Search*>(data);
-            if (!IsWindowVisible(window) || ClassName(window) != L"#32770" || !(*state.accept)(window)) return TRUE;
-            state.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search{&accept};
+    EnumWindows(StopAtAcceptedDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

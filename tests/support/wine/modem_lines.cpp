@@ -28,11 +28,16 @@ constexpr int kLinesAtOpen = TIOCM_DTR | TIOCM_RTS;
 std::mutex mutex;
 std::map<std::string, int> linesByDevice;  // pseudo-terminal path -> TIOCM_ bits
 
-IoctlFunction SystemIoctl()
+// The system's function of that name, found once.
+template <const char* name>
+IoctlFunction System()
 {
-    static const auto function = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
+    static const auto function = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, name));
     return function;
 }
+
+constexpr char kIoctl[] = "ioctl";
+constexpr char kIoctlTime64[] = "__ioctl_time64";
 
 // The pseudo-terminal fd stands for, or empty when it is none.
 std::string PseudoTerminal(int fd)
@@ -81,6 +86,17 @@ int ModemRequest(const std::string& device, unsigned long request, int* bits)
     return 0;
 }
 
+// The four modem-line requests on a pseudo-terminal are answered here; everything else goes to the
+// system's function.
+int Answer(IoctlFunction system, int fd, unsigned long request, void* argument)
+{
+    if (request == TIOCMGET || request == TIOCMSET || request == TIOCMBIS || request == TIOCMBIC) {
+        const std::string device = PseudoTerminal(fd);
+        if (!device.empty() && argument != nullptr) return ModemRequest(device, request, static_cast<int*>(argument));
+    }
+    return system(fd, request, argument);
+}
+
 }  // namespace
 
 extern "C" int ioctl(int fd, unsigned long request, ...)
@@ -89,9 +105,16 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
     va_start(arguments, request);
     void* argument = va_arg(arguments, void*);
     va_end(arguments);
-    if (request == TIOCMGET || request == TIOCMSET || request == TIOCMBIS || request == TIOCMBIC) {
-        const std::string device = PseudoTerminal(fd);
-        if (!device.empty() && argument != nullptr) return ModemRequest(device, request, static_cast<int*>(argument));
-    }
-    return SystemIoctl()(fd, request, argument);
+    return Answer(System<kIoctl>(), fd, request, argument);
+}
+
+// A 32-bit program built with 64-bit time (Debian's 32-bit Wine is) calls this name instead of
+// ioctl; glibc has it on 32-bit systems only, where this library is built with -m32.
+extern "C" int __ioctl_time64(int fd, unsigned long request, ...)
+{
+    va_list arguments;
+    va_start(arguments, request);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return Answer(System<kIoctlTime64>(), fd, request, argument);
 }

@@ -21,15 +21,22 @@ export WINEDEBUG=-all
 # the debugger until CTest's time-out.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d"
 
-# velior_wine_start PREFIX LINKS PORTS: a new prefix at PREFIX with COM1 to COM<PORTS> mapped to
-# LINKS/com1 and so on; its wineserver stays up until velior_wine_stop.
+# velior_wine_start PREFIX LINKS PORTS [BITS]: a new prefix at PREFIX with COM1 to COM<PORTS> mapped
+# to LINKS/com1 and so on; its wineserver stays up until velior_wine_stop. BITS is 64 (the default:
+# wine64, a 64-bit prefix) or 32 (wine32, a 32-bit prefix, as a 32-bit Windows has); VELIOR_WINE
+# then names the loader that runs the prefix's programs.
 velior_wine_start() {
   export WINEPREFIX=$1 VELIOR_WINE_LINKS=$2
-  local ports=$3 n
+  local ports=$3 bits=${4:-64} n
   export VELIOR_WINE64=$VELIOR_WINE_DIR/wine64 VELIOR_WINESERVER=$VELIOR_WINE_DIR/wineserver
+  case $bits in
+    64) export VELIOR_WINE=$VELIOR_WINE64 WINEARCH=win64 ;;
+    32) export VELIOR_WINE=$VELIOR_WINE_DIR/wine WINEARCH=win32 ;;
+    *) echo "velior_wine_start: BITS is 32 or 64, not '$bits'" >&2; return 2 ;;
+  esac
   rm -rf "$WINEPREFIX" "$VELIOR_WINE_LINKS"
   mkdir -p "$VELIOR_WINE_LINKS"
-  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  "$VELIOR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
   # A new prefix's first start links COM1 to /dev/ttyS0: gone at once, before the ports are set.
   rm -f "$WINEPREFIX"/dosdevices/com*
   {
@@ -37,14 +44,14 @@ velior_wine_start() {
     for n in $(seq 1 "$ports"); do printf '"COM%d"="%s/com%d"\n' "$n" "$VELIOR_WINE_LINKS" "$n"; done
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="null"\n'
   } >"$VELIOR_WINE_LINKS/ports.reg"
-  "$VELIOR_WINE64" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
+  "$VELIOR_WINE" regedit /S "$VELIOR_WINE_LINKS/ports.reg" </dev/null >/dev/null 2>&1
   velior_wine_stop
   "$VELIOR_WINESERVER" -w
   # A persistent server makes each program start in 0.1 s instead of 1 s. The first process starts
   # Wine's services, which keep its output open: CTest's test listing would wait for them. The
   # server lists all its objects when it is stopped: that goes to a log of its own.
   "$VELIOR_WINESERVER" -p >>"$VELIOR_WINE_LINKS/wineserver.log" 2>&1
-  "$VELIOR_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  "$VELIOR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
   velior_wine_unmap_strays
   velior_wine_check_ports "$ports" || { velior_wine_stop; return 1; }
 }
@@ -57,10 +64,10 @@ velior_wine_unmap_strays() {
     case "$(readlink "$link")" in "$VELIOR_WINE_LINKS"/com*) continue ;; esac
     rm -f "$link"
     name=COM${link##*/com}
-    device=$("$VELIOR_WINE64" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null 2>/dev/null |
+    device=$("$VELIOR_WINE" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null 2>/dev/null |
       tr -d '\r' | awk -v name="$name" '$2 == "REG_SZ" && $3 == name { print $1 }')
     [ -z "$device" ] ||
-      "$VELIOR_WINE64" reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$device" /f </dev/null >/dev/null 2>&1
+      "$VELIOR_WINE" reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$device" /f </dev/null >/dev/null 2>&1
   done
 }
 
