@@ -10,7 +10,7 @@ shift 2
 
 # The program's imports, "dll function" a line; "dll #ordinal" for an import by number.
 imports_of() {
-  "$objdump" -p "$1" | awk '
+  LC_ALL=C "$objdump" -p "$1" | awk '
     /^[^ \t]/ { dll = "" }
     /^\tDLL Name: / { dll = tolower($3); next }
     dll != "" && /^\t[0-9a-f]+\t/ { print dll, (NF >= 3 ? $3 : "#" $2) }'

@@ -42,7 +42,7 @@ installed_versions() {
       END { if (name == "Velior") print version }'
 }
 
-version=$(sed -n 's/^inline constexpr char kVersion\[\] = "\(.*\)";$/\1/p' "$build/res/version.h")
+version=$(sed -n 's/^#define VELIOR_VERSION "\(.*\)"$/\1/p' "$build/res/program.h")
 IFS=. read -r major minor patch _ <<<"$version"
 newer=$major.$minor.$((patch + 1)).0
 "$source_dir/scripts/make-msi.sh" "$build" "$arch" "$work/velior-$arch.msi" 2>/dev/null
