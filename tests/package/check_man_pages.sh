@@ -53,6 +53,18 @@ for folder in man1 ru/man1 uk/man1; do
   done
 done
 
+# The translations are kept by hand: each must name the same options as the Russian page, so that
+# an option added to one language and forgotten in another is caught.
+options() { gzip -dc "$1" | grep -oE -- '\\-\\-[a-z]+(\\-[a-z]+)*' | sed 's/\\//g' | sort -u; }
+for page in velior velior-cli; do
+  for folder in man1 uk/man1; do
+    [ -f "$mandir/$folder/$page.1.gz" ] && [ -f "$mandir/ru/man1/$page.1.gz" ] || continue
+    differing=$(comm -3 <(options "$mandir/ru/man1/$page.1.gz") <(options "$mandir/$folder/$page.1.gz") |
+      tr -d '\t' | tr '\n' ' ')
+    [ -z "$differing" ] || fail "$folder/$page.1.gz and ru/man1/$page.1.gz differ in options: $differing"
+  done
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the manual pages failed" >&2
   exit 1
