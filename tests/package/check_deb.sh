@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build folder into a temporary folder and checks it with dpkg-deb
 # alone (nothing is installed): its name, its control fields, its file list, and, unpacked into
-# the temporary folder, the programs' version, the manual pages and the desktop entry.
+# the temporary folder, the programs' version, the manual pages (English, Russian, Ukrainian) and
+# the desktop entry.
 # Usage: check_deb.sh BUILD_FOLDER VERSION
 set -euo pipefail
 build=$1
@@ -41,7 +42,9 @@ for path in \
   ./usr/share/applications/velior.desktop \
   ./usr/share/icons/hicolor/16x16/apps/velior.png ./usr/share/icons/hicolor/32x32/apps/velior.png \
   ./usr/share/icons/hicolor/48x48/apps/velior.png ./usr/share/icons/hicolor/scalable/apps/velior.svg \
+  ./usr/share/man/man1/velior.1.gz ./usr/share/man/man1/velior-cli.1.gz \
   ./usr/share/man/ru/man1/velior.1.gz ./usr/share/man/ru/man1/velior-cli.1.gz \
+  ./usr/share/man/uk/man1/velior.1.gz ./usr/share/man/uk/man1/velior-cli.1.gz \
   ./usr/share/bash-completion/completions/velior-cli; do
   grep -qx -- "$path" <<<"$listing" || fail "$path is not in the package"
 done
@@ -55,8 +58,10 @@ for program in velior velior-cli; do
   shown=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/$program" --version) ||
     fail "$program --version failed"
   [ "$shown" = "Velior $version" ] || fail "$program --version printed '$shown'"
-  warnings=$(gzip -dc "$work/root/usr/share/man/ru/man1/$program.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "manual page of $program: $warnings"
+  for folder in man1 ru/man1 uk/man1; do
+    warnings=$(gzip -dc "$work/root/usr/share/man/$folder/$program.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "manual page $folder/$program: $warnings"
+  done
 done
 if command -v desktop-file-validate >/dev/null; then
   remarks=$(desktop-file-validate "$work/root/usr/share/applications/velior.desktop" 2>&1) ||
