@@ -7,9 +7,10 @@ constexpr std::uint32_t kMoMagic = 0x950412de;
 
 std::optional<std::uint32_t> Word(std::span<const unsigned char> bytes, std::uint64_t at)
 {
-    if (at + 4 > bytes.size()) return std::nullopt;
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    if (at > bytes.size() || bytes.size() - at < 4) return std::nullopt;
+    const std::size_t i = static_cast<std::size_t>(at);
+    return static_cast<std::uint32_t>(bytes[i]) | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[i + 2]) << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
 }
 
 }  // namespace
@@ -33,8 +34,9 @@ std::optional<std::string_view> MoCatalogue::Text(std::uint32_t table, std::uint
     const auto length = Word(bytes, std::uint64_t{table} + 8ull * index);
     const auto offset = Word(bytes, std::uint64_t{table} + 8ull * index + 4);
     // The text and the NUL msgfmt writes after it.
-    if (!length || !offset || std::uint64_t{*offset} + *length >= bytes.size() || bytes[*offset + *length] != 0)
-        return std::nullopt;
+    if (!length || !offset) return std::nullopt;
+    const std::uint64_t end = std::uint64_t{*offset} + *length;
+    if (end >= bytes.size() || bytes[static_cast<std::size_t>(end)] != 0) return std::nullopt;
     return std::string_view(reinterpret_cast<const char*>(bytes.data()) + *offset, *length);
 }
 
