@@ -19,8 +19,8 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос.";
-constexpr char kConfirmWithYes[] = "Подтвердите параметром --yes.";
+constexpr char kNoTerminal[] = N_("Нет терминала, чтобы задать вопрос.");
+constexpr char kConfirmWithYes[] = N_("Подтвердите параметром --yes.");
 
 enum class Answer { YES, NO, CANNOT_ASK, STOPPED };
 
@@ -30,10 +30,10 @@ Answer ConfirmZReport(bool yes, RunReport& report)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << Tr(strings::kZReportWarning) << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
+        std::cerr << Tr(strings::kZReportWarning) << "\n" << Tr(kNoTerminal) << " " << Tr(kConfirmWithYes) << "\n";
         return Answer::CANNOT_ASK;
     }
-    std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
+    std::cerr << ZReportQuestion() << " " << Tr("[д/Н]") << " " << std::flush;
     std::string answer;
     bool stopped = false;
     const auto stopAsked = [&] { return stopped = stopped || report.StopArrived(); };
@@ -42,8 +42,10 @@ Answer ConfirmZReport(bool yes, RunReport& report)
         std::cerr << "\n";
         return Answer::STOPPED;
     }
-    const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" ||
-                        answer == "Y" || answer == "yes";
+    // Yes in any of the program's languages, whichever it speaks now.
+    const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "т" ||
+                        answer == "Т" || answer == "так" || answer == "Так" || answer == "y" || answer == "Y" ||
+                        answer == "yes";
     return agreed ? Answer::YES : Answer::NO;
 }
 
@@ -68,8 +70,8 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
             std::cerr << Tr(strings::kWriteDeclined) << "\n";
             return report.End(kEndDeclined, Tr(strings::kWriteDeclined));
         case Answer::CANNOT_ASK:
-            result.hint = kConfirmWithYes;
-            return report.End(kEndNotConfirmed, std::string(Tr(strings::kZReportWarning)) + "\n" + kNoTerminal);
+            result.hint = Tr(kConfirmWithYes);
+            return report.End(kEndNotConfirmed, std::string(Tr(strings::kZReportWarning)) + "\n" + Tr(kNoTerminal));
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
@@ -79,7 +81,7 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     if (const std::optional<SessionOutcome> failed = session.Start(
             {std::move(offer), options.line, options.journal}, [&report] { return report.StopArrived(); })) {
         std::cerr << failed->text << "\n";
-        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : texts::kPortsHint;
+        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : Tr(texts::kPortsHint);
         if (!result.hint.empty()) std::cerr << result.hint << "\n";
         if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
         result.journal = failed->journal;

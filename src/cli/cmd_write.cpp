@@ -6,6 +6,7 @@
 #include "cli/logo_options.h"
 #include "cli/run_report.h"
 #include "cli/cli_write_run.h"
+#include "lang/translate.h"
 #include "platform/utf8_path.h"
 
 namespace velior::cli {
@@ -19,9 +20,9 @@ int RunWrite(const Args& args, RunReport& report)
         "[--rotate 0|90|180|270] "
         "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
         "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--yes] [--journal FILE | --no-journal] [--json]",
-        "Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
-        "(тогда нужен --yes)."
-        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+        Tr("Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
+           "(тогда нужен --yes)."
+           " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним."));
     SetPictureArgument(options);
     AddLineOptions(options);
     AddCommandListOptions(options);
@@ -40,7 +41,7 @@ int RunWrite(const Args& args, RunReport& report)
     return RunWriteSession(std::move(offer), line, report);
 }
 
-const CommandRegistration kWrite({"write", "построить логотип из изображения и записать его в ЭККА", RunWrite, 40});
+const CommandRegistration kWrite({"write", N_("построить логотип из изображения и записать его в ЭККА"), RunWrite, 40});
 
 }  // namespace
 }  // namespace velior::cli

@@ -1,6 +1,8 @@
 #include "cli/line_options.h"
 
 #include "cli/journal_options.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 
 namespace velior::cli {
 namespace {
@@ -18,7 +20,7 @@ std::string SpeedsHelp(bool markDefault)
     for (const std::uint32_t speed : kLineSpeeds) {
         if (!help.empty()) help += ", ";
         help += std::to_string(speed);
-        if (markDefault && speed == kDefaultLineSpeed) help += " (по умолчанию)";
+        if (markDefault && speed == kDefaultLineSpeed) help += std::string(" ") + Tr("(по умолчанию)");
     }
     return help;
 }
@@ -38,16 +40,16 @@ std::vector<std::uint32_t> ReadLineSpeeds(const Options& options)
 EcrNumber ReadEcrNumber(const std::string& text)
 {
     const std::optional<EcrNumber> ecr = EcrNumber::Parse(text);
-    if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + text + "»");
+    if (!ecr) throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «%1»"), {text}));
     return *ecr;
 }
 
 void AddLineOptions(Options& options)
 {
-    options.AddValue("port", "PORT", "порт: COM1..COM99 или путь к устройству (обязателен)");
-    options.AddValue("speed", "BAUD", "скорость: " + SpeedsHelp(true));
-    options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию " + EcrNumber().Text() + ")");
-    options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
+    options.AddValue("port", "PORT", Tr("порт: COM1..COM99 или путь к устройству (обязателен)"));
+    options.AddValue("speed", "BAUD", Fill(Tr("скорость: %1"), {SpeedsHelp(true)}));
+    options.AddValue("ecr", "NN", Fill(Tr("номер ЭККА, две цифры от 00 до 99 (по умолчанию %1)"), {EcrNumber().Text()}));
+    options.AddFlag("yes", Tr("не спрашивать о Z-отчете (он уже сделан)"));
     AddJournalOptions(options);
 }
 
@@ -56,7 +58,7 @@ LineOptions ReadLineOptions(const Options& options)
     LineOptions read;
     LineSettings& line = read.line;
     line.port = options.Required("port");
-    if (line.port.empty()) throw UsageError("пустое значение --port");
+    if (line.port.empty()) throw UsageError(Tr("пустое значение --port"));
     line.speed = ReadLineSpeed(options, kDefaultLineSpeed);
     if (auto text = options.Value("ecr")) line.ecr = ReadEcrNumber(*text);
     read.yes = options.Flag("yes");

@@ -54,6 +54,37 @@ TEST(CliWin32, RussianTextsComeOutAsUtf8WithTheExitCodesOfLinux)
     }
 }
 
+// A file that is no picture is refused in the language of --lang, or of the locale (Wine's
+// display language follows LC_ALL) when --lang is absent.
+TEST(CliWin32, ARefusedPictureIsToldInEachLanguage)
+{
+    ScratchFolder scratch;
+    const std::string notAPicture = scratch.Path("логотип.png");
+    ASSERT_TRUE(WriteFileBytes(notAPicture, "these are words, not a picture\n"));
+    struct Case {
+        const char* code;
+        const wchar_t* locale;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"ru", L"ru_RU.UTF-8", "файл «" + notAPicture + "» не является изображением известного формата"},
+        {"uk", L"uk_UA.UTF-8", "файл «" + notAPicture + "» не є зображенням відомого формату"},
+        {"en", L"en_US.UTF-8", "file \"" + notAPicture + "\" is not a picture in a known format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CliRun byOption = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm"), "--lang", c.code});
+        EXPECT_EQ(byOption.exitCode, 2) << byOption.err;
+        EXPECT_NE(byOption.err.find(c.refusal), std::string::npos) << byOption.err;
+
+        ASSERT_TRUE(SetEnvironmentVariableW(L"LC_ALL", c.locale));
+        const CliRun byLocale = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm")});
+        SetEnvironmentVariableW(L"LC_ALL", nullptr);
+        EXPECT_EQ(byLocale.exitCode, 2) << byLocale.err;
+        EXPECT_NE(byLocale.err.find(c.refusal), std::string::npos) << byLocale.err;
+    }
+}
+
 // The shop's name and address in DejaVu Sans, found by its family once the file is in the system's
 // font folder (as installing it puts it there), give the dots the Linux build gives from the same
 // file (tests/data/text, compared there too); fonts lists it.
