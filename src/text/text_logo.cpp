@@ -207,7 +207,7 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     }
     if (!missing.empty()) {
         std::string letters;
-        for (char32_t point : missing) letters += (letters.empty() ? "«" : ", «") + Utf8(point) + "»";
+        for (char32_t point : missing) letters += (letters.empty() ? "" : ", ") + Fill(Tr("«%1»"), {Utf8(point)});
         logo.result = TextLogoResult::TEXT_LETTER_MISSING;
         logo.message = Fill(missing.size() == 1 ? Tr("В шрифте «%1» нет буквы %2") : Tr("В шрифте «%1» нет букв %2"),
                             {font.family, letters});
