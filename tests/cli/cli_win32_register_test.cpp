@@ -73,7 +73,7 @@ TEST(WriteInEachLanguage, TheWriteIsToldInTheLanguageChosen)
         EXPECT_NE(write.err.find(c.succeeded), std::string::npos) << write.err;
         const std::optional<RegisterReport> received = WaitForRegisterReport();
         ASSERT_TRUE(received);
-        EXPECT_EQ(received->logo.size(), 2u);
+        EXPECT_NE(received->summary.find("строк получено 2 из 2"), std::string::npos) << received->summary;
     }
 }
 

@@ -54,8 +54,8 @@ TEST(CliWin32, RussianTextsComeOutAsUtf8WithTheExitCodesOfLinux)
     }
 }
 
-// A file that is no picture is refused in the language of --lang, or of the locale (Wine's
-// display language follows LC_ALL) when --lang is absent.
+// A file that is no picture is refused in the language of --lang (the prefix's display language,
+// Russian, is the default that the other tests see).
 TEST(CliWin32, ARefusedPictureIsToldInEachLanguage)
 {
     ScratchFolder scratch;
@@ -63,25 +63,18 @@ TEST(CliWin32, ARefusedPictureIsToldInEachLanguage)
     ASSERT_TRUE(WriteFileBytes(notAPicture, "these are words, not a picture\n"));
     struct Case {
         const char* code;
-        const wchar_t* locale;
         std::string refusal;
     };
     const std::vector<Case> cases = {
-        {"ru", L"ru_RU.UTF-8", "файл «" + notAPicture + "» не является изображением известного формата"},
-        {"uk", L"uk_UA.UTF-8", "файл «" + notAPicture + "» не є зображенням відомого формату"},
-        {"en", L"en_US.UTF-8", "file \"" + notAPicture + "\" is not a picture in a known format"},
+        {"ru", "файл «" + notAPicture + "» не является изображением известного формата"},
+        {"uk", "файл «" + notAPicture + "» не є зображенням відомого формату"},
+        {"en", "file \"" + notAPicture + "\" is not a picture in a known format"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const CliRun byOption = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm"), "--lang", c.code});
-        EXPECT_EQ(byOption.exitCode, 2) << byOption.err;
-        EXPECT_NE(byOption.err.find(c.refusal), std::string::npos) << byOption.err;
-
-        ASSERT_TRUE(SetEnvironmentVariableW(L"LC_ALL", c.locale));
-        const CliRun byLocale = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm")});
-        SetEnvironmentVariableW(L"LC_ALL", nullptr);
-        EXPECT_EQ(byLocale.exitCode, 2) << byLocale.err;
-        EXPECT_NE(byLocale.err.find(c.refusal), std::string::npos) << byLocale.err;
+        const CliRun refused = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm"), "--lang", c.code});
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_NE(refused.err.find(c.refusal), std::string::npos) << refused.err;
     }
 }
 

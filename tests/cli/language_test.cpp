@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -150,6 +151,47 @@ TEST(CliLanguageTest, HelpRefusalsSearchAndPortsAreToldInTheLanguageChosen)
             EXPECT_EQ(ports.exitCode, 0) << ports.err.toStdString();
             EXPECT_TRUE(ports.out.startsWith(QString::fromUtf8(language.noPorts))) << ports.out.toStdString();
         }
+    }
+}
+
+// The Z-report question on a terminal offers the answers of the language chosen and takes its
+// "yes" (the terminal has stdin and stderr; stdout, JSON here, goes to a file).
+TEST(CliLanguageTest, TheQuestionOffersAndTakesTheAnswersOfTheLanguageChosen)
+{
+    struct Case {
+        const char* code;
+        const char* offered;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {{"ru", "[д/Н]", "да\n"}, {"uk", "[т/Н]", "так\n"}, {"en", "[y/N]", "yes\n"}};
+    QTemporaryDir dir;
+    const QString commands = dir.filePath("commands.txt");
+    QFile file(commands);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("W136;1;0;\n");
+    file.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        sim::SimulatedRegister simulator({Ecrs("01"), {}, {}});
+        ASSERT_TRUE(simulator.Start());
+        const QString out = dir.filePath(QStringLiteral("out-%1.jsonl").arg(QString::fromLatin1(c.code)));
+        const QString command = QStringLiteral("'%1' send '%2' --port '%3' --lang %4 --json > '%5'")
+                                    .arg(QStringLiteral(VELIOR_CLI_PATH), commands,
+                                         QString::fromStdString(simulator.DevicePath()), QString::fromLatin1(c.code), out);
+        QProcess script;
+        script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        ASSERT_TRUE(script.waitForStarted());
+        QByteArray shown;
+        while (!shown.contains(c.offered) && script.waitForReadyRead(20000)) shown += script.readAllStandardOutput();
+        EXPECT_TRUE(shown.contains(c.offered)) << shown.toStdString();
+        script.write(c.answer);
+        ASSERT_TRUE(script.waitForFinished(20000));
+
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        JsonLines lines;
+        ReadJsonLines(written.readAll().toStdString(), script.exitCode(), lines);
+        EXPECT_EQ(lines.result.at("outcome"), "succeeded");
     }
 }
 
