@@ -8,6 +8,8 @@
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
 #include "cli/run_report.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
 #include "res/strings.h"
@@ -22,8 +24,8 @@ namespace {
 // How often the wait for the write looks for Ctrl+C.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
-constexpr char kNoTerminal[] = "Нет терминала, чтобы задать вопрос.";
-constexpr char kConfirmWithYes[] = "Подтвердите параметром --yes.";
+constexpr char kNoTerminal[] = N_("Нет терминала, чтобы задать вопрос.");
+constexpr char kConfirmWithYes[] = N_("Подтвердите параметром --yes.");
 
 enum class Answer { YES, NO, CANNOT_ASK, STOPPED };
 
@@ -33,10 +35,10 @@ Answer ConfirmZReport(bool yes, RunReport& report)
 {
     if (yes) return Answer::YES;
     if (!IsTerminal(stdin)) {
-        std::cerr << Tr(strings::kZReportWarning) << "\n" << kNoTerminal << " " << kConfirmWithYes << "\n";
+        std::cerr << Tr(strings::kZReportWarning) << "\n" << Tr(kNoTerminal) << " " << Tr(kConfirmWithYes) << "\n";
         return Answer::CANNOT_ASK;
     }
-    std::cerr << ZReportQuestion() << " [д/Н] " << std::flush;
+    std::cerr << ZReportQuestion() << " " << Tr("[д/Н]") << " " << std::flush;
     std::string answer;
     bool stopped = false;
     const auto stopAsked = [&] { return stopped = stopped || report.StopArrived(); };
@@ -45,8 +47,10 @@ Answer ConfirmZReport(bool yes, RunReport& report)
         std::cerr << "\n";
         return Answer::STOPPED;
     }
-    const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "y" ||
-                        answer == "Y" || answer == "yes";
+    // Yes in any of the program's languages, whichever it speaks now.
+    const bool agreed = answer == "д" || answer == "Д" || answer == "да" || answer == "Да" || answer == "т" ||
+                        answer == "Т" || answer == "так" || answer == "Так" || answer == "y" || answer == "Y" ||
+                        answer == "yes";
     return agreed ? Answer::YES : Answer::NO;
 }
 
@@ -68,8 +72,10 @@ std::optional<int> EndIfUnchanged(const WriteOffer& offer, const LineOptions& op
     result.device = device;
     result.answered = 0;
     result.total = offer.commands.size();
-    const std::string text = "ЭККА уже хранит этот логотип: последняя успешная запись в него (" + *writtenAt +
-                             ") была тем же списком команд. Ничего не записано.";
+    const std::string text =
+        Fill(Tr("ЭККА уже хранит этот логотип: последняя успешная запись в него (%1) была тем же списком команд. "
+                "Ничего не записано."),
+             {*writtenAt});
     std::cerr << text << "\n";
     return report.End(kEndUnchanged, text);
 }
@@ -93,8 +99,8 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
             std::cerr << Tr(strings::kWriteDeclined) << "\n";
             return report.End(kEndDeclined, Tr(strings::kWriteDeclined));
         case Answer::CANNOT_ASK:
-            result.hint = kConfirmWithYes;
-            return report.End(kEndNotConfirmed, std::string(Tr(strings::kZReportWarning)) + "\n" + kNoTerminal);
+            result.hint = Tr(kConfirmWithYes);
+            return report.End(kEndNotConfirmed, std::string(Tr(strings::kZReportWarning)) + "\n" + Tr(kNoTerminal));
     }
 
     // Ctrl+C stops the write as a cancel in the window does: after the pass under way, the port
@@ -104,7 +110,7 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     if (const std::optional<SessionOutcome> failed = session.Start(
             {std::move(offer), options.line, options.journal}, [&report] { return report.StopArrived(); })) {
         std::cerr << failed->text << "\n";
-        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : texts::kPortsHint;
+        result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : Tr(texts::kPortsHint);
         if (!result.hint.empty()) std::cerr << result.hint << "\n";
         if (const std::string line = JournalLine(failed->journal, false); !line.empty()) std::cerr << line << "\n";
         result.journal = failed->journal;

@@ -12,6 +12,8 @@
 #include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "platform/console.h"
 #include "platform/port_names.h"
 #include "write/register_search.h"
@@ -27,7 +29,7 @@ SearchRequest ReadSearchRequest(const Options& options)
     SearchRequest request;
     // A port named twice is probed once, where it was first named.
     for (const std::string& port : options.Values("port")) {
-        if (port.empty()) throw UsageError("пустое значение --port");
+        if (port.empty()) throw UsageError(Tr("пустое значение --port"));
         if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
             request.ports.push_back(port);
     }
@@ -76,16 +78,16 @@ int RunFind(const Args& args, RunReport& report)
 {
     Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] "
                     "[--journal FILE | --no-journal] [--json]",
-                    "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
-                    "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
-                    "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
-                    "первом найденном ЭККА, если не указан --all.");
-    options.AddRepeatable("port", "PORT", "порт: COM1..COM99 или путь к устройству; можно несколько раз "
-                                          "(по умолчанию все порты)");
-    options.AddRepeatable("speed", "BAUD", "скорость: " + SpeedsHelp(false) + "; можно несколько раз (по умолчанию все)");
-    options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
-                                       "начиная с 01 и 00)");
-    options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
+                    Tr("Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
+                       "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
+                       "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
+                       "первом найденном ЭККА, если не указан --all."));
+    options.AddRepeatable("port", "PORT", Tr("порт: COM1..COM99 или путь к устройству; можно несколько раз "
+                                             "(по умолчанию все порты)"));
+    options.AddRepeatable("speed", "BAUD", Fill(Tr("скорость: %1; можно несколько раз (по умолчанию все)"), {SpeedsHelp(false)}));
+    options.AddRepeatable("ecr", "NN", Tr("номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
+                                          "начиная с 01 и 00)"));
+    options.AddFlag("all", Tr("не останавливаться на первом найденном ЭККА"));
     AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
@@ -95,9 +97,9 @@ int RunFind(const Args& args, RunReport& report)
     result.found.emplace();
     result.skipped.emplace();
     if (request.ports.empty()) {
-        std::cerr << kNoPortsText << "\n" << texts::kPortsHint << "\n";
-        result.hint = texts::kPortsHint;
-        return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), kNoPortsText);
+        std::cerr << Tr(kNoPortsText) << "\n" << Tr(texts::kPortsHint) << "\n";
+        result.hint = Tr(texts::kPortsHint);
+        return report.End(OutcomeKey(SearchEnd::NO_PORT), ExitCodeOf(SearchEnd::NO_PORT), Tr(kNoPortsText));
     }
 
     // Ctrl+C ends the search after the probe under way, the port closed; one that came earlier, at once.
@@ -123,7 +125,7 @@ int RunFind(const Args& args, RunReport& report)
         for (; foundShown < news.found.size(); ++foundShown) {
             const FoundRegister& found = news.found[foundShown];
             view.Break();
-            std::cerr << FoundText(found) << " Устройство: " << found.device << "\n";
+            std::cerr << FoundText(found) << " " << Fill(Tr("Устройство: %1"), {found.device}) << "\n";
             if (!report.Json())
                 std::cout << "--port " << found.line.port << " --speed " << found.line.speed << " --ecr "
                           << found.line.ecr.Text() << std::endl;
@@ -144,8 +146,8 @@ int RunFind(const Args& args, RunReport& report)
         case SearchEnd::FOUND:
             break;  // each register was told as it was found
         case SearchEnd::NO_PORT:
-            message = kNoPortOpened;
-            result.hint = ended->hint.empty() ? texts::kPortsHint : ended->hint;
+            message = Tr(kNoPortOpened);
+            result.hint = ended->hint.empty() ? Tr(texts::kPortsHint) : ended->hint;
             std::cerr << message << "\n" << result.hint << "\n";
             break;
         case SearchEnd::NOT_FOUND:
@@ -161,7 +163,7 @@ int RunFind(const Args& args, RunReport& report)
     return report.End(OutcomeKey(ended->end), ExitCodeOf(ended->end), message);
 }
 
-const CommandRegistration kFind({"find", "найти ЭККА: порт, скорость и номер", RunFind, 45});
+const CommandRegistration kFind({"find", N_("найти ЭККА: порт, скорость и номер"), RunFind, 45});
 
 }  // namespace
 }  // namespace velior::cli

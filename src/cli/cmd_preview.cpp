@@ -5,6 +5,8 @@
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
 #include "cli/run_report.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/dots_file.h"
 
 namespace velior::cli {
@@ -17,13 +19,13 @@ int RunPreview(const Args& args, RunReport& report)
         "[METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
         "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
         "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] --output FILE [--json]",
-        "Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
-        "PICTURE - файл изображения, «-» - стандартный ввод."
-        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+        Tr("Сохраняет чёрно-белый логотип 192 x 200 точек, который будет записан в ЭККА, в файл PNG, BMP или PBM. "
+           "PICTURE - файл изображения, «-» - стандартный ввод."
+           " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним."));
     SetPictureArgument(options);
     AddSizeOptions(options);
     AddTextOptions(options);
-    options.AddValue("output", "FILE", "файл для логотипа: .png, .bmp или .pbm (обязательный)");
+    options.AddValue("output", "FILE", Tr("файл для логотипа: .png, .bmp или .pbm (обязательный)"));
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
@@ -31,7 +33,7 @@ int RunPreview(const Args& args, RunReport& report)
     const std::string output = options.Required("output");
     // Checked before the picture is decoded, so that a large photo is not read for nothing.
     if (!HasDotsFileExtension(output))
-        throw UsageError("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «" + output + "»");
+        throw UsageError(Fill(Tr("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «%1»"), {output}));
 
     const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;
@@ -43,7 +45,7 @@ int RunPreview(const Args& args, RunReport& report)
     return report.End(kEndDone, "");
 }
 
-const CommandRegistration kPreview({"preview", "сохранить чёрно-белый логотип из изображения в PNG", RunPreview, 20});
+const CommandRegistration kPreview({"preview", N_("сохранить чёрно-белый логотип из изображения в PNG"), RunPreview, 20});
 
 }  // namespace
 }  // namespace velior::cli

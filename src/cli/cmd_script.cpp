@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/logo_options.h"
 #include "cli/run_report.h"
+#include "lang/translate.h"
 
 namespace velior::cli {
 namespace {
@@ -18,9 +19,9 @@ int RunScript(const Args& args, RunReport& report)
         "[--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] [--rotate 0|90|180|270] "
         "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
         "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--json]",
-        "Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке. "
-        "PICTURE - файл изображения, «-» - стандартный ввод."
-        " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним.");
+        Tr("Печатает список команд записи логотипа, построенный из изображения, по одной команде в строке. "
+           "PICTURE - файл изображения, «-» - стандартный ввод."
+           " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним."));
     SetPictureArgument(options);
     AddCommandListOptions(options);
     AddSizeOptions(options);
@@ -42,14 +43,14 @@ int RunScript(const Args& args, RunReport& report)
     std::string text;
     for (const std::string& command : commands) text.append(command).append("\n");
     if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-        const std::string failed = "не удалось вывести список команд";
+        const std::string failed = Tr("не удалось вывести список команд");
         std::cerr << "velior-cli script: " << failed << "\n";
         return report.End(kEndOutputFailed, failed);
     }
     return report.End(kEndDone, "");
 }
 
-const CommandRegistration kScript({"script", "вывести список команд логотипа из изображения", RunScript, 10});
+const CommandRegistration kScript({"script", N_("вывести список команд логотипа из изображения"), RunScript, 10});
 
 }  // namespace
 }  // namespace velior::cli

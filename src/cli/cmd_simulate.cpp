@@ -23,6 +23,8 @@
 #include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/dots_file.h"
 #include "platform/device_link.h"
 #include "platform/system_error_text.h"
@@ -43,18 +45,19 @@ std::vector<EcrNumber> EcrNumbers(const Options& options)
     if (!given) return {EcrNumber()};
     std::optional<std::vector<EcrNumber>> numbers = ParseEcrNumbers(*given);
     if (!numbers)
-        throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
-                         "запятую, а не «" + *given + "»");
+        throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
+                                 "запятую, а не «%1»"),
+                              {*given}));
     return *numbers;
 }
 
-constexpr char kNoLogoCame[] = "Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.";
+constexpr char kNoLogoCame[] = N_("Конец записи без команд (так заканчивает поиск ЭККА): логотип не получен.");
 
 // Saves the logo at path; says how it went on err. False when it could not be saved.
 bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOutput& err)
 {
     if (logo.Height() == 0) {
-        err.Add("Не удалось сохранить логотип в " + path + ": в логотипе нет ни одной строки\n");
+        err.Add(Fill(Tr("Не удалось сохранить логотип в %1: в логотипе нет ни одной строки"), {path}) + "\n");
         return false;
     }
     std::string error;
@@ -62,7 +65,7 @@ bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOu
         err.Add(error + "\n");
         return false;
     }
-    err.Add("Логотип сохранён в " + path + "\n");
+    err.Add(Fill(Tr("Логотип сохранён в %1"), {path}) + "\n");
     return true;
 }
 
@@ -71,27 +74,27 @@ int Run(const Args& args, RunReport& runReport)
     Options options(
         "velior-cli simulate [--ecr NN[,NN...]] [--speed BAUD] [--line-time] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
         "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
-        "Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает "
-        "как ЭККА. Каждую законченную запись показывает рисунком из блоков (знак - две на две "
-        "точки, █ - все четыре чёрные) и итоговой строкой. Работает до Ctrl+C (SIGINT или SIGTERM) "
-        "или, с --once, до конца одной записи. "
-        "Команды K считаются по кадрам команд с 1; пробуждения не считаются.");
-    options.AddValue("ecr", "NN", "номер ЭККА, 00-99 (по умолчанию 01); несколько номеров через запятую - "
-                                  "несколько ЭККА на одной линии");
-    options.AddValue("speed", "BAUD", "отвечать, только когда линия настроена на эту скорость "
-                                      "(по умолчанию - на любой)");
-    options.AddFlag("line-time", "передавать байты со скоростью линии в обе стороны (10 бит на байт), "
-                                 "как по кабелю");
-    options.AddValue("link", "PATH", "создать символическую ссылку на устройство (удаляется при выходе)");
-    options.AddValue("save", "FILE", "сохранять принятый логотип в файл .png, .bmp или .pbm");
-    options.AddFlag("once", "завершиться после первой законченной записи");
-    options.AddFlag("silent", "не отвечать ни на что");
-    options.AddValue("nak-on", "K", "ответить NAK на команду с этим номером");
-    options.AddValue("no-answer", "K", "оставить без ответа команду с этим номером");
-    options.AddFlag("dribble", "передавать ответы по одному байту");
-    options.AddValue("delay", "MS", "задерживать каждый ответ на столько миллисекунд (0-60000)");
-    options.AddFlag("join-ack", "передавать ACK и ответ одной записью, а не ACK отдельно");
-    options.AddValue("hang-up-after", "K", "закрыть порт после команды с этим номером");
+        Tr("Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает "
+           "как ЭККА. Каждую законченную запись показывает рисунком из блоков (знак - две на две "
+           "точки, █ - все четыре чёрные) и итоговой строкой. Работает до Ctrl+C (SIGINT или SIGTERM) "
+           "или, с --once, до конца одной записи. "
+           "Команды K считаются по кадрам команд с 1; пробуждения не считаются."));
+    options.AddValue("ecr", "NN", Tr("номер ЭККА, 00-99 (по умолчанию 01); несколько номеров через запятую - "
+                                     "несколько ЭККА на одной линии"));
+    options.AddValue("speed", "BAUD", Tr("отвечать, только когда линия настроена на эту скорость "
+                                         "(по умолчанию - на любой)"));
+    options.AddFlag("line-time", Tr("передавать байты со скоростью линии в обе стороны (10 бит на байт), "
+                                    "как по кабелю"));
+    options.AddValue("link", "PATH", Tr("создать символическую ссылку на устройство (удаляется при выходе)"));
+    options.AddValue("save", "FILE", Tr("сохранять принятый логотип в файл .png, .bmp или .pbm"));
+    options.AddFlag("once", Tr("завершиться после первой законченной записи"));
+    options.AddFlag("silent", Tr("не отвечать ни на что"));
+    options.AddValue("nak-on", "K", Tr("ответить NAK на команду с этим номером"));
+    options.AddValue("no-answer", "K", Tr("оставить без ответа команду с этим номером"));
+    options.AddFlag("dribble", Tr("передавать ответы по одному байту"));
+    options.AddValue("delay", "MS", Tr("задерживать каждый ответ на столько миллисекунд (0-60000)"));
+    options.AddFlag("join-ack", Tr("передавать ACK и ответ одной записью, а не ACK отдельно"));
+    options.AddValue("hang-up-after", "K", Tr("закрыть порт после команды с этим номером"));
     if (!options.Parse(args, runReport)) return kExitOk;
 
     sim::SimulatorOptions simOptions;
@@ -110,7 +113,7 @@ int Run(const Args& args, RunReport& runReport)
 
     const std::optional<std::string> savePath = options.Value("save");
     if (savePath && !HasDotsFileExtension(*savePath))
-        throw UsageError("файл --save должен оканчиваться на .png, .bmp или .pbm, а не «" + *savePath + "»");
+        throw UsageError(Fill(Tr("файл --save должен оканчиваться на .png, .bmp или .pbm, а не «%1»"), {*savePath}));
 
     // The serving thread only queues what ended; all the rest happens on this thread.
     std::mutex endedMutex;
@@ -131,7 +134,7 @@ int Run(const Args& args, RunReport& runReport)
         for (const sim::ReceivedWrite& write : writes) {
             // The end sequence alone, as a search leaves a register it found: nothing to print or save.
             if (write.commands.empty()) {
-                out.Add(std::string(kNoLogoCame) + "\n");
+                out.Add(std::string(Tr(kNoLogoCame)) + "\n");
                 continue;
             }
             if (savePath && !SaveLogo(write.logo, *savePath, err)) saveFailed = true;
@@ -145,24 +148,24 @@ int Run(const Args& args, RunReport& runReport)
 
     sim::SimulatedRegister simulator(simOptions);
     if (!simulator.Start()) {
-        std::cerr << "velior-cli simulate: не удалось создать псевдотерминал: "
-                  << SystemErrorText(simulator.StartError()) << "\n";
+        std::cerr << "velior-cli simulate: "
+                  << Fill(Tr("не удалось создать псевдотерминал: %1"), {SystemErrorText(simulator.StartError())}) << "\n";
         return kExitPort;
     }
     std::optional<DeviceLink> link;
     if (const auto linkPath = options.Value("link")) {
         link.emplace(*linkPath, simulator.DevicePath());
         if (link->Made() == DeviceLink::State::OCCUPIED)
-            throw UsageError("«" + *linkPath + "» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю");
+            throw UsageError(Fill(Tr("«%1» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю"), {*linkPath}));
         if (link->Made() == DeviceLink::State::FAILED)
-            throw UsageError("не удалось создать ссылку «" + *linkPath + "»: " + SystemErrorText(link->Error()));
+            throw UsageError(Fill(Tr("не удалось создать ссылку «%1»: %2"), {*linkPath, SystemErrorText(link->Error())}));
     }
 
     std::cout << simulator.DevicePath() << std::endl;
-    std::cerr << "Симулятор ЭККА № " << EcrNumbersText(simOptions.ecrNumbers)
-              << (simOptions.speed != 0 ? " (" + std::to_string(simOptions.speed) + " бит/с)" : "") << " ждёт на "
-              << simulator.DevicePath()
-              << (link ? " (ссылка " + *options.Value("link") + ")" : "") << ". Выход: Ctrl+C.\n";
+    const std::string numbers = EcrNumbersText(simOptions.ecrNumbers);
+    const std::string speed = simOptions.speed != 0 ? Fill(Tr(" (%1 бит/с)"), {std::to_string(simOptions.speed)}) : "";
+    const std::string device = simulator.DevicePath() + (link ? Fill(Tr(" (ссылка %1)"), {*options.Value("link")}) : "");
+    std::cerr << Fill(Tr("Симулятор ЭККА № %1%2 ждёт на %3. Выход: Ctrl+C."), {numbers, speed, device}) << "\n";
 
     bool stopped = false;
     while (true) {
@@ -175,9 +178,9 @@ int Run(const Args& args, RunReport& runReport)
         if (done) break;
         if (!simulator.Serving()) {
             if (simulator.Snapshot().hungUp)
-                err.Add("Симулятор закрыл порт после команды " + std::to_string(faults.hangUpAfter) + ".\n");
+                err.Add(Fill(Tr("Симулятор закрыл порт после команды %1."), {std::to_string(faults.hangUpAfter)}) + "\n");
             else
-                err.Add("Псевдотерминал симулятора закрылся.\n");
+                err.Add(std::string(Tr("Псевдотерминал симулятора закрылся.")) + "\n");
             break;
         }
         if (runReport.StopArrived()) {
@@ -198,7 +201,7 @@ int Run(const Args& args, RunReport& runReport)
     return saveFailed ? kExitIncomplete : kExitOk;
 }
 
-const CommandRegistration kSimulate({"simulate", "симулятор ЭККА на псевдотерминале", Run, 50});
+const CommandRegistration kSimulate({"simulate", N_("симулятор ЭККА на псевдотерминале"), Run, 50});
 
 }  // namespace
 }  // namespace velior::cli

@@ -6,18 +6,19 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/run_report.h"
+#include "lang/translate.h"
 
 namespace velior::cli {
 namespace {
 
 int Run(const Args&, RunReport& report)
 {
-    const std::string refused = "симулятор ЭККА работает только в Linux: ему нужен псевдотерминал.";
+    const std::string refused = Tr("симулятор ЭККА работает только в Linux: ему нужен псевдотерминал.");
     std::cerr << "velior-cli simulate: " << refused << "\n";
     return report.End(kEndBadUsage, refused);
 }
 
-const CommandRegistration kSimulate({"simulate", "симулятор ЭККА на псевдотерминале (только в Linux)", Run, 50});
+const CommandRegistration kSimulate({"simulate", N_("симулятор ЭККА на псевдотерминале (только в Linux)"), Run, 50});
 
 }  // namespace
 }  // namespace velior::cli

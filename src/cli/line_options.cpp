@@ -2,6 +2,8 @@
 
 #include "cli/journal_options.h"
 #include "cli/machine_defaults.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "settings/remembered_choices.h"
 
 namespace velior::cli {
@@ -20,7 +22,7 @@ std::string SpeedsHelp(bool markDefault)
     for (const std::uint32_t speed : kLineSpeeds) {
         if (!help.empty()) help += ", ";
         help += std::to_string(speed);
-        if (markDefault && speed == kDefaultLineSpeed) help += " (по умолчанию)";
+        if (markDefault && speed == kDefaultLineSpeed) help += std::string(" ") + Tr("(по умолчанию)");
     }
     return help;
 }
@@ -40,17 +42,17 @@ std::vector<std::uint32_t> ReadLineSpeeds(const Options& options)
 EcrNumber ReadEcrNumber(const std::string& text)
 {
     const std::optional<EcrNumber> ecr = EcrNumber::Parse(text);
-    if (!ecr) throw UsageError("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «" + text + "»");
+    if (!ecr) throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «%1»"), {text}));
     return *ecr;
 }
 
 void AddLineOptions(Options& options)
 {
     options.AddValue("port", "PORT",
-                     "порт: COM1..COM99 или путь к устройству (обязателен, если не задан для компьютера)");
-    options.AddValue("speed", "BAUD", "скорость: " + SpeedsHelp(true));
-    options.AddValue("ecr", "NN", "номер ЭККА, две цифры от 00 до 99 (по умолчанию " + EcrNumber().Text() + ")");
-    options.AddFlag("yes", "не спрашивать о Z-отчете (он уже сделан)");
+                     Tr("порт: COM1..COM99 или путь к устройству (обязателен, если не задан для компьютера)"));
+    options.AddValue("speed", "BAUD", Fill(Tr("скорость: %1"), {SpeedsHelp(true)}));
+    options.AddValue("ecr", "NN", Fill(Tr("номер ЭККА, две цифры от 00 до 99 (по умолчанию %1)"), {EcrNumber().Text()}));
+    options.AddFlag("yes", Tr("не спрашивать о Z-отчете (он уже сделан)"));
     AddJournalOptions(options);
 }
 
@@ -62,7 +64,7 @@ LineOptions ReadLineOptions(const Options& options)
     const LineSettings byDefault = LoadLine(MachineDefaults(), {});
     const std::optional<std::string> port = LoadPort(MachineDefaults());
     line.port = port && !options.Value("port") ? *port : options.Required("port");
-    if (line.port.empty()) throw UsageError("пустое значение --port");
+    if (line.port.empty()) throw UsageError(Tr("пустое значение --port"));
     line.speed = ReadLineSpeed(options, byDefault.speed);
     line.ecr = byDefault.ecr;
     if (auto text = options.Value("ecr")) line.ecr = ReadEcrNumber(*text);

@@ -11,6 +11,7 @@
 #include "cli/run_report.h"
 #include "platform/console.h"
 #include "platform/stop_requests.h"
+#include "lang/fill.h"
 #include "lang/translate.h"
 #include "res/strings.h"
 #include "res/version.h"
@@ -25,23 +26,24 @@ constexpr char kJsonArgument[] = "--json";
 void PrintUsage(std::ostream& out)
 {
     out << Tr(strings::kUsage) << "velior-cli COMMAND [OPTIONS]\n"
-        << Tr(strings::kProgramSummary) << "\n\nКоманды:\n";
+        << Tr(strings::kProgramSummary) << "\n\n"
+        << Tr("Команды:") << "\n";
     for (const Command& command : AllCommands()) {
         std::string name = command.name;
         name.resize(10, ' ');
-        out << "  " << name << command.summary << "\n";
+        out << "  " << name << Tr(command.summary) << "\n";
     }
-    out << "\nСправка по команде: velior-cli COMMAND --help\n"
-        << "Версия: velior-cli --version\n"
-        << "Вывод для сценариев: velior-cli COMMAND ... --json\n"
-        << "Язык: velior-cli COMMAND ... --lang ru|uk|en (без него — язык системы)\n";
+    out << "\n" << Tr("Справка по команде: velior-cli COMMAND --help") << "\n"
+        << Tr("Версия: velior-cli --version") << "\n"
+        << Tr("Вывод для сценариев: velior-cli COMMAND ... --json") << "\n"
+        << Tr("Язык: velior-cli COMMAND ... --lang ru|uk|en (без него — язык системы)") << "\n";
 }
 
 int Run(const std::vector<std::string>& arguments, RunReport& report)
 {
     if (arguments.size() < 2) {
         PrintUsage(std::cerr);
-        return report.End(kEndBadUsage, "не указана команда");
+        return report.End(kEndBadUsage, Tr("не указана команда"));
     }
     const std::string& name = arguments[1];
     if (name == "--help" || name == "-h" || name == "help") {
@@ -58,13 +60,13 @@ int Run(const std::vector<std::string>& arguments, RunReport& report)
         try {
             return command.run(Args(arguments.begin() + 2, arguments.end()), report);
         } catch (const UsageError& error) {
-            const std::string help = "Справка: velior-cli " + name + " --help";
+            const std::string help = Fill(Tr("Справка: velior-cli %1 --help"), {name});
             std::cerr << "velior-cli " << name << ": " << error.what() << "\n" << help << "\n";
             if (std::string_view(error.Ending().key) == kEndBadUsage.key) report.Result().hint = help;
             return report.End(error.Ending(), error.what());
         }
     }
-    const std::string unknown = "неизвестная команда «" + name + "»";
+    const std::string unknown = Fill(Tr("неизвестная команда «%1»"), {name});
     std::cerr << "velior-cli: " << unknown << "\n";
     PrintUsage(std::cerr);
     return report.End(kEndBadUsage, unknown);

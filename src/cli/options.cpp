@@ -8,6 +8,8 @@
 
 #include "cli/cli_texts.h"
 #include "cli/run_report.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "res/strings.h"
 #include "res/version.h"
 
@@ -72,7 +74,7 @@ long CheckedOneOf(const std::string& name, const std::string& text, const std::v
     if (!number || std::find(allowed.begin(), allowed.end(), *number) == allowed.end()) {
         std::string list;
         for (long a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
-        throw UsageError("значение --" + name + " должно быть одним из: " + list + ", а не «" + text + "»");
+        throw UsageError(Fill(Tr("значение --%1 должно быть одним из: %2, а не «%3»"), {name, list, text}));
     }
     return *number;
 }
@@ -83,7 +85,7 @@ Options::Options(std::string usage, std::string summary)
     : usage(std::move(usage)), summary(std::move(summary)), app(std::make_unique<CLI::App>())
 {
     // Unknown options and extra arguments are collected rather than refused, so that they are
-    // named in Russian after the parse.
+    // named in the program's language after the parse.
     app->allow_extras();
     // Options are written with - and -- everywhere. On Windows CLI11 would also read "/name" as an
     // option, and a drive-rooted path such as /logos/a.png would be refused as an extra argument.
@@ -108,7 +110,7 @@ void Options::AddFlag(const std::string& name, const std::string& help)
 
 void Options::AddJson()
 {
-    AddFlag("json", texts::kJsonOption);
+    AddFlag("json", Tr(texts::kJsonOption));
 }
 
 void Options::AddRepeatable(const std::string& name, const std::string& valueName, const std::string& help)
@@ -151,25 +153,25 @@ bool Options::Parse(const std::vector<std::string>& given, RunReport& report)
     } catch (const CLI::ArgumentMismatch&) {
         // With every value option taking one value and every occurrence kept, the only mismatch
         // left is a value option at the very end, without its value.
-        throw UsageError("параметру " + args.back() + " не хватает значения");
+        throw UsageError(Fill(Tr("параметру %1 не хватает значения"), {args.back()}));
     } catch (const CLI::ParseError& error) {
-        throw UsageError(std::string("ошибка в параметрах: ") + error.what());
+        throw UsageError(Fill(Tr("ошибка в параметрах: %1"), {error.what()}));
     }
 
     if (const std::vector<std::string> extras = app->remaining(); !extras.empty()) {
         const std::string& extra = extras.front();
         if (extra.size() > 1 && extra[0] == '-')
-            throw UsageError("неизвестный параметр " + extra.substr(0, extra.find('=')));
-        throw UsageError("лишний аргумент " + extra);
+            throw UsageError(Fill(Tr("неизвестный параметр %1"), {extra.substr(0, extra.find('='))}));
+        throw UsageError(Fill(Tr("лишний аргумент %1"), {extra}));
     }
     for (const CLI::Option* option : app->get_options()) {
         if (option->get_positional() || IsFlag(*option)) continue;
         if (std::find(repeatable.begin(), repeatable.end(), LongName(*option)) != repeatable.end()) continue;
-        if (option->count() > 1) throw UsageError("параметр " + LongName(*option) + " указан дважды");
+        if (option->count() > 1) throw UsageError(Fill(Tr("параметр %1 указан дважды"), {LongName(*option)}));
     }
     for (std::size_t i = 0; i < requiredPositional; ++i) {
         if (!HasPositional(i))
-            throw UsageError("не указан " + positionalNames[i]);
+            throw UsageError(Fill(Tr("не указан %1"), {positionalNames[i]}));
     }
     return true;
 }
@@ -207,11 +209,11 @@ void Options::RefuseMisgivenValues(const std::vector<std::string>& args) const
             const bool optionalValue = std::any_of(optionalValues.begin(), optionalValues.end(),
                                                    [&](const OptionalValue& o) { return o.name == arg; });
             if (!IsFlag(*option) && !optionalValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0)
-                throw UsageError("параметру " + arg + " не хватает значения");
+                throw UsageError(Fill(Tr("параметру %1 не хватает значения"), {arg}));
             continue;
         }
-        if (IsFlag(*option)) throw UsageError("параметр " + arg.substr(0, equals) + " не принимает значения");
-        if (equals + 1 == arg.size()) throw UsageError("пустое значение " + arg.substr(0, equals));
+        if (IsFlag(*option)) throw UsageError(Fill(Tr("параметр %1 не принимает значения"), {arg.substr(0, equals)}));
+        if (equals + 1 == arg.size()) throw UsageError(Fill(Tr("пустое значение %1"), {arg.substr(0, equals)}));
     }
 }
 
@@ -240,7 +242,7 @@ std::vector<std::string> Options::Values(const std::string& name) const
 std::string Options::Required(const std::string& name) const
 {
     auto value = Value(name);
-    if (!value) throw UsageError("не указан обязательный параметр --" + name);
+    if (!value) throw UsageError(Fill(Tr("не указан обязательный параметр --%1"), {name}));
     return *value;
 }
 
@@ -250,8 +252,8 @@ int Options::Int(const std::string& name, int min, int max, int fallback) const
     if (!text) return fallback;
     auto number = ParseNumber(*text);
     if (!number || *number < min || *number > max)
-        throw UsageError("значение --" + name + " должно быть целым числом от " + std::to_string(min) + " до " +
-                         std::to_string(max) + ", а не «" + *text + "»");
+        throw UsageError(Fill(Tr("значение --%1 должно быть целым числом от %2 до %3, а не «%4»"),
+                              {name, std::to_string(min), std::to_string(max), *text}));
     return static_cast<int>(*number);
 }
 

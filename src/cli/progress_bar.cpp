@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "lang/translate.h"
+
 namespace velior::cli {
 namespace {
 constexpr int kBarWidth = 30;
@@ -18,8 +20,8 @@ void ProgressBar::Update(std::size_t done)
     const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
     char line[160];
     if (!terminal) {
-        std::snprintf(line, sizeof line, "Записано команд: %zu из %zu (%d%%)\n", done, total, percent);
-        out << line << std::flush;
+        std::snprintf(line, sizeof line, Tr("Записано команд: %zu из %zu (%d%%)"), done, total, percent);
+        out << line << "\n" << std::flush;
         return;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -36,9 +38,9 @@ void ProgressBar::Update(std::size_t done)
     const int filled = total == 0 ? kBarWidth : static_cast<int>(done * kBarWidth / total);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kBarWidth, '.');
-    std::snprintf(line, sizeof line, "\r[%s] %zu/%zu %3d%%  осталось %s ", bar.c_str(), done, total, percent,
+    std::snprintf(line, sizeof line, Tr("[%s] %zu/%zu %3d%%  осталось %s "), bar.c_str(), done, total, percent,
                   left.c_str());
-    out << line << std::flush;
+    out << "\r" << line << std::flush;
     drawn = true;
 }
 

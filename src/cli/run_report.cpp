@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "lang/translate.h"
 #include "platform/stop_requests.h"
 
 namespace velior::cli {
@@ -53,9 +54,9 @@ bool RunReport::StopArrived()
 
 int RunReport::EndStopped()
 {
-    constexpr char kStopped[] = "Прервано.";
-    std::cerr << kStopped << "\n";
-    return End(kEndStopped, kStopped);
+    const char* stopped = Tr("Прервано.");
+    std::cerr << stopped << "\n";
+    return End(kEndStopped, stopped);
 }
 
 }  // namespace velior::cli

@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/dots_png.h"
 #include "platform/file_replace.h"
 #include "platform/system_error_text.h"
@@ -111,12 +113,12 @@ bool SaveDots(const std::string& path, int width, int height, const std::functio
 {
     const DotsFormat format = FormatOf(path);
     if (format == DotsFormat::NONE) {
-        *error = "имя файла «" + path + "» должно оканчиваться на .png, .bmp или .pbm";
+        *error = Fill(Tr("имя файла «%1» должно оканчиваться на .png, .bmp или .pbm"), {path});
         return false;
     }
     if (width <= 0 || height <= 0) {
-        *error = "не удалось подготовить изображение " + std::to_string(width) + " x " + std::to_string(height) +
-                 " для «" + path + "»";
+        *error = Fill(Tr("не удалось подготовить изображение %1 x %2 для «%3»"),
+                      {std::to_string(width), std::to_string(height), path});
         return false;
     }
     const PackedDots dots = Pack(width, height, isBlack);
@@ -124,13 +126,13 @@ bool SaveDots(const std::string& path, int width, int height, const std::functio
                                              : format == DotsFormat::BMP ? EncodeBmp(dots)
                                                                          : EncodePbm(dots);
     if (!bytes) {
-        *error = "не удалось построить изображение для «" + path + "»";
+        *error = Fill(Tr("не удалось построить изображение для «%1»"), {path});
         return false;
     }
     // Written beside its place and renamed over it: a link planted at the name is replaced, never followed.
     std::error_code failure;
     if (!ReplaceFile(path, *bytes, failure)) {
-        *error = "не удалось записать «" + path + "»: " + SystemErrorText(failure);
+        *error = Fill(Tr("не удалось записать «%1»: %2"), {path, SystemErrorText(failure)});
         return false;
     }
     return true;

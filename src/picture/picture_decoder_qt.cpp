@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "picture/jpeg_decoder.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/picture_decoder.h"
 #include "picture/svg_text.h"
 #include "platform/picture_memory.h"
@@ -280,9 +282,9 @@ DecoderCopy PlatformDecoderCopy()
 
 std::string DecoderToInstall(const std::string& format)
 {
-    if (format == "svg" || format == "svgz") return "пакет libqt6svg6";
+    if (format == "svg" || format == "svgz") return Fill(Tr("пакет %1"), {"libqt6svg6"});
     for (const char* name : {"tiff", "webp", "icns", "mng", "wbmp"})
-        if (format == name) return "пакет qt6-image-formats-plugins";
+        if (format == name) return Fill(Tr("пакет %1"), {"qt6-image-formats-plugins"});
     return {};
 }
 

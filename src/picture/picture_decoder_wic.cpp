@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "picture/jpeg_decoder.h"
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/picture_decoder.h"
 #include "picture/wic_imaging.h"
 #include "platform/text_win32.h"
@@ -378,8 +380,8 @@ DecoderCopy PlatformDecoderCopy()
 
 std::string DecoderToInstall(const std::string& format)
 {
-    if (format == "webp") return "«WebP Image Extensions» из Microsoft Store";
-    if (format == "heif") return "«HEIF Image Extensions» из Microsoft Store";
+    if (format == "webp") return Fill(Tr("«%1» из Microsoft Store"), {"WebP Image Extensions"});
+    if (format == "heif") return Fill(Tr("«%1» из Microsoft Store"), {"HEIF Image Extensions"});
     return {};
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "picture/exif_orientation.h"
 #include "picture/file_end.h"
 #include "picture/own_decoders.h"
@@ -53,14 +55,14 @@ DecodeResult FromOpening(ReadOnlyFile::Status status)
     return PICTURE_UNREADABLE;
 }
 
-// One decimal, with the decimal comma.
+// One decimal, with the decimal comma (a point in English).
 std::string Decimal(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     std::string result = text;
     for (char& c : result)
-        if (c == '.') c = ',';
+        if (c == '.' && CurrentLanguage() != Language::ENGLISH) c = ',';
     return result;
 }
 
@@ -152,58 +154,64 @@ DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& r
 std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string& path)
 {
     const PictureExtent& extent = outcome.extent;
-    const std::string name = "«" + path + "»";
-    const std::string pixelLimit = std::to_string(kMaxPicturePixels / 1000000) + " Мп";
+    const std::string name = Fill(Tr("«%1»"), {path});  // in the quotation marks of the language
+    const std::string pixelLimit = Fill(Tr("%1 Мп"), {std::to_string(kMaxPicturePixels / 1000000)});
     switch (outcome.result) {
         case PICTURE_DECODED:
-            return "изображение " + name + " прочитано";
+            return Fill(Tr("изображение %1 прочитано"), {name});
         case PICTURE_MISSING:
-            return "файл " + name + " не найден";
+            return Fill(Tr("файл %1 не найден"), {name});
         case PICTURE_UNREADABLE: {
             std::error_code error;
             const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), error);
-            if (std::filesystem::is_directory(status)) return name + " — это каталог, а не файл изображения";
-            if (!error && !std::filesystem::is_regular_file(status)) return name + " — не обычный файл";
-            return "нет доступа к файлу " + name;
+            if (std::filesystem::is_directory(status)) return Fill(Tr("%1 — это каталог, а не файл изображения"), {name});
+            if (!error && !std::filesystem::is_regular_file(status)) return Fill(Tr("%1 — не обычный файл"), {name});
+            return Fill(Tr("нет доступа к файлу %1"), {name});
         }
         case PICTURE_EMPTY:
-            return "файл " + name + " пуст";
+            return Fill(Tr("файл %1 пуст"), {name});
         case PICTURE_NOT_PICTURE:
-            return "файл " + name + " не является изображением известного формата";
+            return Fill(Tr("файл %1 не является изображением известного формата"), {name});
         case PICTURE_NO_DECODER: {
             const std::string format = extent.format.empty() ? FormatOf(path) : extent.format;
-            if (format.empty()) return "файл " + name + " не является изображением известного формата";
+            if (format.empty()) return Fill(Tr("файл %1 не является изображением известного формата"), {name});
             const std::string install = DecoderToInstall(format);
-            return "изображение " + name + " в формате " + FormatTitle(format) + ", а эта система такой формат не читает" +
-                   (install.empty() ? std::string() : ": установите " + install);
+            if (install.empty())
+                return Fill(Tr("изображение %1 в формате %2, а эта система такой формат не читает"), {name, FormatTitle(format)});
+            return Fill(Tr("изображение %1 в формате %2, а эта система такой формат не читает: установите %3"),
+                        {name, FormatTitle(format), install});
         }
         case PICTURE_DAMAGED:
-            return "изображение " + name + " повреждено или обрезано";
+            return Fill(Tr("изображение %1 повреждено или обрезано"), {name});
         case PICTURE_TOO_LARGE:
             if (extent.width == 0 || extent.height == 0)
-                return "изображение " + name + " слишком велико: можно не больше " + pixelLimit;
+                return Fill(Tr("изображение %1 слишком велико: можно не больше %2"), {name, pixelLimit});
             if (extent.decodeBytes != 0)
-                return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
-                       std::to_string(extent.height) + " точек, для чтения нужно " +
-                       std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte) +
-                       " МБ памяти, а можно не больше " + std::to_string(kMaxDecodeBytes / kBytesPerMegabyte) + " МБ";
-            return "изображение " + name + " слишком велико: " + std::to_string(extent.width) + " x " +
-                   std::to_string(extent.height) + " точек, это " +
-                   Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel) +
-                   " Мп, а можно не больше " + pixelLimit;
+                // A size W x H reads "точек" whatever the numbers, as a screen's size does.
+                return Fill(Tr("изображение %1 слишком велико: %2 x %3 точек, для чтения нужно %4 МБ памяти, а можно не "
+                               "больше %5 МБ"),
+                            {name, std::to_string(extent.width), std::to_string(extent.height),
+                             std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte),
+                             std::to_string(kMaxDecodeBytes / kBytesPerMegabyte)});
+            return Fill(Tr("изображение %1 слишком велико: %2 x %3 точек, это %4 Мп, а можно не больше %5"),
+                        {name, std::to_string(extent.width), std::to_string(extent.height),
+                         Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel),
+                         pixelLimit});
         case PICTURE_FILE_TOO_LARGE:
-            return "файл " + name + " слишком велик: " +
-                   (extent.fileBytes != 0 ? Decimal(static_cast<double>(extent.fileBytes) / kBytesPerGigabyte) + " ГБ, а "
-                                          : std::string()) +
-                   "файл изображения может занимать не больше " +
-                   std::to_string(kMaxPictureFileBytes / (kBytesPerMegabyte * 1024)) + " ГБ";
+            if (extent.fileBytes == 0) {
+                return Fill(Tr("файл %1 слишком велик: файл изображения может занимать не больше %2 ГБ"),
+                            {name, std::to_string(kMaxPictureFileBytes / (kBytesPerMegabyte * 1024))});
+            }
+            return Fill(Tr("файл %1 слишком велик: %2 ГБ, а файл изображения может занимать не больше %3 ГБ"),
+                        {name, Decimal(static_cast<double>(extent.fileBytes) / kBytesPerGigabyte),
+                         std::to_string(kMaxPictureFileBytes / (kBytesPerMegabyte * 1024))});
         case PICTURE_TEXT_TOO_LARGE:
-            return "изображение SVG " + name + " слишком велико: его текст (после распаковки) длиннее предела в " +
-                   std::to_string(kMaxSvgTextBytes / kBytesPerMegabyte) + " МБ";
+            return Fill(Tr("изображение SVG %1 слишком велико: его текст (после распаковки) длиннее предела в %2 МБ"),
+                        {name, std::to_string(kMaxSvgTextBytes / kBytesPerMegabyte)});
         case PICTURE_NO_FONTS:
-            return "изображение SVG " + name + " не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)";
+            return Fill(Tr("изображение SVG %1 не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)"), {name});
         case PICTURE_CHANGED:
-            return "файл " + name + " изменился во время чтения";
+            return Fill(Tr("файл %1 изменился во время чтения"), {name});
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/translate.h"
+
 namespace velior {
 
 inline constexpr int kFirstComPort = 1;
@@ -14,8 +16,8 @@ inline constexpr int kLastComPort = 99;
 
 // What every front end says when no port is present, and in place of the device of a name that
 // leads to none.
-inline constexpr char kNoPortsText[] = "Последовательные порты не найдены.";
-inline constexpr char kNoDeviceText[] = "нет устройства";
+inline constexpr char kNoPortsText[] = N_("Последовательные порты не найдены.");
+inline constexpr char kNoDeviceText[] = N_("нет устройства");
 
 // n of a name "COMn" (any case) with n from 1 to 99 written without leading zeros; nullopt otherwise.
 std::optional<int> ComPortNumber(const std::string& name);

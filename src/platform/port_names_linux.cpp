@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
+
 namespace velior {
 namespace {
 
@@ -95,8 +98,9 @@ std::vector<std::string> ListSerialDevices(const DeviceTree& tree)
 std::string LeftOutDevicesNote(const DeviceTree& tree)
 {
     if (Consoles(tree.consoles)) return {};
-    return "Список системных консолей (" + tree.consoles.string() +
-           ") прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое из них может быть консолью.";
+    return Fill(Tr("Список системных консолей (%1) прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое "
+                   "из них может быть консолью."),
+                {tree.consoles.string()});
 }
 
 namespace {
@@ -149,8 +153,8 @@ std::vector<PresentPort> PresentPorts()
 
 std::string PortNamesHelp()
 {
-    return "COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
-           "последовательное устройство (ttyUSB*, ttyACM*, затем ttyS*); системные консоли не предлагаются.";
+    return Tr("COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
+              "последовательное устройство (ttyUSB*, ttyACM*, затем ttyS*); системные консоли не предлагаются.");
 }
 
 std::vector<std::string> ListSerialDevices()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "lang/translate.h"
 #include "platform/port_names.h"
 #include "platform/text_win32.h"
 
@@ -70,7 +71,7 @@ std::vector<PresentPort> PresentPorts()
 
 std::string PortNamesHelp()
 {
-    return "COMn — порт Windows с этим именем; порты, которые есть в системе, показывает velior-cli ports.";
+    return Tr("COMn — порт Windows с этим именем; порты, которые есть в системе, показывает velior-cli ports.");
 }
 
 std::string LeftOutDevicesNote()

@@ -4,10 +4,26 @@
 
 #include <string>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "platform/text_win32.h"
 
 namespace velior {
 namespace {
+
+// The system's language of the texts the program speaks.
+WORD SystemLanguageId(Language language)
+{
+    switch (language) {
+        case Language::UKRAINIAN:
+            return LANG_UKRAINIAN;
+        case Language::ENGLISH:
+            return LANG_ENGLISH;
+        case Language::RUSSIAN:
+            break;
+    }
+    return LANG_RUSSIAN;
+}
 
 // The system's text in the language given, empty when it has none in that language.
 std::wstring SystemText(DWORD code, DWORD language)
@@ -32,9 +48,9 @@ public:
     std::string message(int code) const override
     {
         const DWORD value = static_cast<DWORD>(code);
-        std::wstring text = SystemText(value, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+        std::wstring text = SystemText(value, MAKELANGID(SystemLanguageId(CurrentLanguage()), SUBLANG_DEFAULT));
         if (text.empty()) text = SystemText(value, 0);
-        if (text.empty()) return "ошибка Windows " + std::to_string(value);
+        if (text.empty()) return Fill(Tr("ошибка Windows %1"), {std::to_string(value)});
         return Utf8FromWide(text);
     }
 

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
+
 namespace velior::sim {
 namespace {
 
@@ -150,32 +153,33 @@ std::string RenderTextArt(const SimulatedLogo& logo)
 std::string DescribeWrite(const ReceivedWrite& write)
 {
     const SimulatedLogo& logo = write.logo;
-    std::string text = "Запись окончена: ";
+    const char* header = "";
     switch (logo.layout) {
         case HeaderLayout::ModelA:
-            text += "заголовок QS-480A";
+            header = Tr("заголовок QS-480A");
             break;
         case HeaderLayout::ModelB:
-            text += "заголовок QS-480B";
+            header = Tr("заголовок QS-480B");
             break;
         case HeaderLayout::None:
-            text += "без заголовка";
+            header = Tr("без заголовка");
             break;
     }
-    if (logo.layout != HeaderLayout::None) text += ", размещение " + std::to_string(logo.placement);
-    text += ", строк получено " + std::to_string(logo.rows.size()) + " из " + std::to_string(logo.height);
-    if (logo.rowTable != 0) text += " (таблица " + std::to_string(logo.rowTable) + ")";
-    text += "; команд принято " + std::to_string(write.commandsAnswered) + ", отклонено " +
-            std::to_string(write.commandsRefused) + ", без ответа " + std::to_string(write.commandsUnanswered) +
-            "; пробуждений " + std::to_string(write.wakeUps) + ".";
+    std::string text = Fill(Tr("Запись окончена: %1"), {header});
+    if (logo.layout != HeaderLayout::None) text += Fill(Tr(", размещение %1"), {std::to_string(logo.placement)});
+    text += Fill(Tr(", строк получено %1 из %2"), {std::to_string(logo.rows.size()), std::to_string(logo.height)});
+    if (logo.rowTable != 0) text += Fill(Tr(" (таблица %1)"), {std::to_string(logo.rowTable)});
+    text += Fill(Tr("; команд принято %1, отклонено %2, без ответа %3; пробуждений %4."),
+                 {std::to_string(write.commandsAnswered), std::to_string(write.commandsRefused),
+                  std::to_string(write.commandsUnanswered), std::to_string(write.wakeUps)});
 
     const int expectedTable = logo.layout == HeaderLayout::ModelA   ? kRowTableA
                               : logo.layout == HeaderLayout::ModelB ? kRowTableB
                                                                     : 0;
     if (logo.mixedTables)
-        text += " Внимание: строки пришли в таблицах 136 и 139.";
+        text += std::string(" ") + Tr("Внимание: строки пришли в таблицах 136 и 139.");
     else if (expectedTable != 0 && logo.rowTable != 0 && logo.rowTable != expectedTable)
-        text += " Внимание: таблица строк " + std::to_string(logo.rowTable) + " не подходит к заголовку.";
+        text += " " + Fill(Tr("Внимание: таблица строк %1 не подходит к заголовку."), {std::to_string(logo.rowTable)});
     return text;
 }
 

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
+
 namespace velior {
 namespace {
 
@@ -65,7 +68,7 @@ std::optional<FontChoice> ChooseFont(const FontRequest& request, const Installed
         const std::vector<InstalledFont> faces =
             library ? DescribeFontFile(library.get(), request.name) : std::vector<InstalledFont>{};
         if (faces.empty()) {
-            *error = "Не удалось открыть шрифт «" + request.name + "»: это не файл шрифта или его нельзя прочитать";
+            *error = Fill(Tr("Не удалось открыть шрифт «%1»: это не файл шрифта или его нельзя прочитать"), {request.name});
             return std::nullopt;
         }
         // The file as given, unless bold or italic asks for another face of its family.
@@ -79,7 +82,7 @@ std::optional<FontChoice> ChooseFont(const FontRequest& request, const Installed
     }
     const InstalledFont* font = Closest(request.name, request.bold, request.italic, fonts());
     if (!font) {
-        *error = "Шрифт «" + request.name + "» не найден";
+        *error = Fill(Tr("Шрифт «%1» не найден"), {request.name});
         return std::nullopt;
     }
     return Chosen(*font, request);
@@ -88,9 +91,9 @@ std::optional<FontChoice> ChooseFont(const FontRequest& request, const Installed
 std::string MissingStyleNote(const FontChoice& choice)
 {
     if (!choice.boldFound && !choice.italicFound)
-        return "В семействе «" + choice.family + "» нет ни полужирного начертания, ни курсива";
-    if (!choice.boldFound) return "В семействе «" + choice.family + "» нет полужирного начертания";
-    if (!choice.italicFound) return "В семействе «" + choice.family + "» нет курсива";
+        return Fill(Tr("В семействе «%1» нет ни полужирного начертания, ни курсива"), {choice.family});
+    if (!choice.boldFound) return Fill(Tr("В семействе «%1» нет полужирного начертания"), {choice.family});
+    if (!choice.italicFound) return Fill(Tr("В семействе «%1» нет курсива"), {choice.family});
     return {};
 }
 

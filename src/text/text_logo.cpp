@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
+
 namespace velior {
 namespace {
 
@@ -68,10 +71,7 @@ std::string Utf8(char32_t point)
 
 std::string DotsText(int count)
 {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    const char* word = (lastTwo >= 11 && lastTwo <= 14) ? "точек" : last == 1 ? "точка" : (last >= 2 && last <= 4) ? "точки" : "точек";
-    return std::to_string(count) + " " + word;
+    return Fill(TrN("%1 точка", "%1 точек", static_cast<std::uint64_t>(std::max(count, 0))), {std::to_string(count)});
 }
 
 struct TextRasteriser::Face {
@@ -177,7 +177,9 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     TextLogo logo;
     if (settings.lines.size() > static_cast<std::size_t>(kMaxTextLines)) {
         logo.result = TextLogoResult::TEXT_TOO_MANY_LINES;
-        logo.message = "В логотипе может быть не больше " + std::to_string(kMaxTextLines) + " строк текста";
+        logo.message = Fill(TrN("В логотипе может быть не больше %1 строки текста", "В логотипе может быть не больше %1 строк текста",
+                                kMaxTextLines),
+                            {std::to_string(kMaxTextLines)});
         return logo;
     }
     const bool anyText = std::any_of(settings.lines.begin(), settings.lines.end(),
@@ -186,7 +188,7 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     Face* face = OpenFace(font);
     if (!face) {
         logo.result = TextLogoResult::TEXT_FONT_UNUSABLE;
-        logo.message = "Не удалось открыть шрифт «" + font.family + "» (" + font.file + ")";
+        logo.message = Fill(Tr("Не удалось открыть шрифт «%1» (%2)"), {font.family, font.file});
         return logo;
     }
 
@@ -205,9 +207,10 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     }
     if (!missing.empty()) {
         std::string letters;
-        for (char32_t point : missing) letters += (letters.empty() ? "«" : ", «") + Utf8(point) + "»";
+        for (char32_t point : missing) letters += (letters.empty() ? "" : ", ") + Fill(Tr("«%1»"), {Utf8(point)});
         logo.result = TextLogoResult::TEXT_LETTER_MISSING;
-        logo.message = "В шрифте «" + font.family + "» нет " + (missing.size() == 1 ? "буквы " : "букв ") + letters;
+        logo.message = Fill(missing.size() == 1 ? Tr("В шрифте «%1» нет буквы %2") : Tr("В шрифте «%1» нет букв %2"),
+                            {font.family, letters});
         return logo;
     }
 
@@ -258,15 +261,15 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     const LaidLine& widest = layout.lines[layout.widest];
     if (widest.InkWidth() > innerWidth) {
         logo.result = TextLogoResult::TEXT_TOO_WIDE;
-        logo.message = "Текст не помещается: строка «" + settings.lines[layout.widest].text + "» шириной " +
-                       DotsText(widest.InkWidth()) + ", а ширина логотипа" + (border > 0 ? " внутри рамки" : "") +
-                       " — " + DotsText(innerWidth);
+        logo.message = Fill(border > 0 ? Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа внутри рамки — %3")
+                                       : Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа — %3"),
+                            {settings.lines[layout.widest].text, DotsText(widest.InkWidth()), DotsText(innerWidth)});
         return logo;
     }
     if (layout.height > kLogoAreaHeight) {
         logo.result = TextLogoResult::TEXT_TOO_HIGH;
-        logo.message = "Текст не помещается: его высота " + DotsText(layout.height) + ", а высота логотипа — " +
-                       DotsText(kLogoAreaHeight);
+        logo.message = Fill(Tr("Текст не помещается: его высота %1, а высота логотипа — %2"),
+                            {DotsText(layout.height), DotsText(kLogoAreaHeight)});
         return logo;
     }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "platform/local_time.h"
 #include "platform/state_folder.h"
 #include "platform/system_error_text.h"
@@ -37,12 +39,12 @@ std::string JournalLine(const JournalState& journal, bool succeeded)
 {
     std::string line;
     if (journal.file) {
-        if (!succeeded) line = "Журнал обмена: " + *journal.file;
+        if (!succeeded) line = Fill(Tr("Журнал обмена: %1"), {*journal.file});
     } else if (journal.missing) {
-        line = "Журнал обмена не записан: " + *journal.missing;
+        line = Fill(Tr("Журнал обмена не записан: %1"), {*journal.missing});
     }
     if (journal.historyMissing)
-        line += (line.empty() ? "" : "\n") + std::string("Запись не добавлена в историю: ") + *journal.historyMissing;
+        line += (line.empty() ? "" : "\n") + Fill(Tr("Запись не добавлена в историю: %1"), {*journal.historyMissing});
     return line;
 }
 
@@ -60,7 +62,7 @@ CJournal::CJournal(const JournalChoice& choice, std::string_view what, std::stri
         thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
         queue.clear();
-        state.missing = "системе не хватает ресурсов";
+        state.missing = Tr("системе не хватает ресурсов");
         done = true;
     }
 }
@@ -162,20 +164,20 @@ void CJournal::Open()
             state.file = choice.file;
         } else {
             std::lock_guard lock(mutex);
-            state.missing = "не удалось создать файл «" + choice.file + "»: " + SystemErrorText(error);
+            state.missing = Fill(Tr("не удалось создать файл «%1»: %2"), {choice.file, SystemErrorText(error)});
         }
         return;
     }
     const std::optional<std::string> named = FolderOf(choice);
     if (!named) {
         std::lock_guard lock(mutex);
-        state.missing = "не найдена папка пользователя для журнала";
+        state.missing = Tr("не найдена папка пользователя для журнала");
         return;
     }
     std::filesystem::create_directories(PathFromUtf8(*named), error);
     if (error) {
         std::lock_guard lock(mutex);
-        state.missing = "не удалось создать папку «" + *named + "»: " + SystemErrorText(error);
+        state.missing = Fill(Tr("не удалось создать папку «%1»: %2"), {*named, SystemErrorText(error)});
         return;
     }
     OpenInFolder(*named);
@@ -196,7 +198,7 @@ void CJournal::OpenInFolder(const std::string& named)
         if (error != std::errc::file_exists) break;
     }
     std::lock_guard lock(mutex);
-    state.missing = "не удалось создать файл в папке «" + named + "»: " + SystemErrorText(error);
+    state.missing = Fill(Tr("не удалось создать файл в папке «%1»: %2"), {named, SystemErrorText(error)});
 }
 
 void CJournal::RemoveOldJournals(const std::string& named)
@@ -223,7 +225,7 @@ void CJournal::WriteOut(const std::string& text)
     file.Close();
     std::lock_guard lock(mutex);
     // The part written stays, but a journal that stops short is not the one the outcome may name.
-    state.missing = "не удалось записать файл «" + state.file.value_or("") + "»: " + SystemErrorText(error);
+    state.missing = Fill(Tr("не удалось записать файл «%1»: %2"), {state.file.value_or(""), SystemErrorText(error)});
     state.file.reset();
 }
 
@@ -248,7 +250,7 @@ void CJournal::AppendHistory(const std::vector<std::string>& fields)
     // program can come between them.
     if (open && historyFile.Write(CsvLine(line), error, header)) return;
     std::lock_guard lock(mutex);
-    state.historyMissing = "не удалось дописать файл «" + path + "»: " + SystemErrorText(error);
+    state.historyMissing = Fill(Tr("не удалось дописать файл «%1»: %2"), {path, SystemErrorText(error)});
 }
 
 bool CJournal::SetAsideOldHistory(const std::string& path, std::error_code& error)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lang/fill.h"
+#include "lang/translate.h"
 #include "link/open_failure_text.h"
 #include "platform/port_names.h"
 #include "write/joined_text.h"
@@ -27,18 +29,19 @@ std::string SpeedsText(const std::vector<std::uint32_t>& speeds)
 {
     std::vector<std::string> texts;
     for (const std::uint32_t speed : speeds) texts.push_back(std::to_string(speed));
-    return Joined(texts, ", ") + " бит/с";
+    return Fill(Tr("%1 бит/с"), {Joined(texts, ", ")});
 }
 
 std::string NotFoundText(const SearchRequest& request, const std::vector<std::string>& opened)
 {
-    return "ЭККА не найден. Опрошены порт" + std::string(opened.size() > 1 ? "ы " : " ") + Joined(opened, ", ") +
-           "; скорости " + SpeedsText(request.speeds) + "; номера " + NumbersText(request.numbers) + ".";
+    return Fill(opened.size() == 1 ? Tr("ЭККА не найден. Опрошены порт %1; скорости %2; номера %3.")
+                                   : Tr("ЭККА не найден. Опрошены порты %1; скорости %2; номера %3."),
+                {Joined(opened, ", "), SpeedsText(request.speeds), NumbersText(request.numbers)});
 }
 
-constexpr char kNotFoundHint[] =
+constexpr char kNotFoundHint[] = N_(
     "Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
-    "компьютером.";
+    "компьютером.");
 
 }  // namespace
 
@@ -90,30 +93,33 @@ SearchRequest SearchFromChoice(const LineSettings& chosen)
 
 std::string FoundText(const FoundRegister& found)
 {
-    return "ЭККА № " + found.line.ecr.Text() + " найден: " + found.line.port + ", " + std::to_string(found.line.speed) +
-           " бит/с.";
+    return Fill(Tr("ЭККА № %1 найден: %2, %3 бит/с."),
+                {found.line.ecr.Text(), found.line.port, std::to_string(found.line.speed)});
 }
 
 std::string DurationText(Clock::Duration duration)
 {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(duration).count();
-    if (seconds < 60) return std::to_string(seconds) + " с";
-    const std::string minutes = std::to_string(seconds / 60) + " мин";
-    return seconds % 60 == 0 ? minutes : minutes + " " + std::to_string(seconds % 60) + " с";
+    // Units cut short read the same for any number in each language.
+    const std::string inSeconds = Fill(Tr("%1 с"), {std::to_string(seconds % 60)});
+    if (seconds < 60) return inSeconds;
+    const std::string minutes = Fill(Tr("%1 мин"), {std::to_string(seconds / 60)});
+    return seconds % 60 == 0 ? minutes : minutes + " " + inSeconds;
 }
 
 std::string WorstCaseText(const SearchRequest& request)
 {
     const std::size_t probes = ProbeTotal(request);
-    return "Поиск ЭККА: " + std::to_string(probes) + " запросов (порты " + Joined(request.ports, ", ") +
-           "), не дольше " + DurationText(WorstCaseTime(request)) + ".";
+    return Fill(TrN("Поиск ЭККА: %1 запрос (порты %2), не дольше %3.", "Поиск ЭККА: %1 запросов (порты %2), не дольше %3.",
+                    probes),
+                {std::to_string(probes), Joined(request.ports, ", "), DurationText(WorstCaseTime(request))});
 }
 
 std::string ProgressText(const SearchProgress& progress)
 {
-    return "Поиск: " + std::to_string(progress.done) + " из " + std::to_string(progress.total) + ", " + progress.port +
-           ", " + std::to_string(progress.speed) + " бит/с, № " + progress.ecr.Text() + ", осталось не более " +
-           DurationText(progress.left);
+    return Fill(Tr("Поиск: %1 из %2, %3, %4 бит/с, № %5, осталось не более %6"),
+                {std::to_string(progress.done), std::to_string(progress.total), progress.port,
+                 std::to_string(progress.speed), progress.ecr.Text(), DurationText(progress.left)});
 }
 
 const char* OutcomeKey(SearchEnd end)
@@ -244,15 +250,15 @@ void RegisterSearch::Run()
     std::vector<std::string> foundTexts;
     for (const FoundRegister& register_ : found) foundTexts.push_back(FoundText(register_));
     if (stopped) {
-        foundTexts.insert(foundTexts.begin(), "Поиск ЭККА остановлен.");
+        foundTexts.insert(foundTexts.begin(), Tr("Поиск ЭККА остановлен."));
         Finish(SearchEnd::STOPPED, Joined(foundTexts, "\n"));
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? kNoPortsText : Joined(skipped, "\n"),
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? Tr(kNoPortsText) : Joined(skipped, "\n"),
                skippedHint);
     } else {
-        Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), kNotFoundHint);
+        Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), Tr(kNotFoundHint));
     }
 }
 
@@ -279,7 +285,7 @@ bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe
                 news.progress.done += order.size() - i;
                 news.progress.left -= kProbeTime * static_cast<Clock::Duration::rep>(order.size() - i);
                 // A port that opened at one speed and not at another is still named in the outcome.
-                if (openedOnce) news.skipped.back().text += " Поиск на этом порту прерван.";
+                if (openedOnce) news.skipped.back().text += std::string(" ") + Tr("Поиск на этом порту прерван.");
                 break;
             }
             openedOnce = true;

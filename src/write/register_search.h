@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "lang/translate.h"
 #include "platform/clock.h"
 #include "write/line_settings.h"
 #include "write/write_session.h"
@@ -93,7 +94,7 @@ struct SkippedPort {
 
 // The NO_PORT outcome in one line, for a front end that has told each port that could not be
 // opened as it was skipped.
-inline constexpr char kNoPortOpened[] = "Ни один порт не удалось открыть.";
+inline constexpr char kNoPortOpened[] = N_("Ни один порт не удалось открыть.");
 
 enum class SearchEnd {
     FOUND,      // at least one register answered

@@ -3,26 +3,11 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "lang/fill.h"
 #include "res/strings.h"
 
 namespace velior {
 namespace {
-
-// The text with %1, %2, ... filled in at once, so that nothing one number brings in is taken for another.
-std::string Fill(std::string_view text, std::initializer_list<std::size_t> numbers)
-{
-    std::string filled;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::size_t index = at + 1 < text.size() ? static_cast<std::size_t>(text[at + 1] - '1') : numbers.size();
-        if (text[at] == '%' && index < numbers.size()) {
-            filled += std::to_string(numbers.begin()[index]);
-            ++at;
-        } else {
-            filled += text[at];
-        }
-    }
-    return filled;
-}
 
 // A write that ended part of the way: what the register now holds, when it took anything.
 std::string WithPartOfLogo(std::string text, std::size_t answered)

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "lang/translate.h"
 #include "link/open_failure_text.h"
 #include "platform/port_names.h"
 #include "write/sha256.h"
@@ -92,7 +93,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request, const st
         writer.reset();
         link.timer.reset();
         link.port.Close();
-        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, Tr("Не удалось начать запись: системе не хватает ресурсов."));
     }
     try {
         supervisor = std::thread([this] { Supervise(); });
@@ -100,7 +101,7 @@ std::optional<SessionOutcome> WriteSession::Start(WriteRequest request, const st
         writer->RequestStop();
         writer->Join();  // the pass under way at most; the writer releases the port
         writer.reset();
-        return NotBegun(WriteOutcome::NOT_OPENED, "Не удалось начать запись: системе не хватает ресурсов.");
+        return NotBegun(WriteOutcome::NOT_OPENED, Tr("Не удалось начать запись: системе не хватает ресурсов."));
     }
     return std::nullopt;
 }

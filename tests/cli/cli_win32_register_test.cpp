@@ -51,6 +51,32 @@ TEST(WriteToRegister, TheRegisterReceivesExactlyThePreviewedDots)
     EXPECT_GT(BlackDots(received->logo), 1000u);  // the comparison is not between two white pictures
 }
 
+// A write (of a logo two rows high: the header and two rows) told in each language of --lang.
+TEST(WriteInEachLanguage, TheWriteIsToldInTheLanguageChosen)
+{
+    struct Case {
+        const char* code;
+        const char* progress;
+        const char* succeeded;
+    };
+    const std::vector<Case> cases = {
+        {"ru", "Записано команд: 3 из 3 (100%)", "Программирование логотипа завершено успешно."},
+        {"uk", "Записано команд: 3 з 3 (100%)", "Програмування логотипа завершено успішно."},
+        {"en", "Commands written: 3 of 3 (100%)", "Logo programming completed successfully."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", Environment("VELIOR_TEST_COM"),
+                                     "--height", "2", "--yes", "--lang", c.code});
+        ASSERT_EQ(write.exitCode, 0) << write.err;
+        EXPECT_NE(write.err.find(c.progress), std::string::npos) << write.err;
+        EXPECT_NE(write.err.find(c.succeeded), std::string::npos) << write.err;
+        const std::optional<RegisterReport> received = WaitForRegisterReport();
+        ASSERT_TRUE(received);
+        EXPECT_NE(received->summary.find("строк получено 2 из 2"), std::string::npos) << received->summary;
+    }
+}
+
 TEST(SendToRegister, EveryCommandOfTheFileIsDelivered)
 {
     ScratchFolder scratch;

@@ -54,6 +54,30 @@ TEST(CliWin32, RussianTextsComeOutAsUtf8WithTheExitCodesOfLinux)
     }
 }
 
+// A file that is no picture is refused in the language of --lang (the prefix's display language,
+// Russian, is the default that the other tests see).
+TEST(CliWin32, ARefusedPictureIsToldInEachLanguage)
+{
+    ScratchFolder scratch;
+    const std::string notAPicture = scratch.Path("логотип.png");
+    ASSERT_TRUE(WriteFileBytes(notAPicture, "these are words, not a picture\n"));
+    struct Case {
+        const char* code;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"ru", "файл «" + notAPicture + "» не является изображением известного формата"},
+        {"uk", "файл «" + notAPicture + "» не є зображенням відомого формату"},
+        {"en", "file \"" + notAPicture + "\" is not a picture in a known format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CliRun refused = RunCli({"preview", notAPicture, "--output", scratch.Path("a.pbm"), "--lang", c.code});
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_NE(refused.err.find(c.refusal), std::string::npos) << refused.err;
+    }
+}
+
 // The shop's name and address in DejaVu Sans, found by its family once the file is in the system's
 // font folder (as installing it puts it there), give the dots the Linux build gives from the same
 // file (tests/data/text, compared there too); fonts lists it.

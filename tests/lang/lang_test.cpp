@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/catalogues.h"
+#include "lang/fill.h"
 #include "lang/language.h"
 #include "lang/mo_catalogue.h"
 #include "lang/plural.h"
@@ -36,6 +37,17 @@ TEST(Plural, EachLanguageTakesItsFormForTheCount)
         EXPECT_EQ(PluralForm(Language::UKRAINIAN, c.count), c.slavic);
         EXPECT_EQ(PluralForm(Language::ENGLISH, c.count), c.english);
     }
+}
+
+// The places are filled at once, in the order the translation puts them: a value that holds "%2"
+// is not filled again, and a place with no value stays as it is.
+TEST(Fill, EachPlaceTakesItsValueWhereverTheTextPutsIt)
+{
+    EXPECT_EQ(Fill("%2 of %1", {"COM1", "COM2"}), "COM2 of COM1");
+    EXPECT_EQ(Fill("file %1: %2", {"a%2.png", "no access"}), "file a%2.png: no access");
+    EXPECT_EQ(Fill("%1 and %3", {"one"}), "one and %3");
+    EXPECT_EQ(Fill("100%", {"x"}), "100%");
+    EXPECT_EQ(Fill("%1 of %2 written.", {std::uint64_t{20}, std::uint64_t{21}}), "20 of 21 written.");
 }
 
 TEST(Language, TheLocaleVariablesChooseItByGettextsRule)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lang/translate.h"
 #include "text/text_fonts.h"
 #include "text/text_logo.h"
 
@@ -183,6 +184,26 @@ TEST(TextLogoMessages, TextThatDoesNotFitSaysItsWidthOrHeightAgainstTheLogos)
     EXPECT_EQ(DotsText(22), "22 точки");
     EXPECT_EQ(DotsText(12), "12 точек");
     EXPECT_EQ(DotsText(111), "111 точек");
+}
+
+// The text logo's refusals in each language, its dots counted in each language's form.
+TEST(TextLogoMessages, RefusalsAreToldInTheLanguageSet)
+{
+    const FontChoice font = FontFile(test::kDejaVuSans, "DejaVu Sans");
+    const FontChoice math = FontFile(test::kDejaVuMath, "DejaVu Math TeX Gyre");
+    SetLanguage(Language::ENGLISH);
+    EXPECT_EQ(DrawOne(font, "Магазин «Ромашка»", 24).message,
+              "The text does not fit: the line \"Магазин «Ромашка»\" is 250 dots wide, and the logo is 192 dots wide");
+    EXPECT_EQ(DrawOne(math, "Ponyville ґ", 16).message, "The font \"DejaVu Math TeX Gyre\" has no letter \"ґ\"");
+    EXPECT_EQ(DotsText(1), "1 dot");
+    EXPECT_EQ(DotsText(21), "21 dots");
+    SetLanguage(Language::UKRAINIAN);
+    EXPECT_EQ(DrawOne(font, "Магазин «Ромашка»", 24).message,
+              "Текст не вміщується: рядок «Магазин «Ромашка»» завширшки 250 точок, а ширина логотипа — 192 точки");
+    EXPECT_EQ(DrawOne(math, "Қазақ", 16).message, "У шрифті «DejaVu Math TeX Gyre» немає літер «Қ», «а», «з», «қ»");
+    EXPECT_EQ(DotsText(21), "21 точка");
+    EXPECT_EQ(DotsText(0), "0 точок");
+    SetLanguage(Language::RUSSIAN);
 }
 
 TEST(TextLogoLayout, EachLineAlignsItsInkWithinTheWidthOrTheFrame)

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "lang/translate.h"
 #include "sim/register_protocol.h"
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
@@ -68,6 +71,45 @@ TEST(RegisterSearchOrderTest, MostLikelyFirstEachPairOnce)
     EXPECT_EQ(ProbeTotal(request), 1600u);
     EXPECT_EQ(WorstCaseTime(request), 800s);
     EXPECT_EQ(WorstCaseText(request), "Поиск ЭККА: 1600 запросов (порты COM1, COM2), не дольше 13 мин 20 с.");
+}
+
+// The count of probes in each language's form for it, and the rest of the line in that language:
+// one port a probe, at one speed and one number.
+TEST(RegisterSearchOrderTest, TheCountOfProbesTakesEachLanguagesForm)
+{
+    struct Case {
+        std::size_t probes;
+        const char* russian;
+        const char* ukrainian;
+        const char* english;
+    };
+    const std::vector<Case> cases = {
+        {0, "запросов", "запитів", "probes"}, {1, "запрос", "запит", "probe"},       {2, "запроса", "запити", "probes"},
+        {4, "запроса", "запити", "probes"},   {5, "запросов", "запитів", "probes"},  {11, "запросов", "запитів", "probes"},
+        {12, "запросов", "запитів", "probes"}, {21, "запрос", "запит", "probes"},    {22, "запроса", "запити", "probes"},
+        {25, "запросов", "запитів", "probes"}, {101, "запрос", "запит", "probes"},  {111, "запросов", "запитів", "probes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probes);
+        SearchRequest request;
+        for (std::size_t i = 0; i < c.probes; ++i) request.ports.push_back("P" + std::to_string(i));
+        request.speeds = {9600};
+        request.numbers = {Number(1)};
+        const std::string count = std::to_string(c.probes);
+        SetLanguage(Language::RUSSIAN);
+        EXPECT_THAT(WorstCaseText(request), HasSubstr("Поиск ЭККА: " + count + " " + c.russian + " (порты "));
+        SetLanguage(Language::UKRAINIAN);
+        EXPECT_THAT(WorstCaseText(request), HasSubstr("Пошук ЕККА: " + count + " " + c.ukrainian + " (порти "));
+        SetLanguage(Language::ENGLISH);
+        EXPECT_THAT(WorstCaseText(request), HasSubstr("ECR search: " + count + " " + c.english + " (ports "));
+    }
+    SetLanguage(Language::ENGLISH);
+    EXPECT_EQ(ProgressText({12, 800, "COM1", 9600, Number(1), 394s}),
+              "Search: 12 of 800, COM1, 9600 bit/s, No. 01, at most 6 min 34 s left");
+    SetLanguage(Language::UKRAINIAN);
+    EXPECT_EQ(ProgressText({12, 800, "COM1", 9600, Number(1), 60s}),
+              "Пошук: 12 з 800, COM1, 9600 біт/с, № 01, залишилося не більше 1 хв");
+    SetLanguage(Language::RUSSIAN);
 }
 
 TEST(RegisterSearchOrderTest, Texts)
