@@ -60,7 +60,7 @@ int CVeliorApp::InitInstance()
     const velior::WindowCommandLine line =
         velior::ParseWindowCommandLine({systemArguments + 1, systemArguments + argumentCount});
     if (line.action == velior::WindowCommandLine::USAGE_ERROR) {
-        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::kWindowHelpHint);
+        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::Tr(velior::kWindowHelpHint));
         return kExitUsage;
     }
     velior::QtSettingsStore settings;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lang/translate.h"
 #include "picture/dither.h"
 
 namespace velior {
@@ -15,14 +16,14 @@ namespace velior {
 struct HalftoneName {
     Halftone method;
     std::string_view option;  // velior-cli: --dither OPTION
-    std::string_view label;   // the windows' list, UTF-8
+    std::string_view label;   // the windows' list, UTF-8, as the catalogues have it (a literal: ends in NUL)
 };
 
 inline constexpr std::array<HalftoneName, 4> kHalftoneNames{{
-    {Halftone::NONE, "none", "Без полутонов"},
-    {Halftone::FLOYD_STEINBERG, "fs", "Флойд–Стейнберг"},
-    {Halftone::ATKINSON, "atkinson", "Аткинсон"},
-    {Halftone::ORDERED, "ordered", "Упорядоченный"},
+    {Halftone::NONE, "none", N_("Без полутонов")},
+    {Halftone::FLOYD_STEINBERG, "fs", N_("Флойд–Стейнберг")},
+    {Halftone::ATKINSON, "atkinson", N_("Аткинсон")},
+    {Halftone::ORDERED, "ordered", N_("Упорядоченный")},
 }};
 
 // The method velior-cli names so; nullopt for any other word.

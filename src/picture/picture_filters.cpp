@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "lang/translate.h"
+
 namespace velior {
 
 std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& extensions)
@@ -16,12 +18,16 @@ std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& ext
     }
     std::string patterns;
     for (const std::string& name : names) patterns += (patterns.empty() ? "*." : ";*.") + name;
+    constexpr char kAllPictures[] = N_("Все рисунки (%1)");
+    std::string allPictures = kAllPictures;
+    allPictures.replace(allPictures.find("%1"), 2, patterns);
+    const auto fixed = [](const char* label, const char* pattern) { return PictureFilter{label, pattern, label}; };
     return {
-        {"Все рисунки (" + patterns + ")", patterns},
-        {"Графичские файлы(*.bmp)", "*.bmp"},
-        {"Графичские файлы(*.gif)", "*.gif"},
-        {"Графичские файлы(*.jpeg)", "*.jpeg"},
-        {"Все файлы(*.*)", "*"},
+        {allPictures, patterns, kAllPictures},
+        fixed(N_("Графичские файлы(*.bmp)"), "*.bmp"),
+        fixed(N_("Графичские файлы(*.gif)"), "*.gif"),
+        fixed(N_("Графичские файлы(*.jpeg)"), "*.jpeg"),
+        fixed(N_("Все файлы(*.*)"), "*"),
     };
 }
 

@@ -23,6 +23,7 @@ constexpr std::string_view kHalftoneKey = "Halftone";
 constexpr std::string_view kPictureFolderKey = "PictureFolder";
 constexpr std::string_view kWindowXKey = "WindowX";
 constexpr std::string_view kWindowYKey = "WindowY";
+constexpr std::string_view kLanguageKey = "Language";
 
 bool IsListedPort(const std::string& port)
 {
@@ -80,6 +81,17 @@ std::string LoadPictureFolder(SettingsStore& store)
     return std::filesystem::is_directory(PathFromUtf8(*folder), error) ? *folder : std::string();
 }
 
+std::optional<Language> LoadLanguage(SettingsStore& store)
+{
+    const std::optional<std::string> code = store.ReadText(kLanguageKey);
+    if (!code) return std::nullopt;
+    // The code alone: a locale name ("uk_UA") is not a value this program wrote.
+    for (const Language language : kLanguages) {
+        if (*code == LanguageCode(language)) return language;
+    }
+    return std::nullopt;
+}
+
 RememberedChoices RememberedChoices::Load(SettingsStore& store)
 {
     RememberedChoices remembered;
@@ -134,6 +146,11 @@ void SaveWindowPosition(SettingsStore& store, ScreenPoint position)
 {
     store.WriteNumber(kWindowXKey, position.x);
     store.WriteNumber(kWindowYKey, position.y);
+}
+
+void SaveLanguage(SettingsStore& store, Language language)
+{
+    store.WriteText(kLanguageKey, LanguageCode(language));
 }
 
 ScreenPoint KeptWholeInside(ScreenPoint topLeft, WindowSize size, const ScreenArea& area)

@@ -29,7 +29,7 @@ int CVeliorApp::InitInstance()
             tell(WindowHelpText(), MB_ICONINFORMATION);
             return 0;
         case WindowCommandLine::USAGE_ERROR:
-            tell("velior: " + line.error + "\n" + kWindowHelpHint, MB_ICONWARNING);
+            tell("velior: " + line.error + "\n" + Tr(kWindowHelpHint), MB_ICONWARNING);
             return kExitUsage;
         case WindowCommandLine::RUN_WINDOW:
             break;

@@ -1,0 +1,13 @@
+#pragma once
+// The text a dialog's caption shows (res/dialogs): the caption in the current language, with %1
+// standing for the program's name and %2 for its short version (the About box's first line).
+// Both windows set every caption through it, when a dialog opens and again when the language
+// changes.
+
+#include <string>
+
+namespace velior {
+
+std::string ShownCaption(const char* caption);
+
+}  // namespace velior
