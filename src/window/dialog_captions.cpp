@@ -6,22 +6,36 @@
 #include "res/program.h"
 
 namespace velior {
+namespace {
+
+// The text with each %1 and %2 replaced.
+std::string Filled(std::string_view text, std::string_view first, std::string_view second)
+{
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            filled += text[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+}  // namespace
 
 std::string ShownCaption(const char* caption)
 {
     // An empty caption is the program's to fill: no catalogue holds the empty text.
     if (*caption == '\0') return {};
-    const std::string_view translated = Tr(caption);
-    std::string shown;
-    for (std::size_t i = 0; i < translated.size(); ++i) {
-        if (translated[i] == '%' && i + 1 < translated.size() && (translated[i + 1] == '1' || translated[i + 1] == '2')) {
-            shown += translated[i + 1] == '1' ? VELIOR_PROGRAM_NAME : VELIOR_SHORT_VERSION;
-            ++i;
-        } else {
-            shown += translated[i];
-        }
-    }
-    return shown;
+    return Filled(Tr(caption), VELIOR_PROGRAM_NAME, VELIOR_SHORT_VERSION);
+}
+
+std::string ShownFilterLabel(const PictureFilter& filter)
+{
+    if (filter.text == nullptr) return filter.label;
+    return Filled(Tr(filter.text), filter.patterns, "");
 }
 
 }  // namespace velior

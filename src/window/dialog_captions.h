@@ -6,8 +6,12 @@
 
 #include <string>
 
+#include "picture/picture_filters.h"
+
 namespace velior {
 
 std::string ShownCaption(const char* caption);
+// A file dialog's type entry in the current language, %1 standing for its patterns.
+std::string ShownFilterLabel(const PictureFilter& filter);
 
 }  // namespace velior

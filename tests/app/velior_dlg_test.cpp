@@ -680,9 +680,9 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
 TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)
 {
     const QList<QAction*> all = window->actions();
-    ASSERT_EQ(all.size(), 2);
+    ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0]->text(), QStringLiteral("Сохранить логотип..."));
-    const QList<QAction*> actions = all.mid(1);
+    const QList<QAction*> actions = all.mid(2);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8(strings::kAboutEntry));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
 
