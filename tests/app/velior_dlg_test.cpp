@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
     auto* list = Child<QComboBox>("halftoneList");
     // Closed, as tall as a closed list is at the font.
     EXPECT_EQ(list->geometry(),
-              QRect(units.Rect(151, 204, 79, 60).topLeft(), QSize(units.X(79), list->fontMetrics().height() + 8)));
+              QRect(units.Rect(149, 204, 81, 60).topLeft(), QSize(units.X(81), list->fontMetrics().height() + 8)));
     // The longest method's name is shown whole, beside the arrow.
     EXPECT_LE(list->sizeHint().width(), list->width());
     EXPECT_EQ(NextTabStop(Child<QWidget>("thresholdSlider")), list);
