@@ -405,6 +405,36 @@ TEST_F(WindowLanguageTest, AChoiceChangesEveryTextAtOnceAndIsRemembered)
     EXPECT_EQ(RememberedChoices::Load(store).logo, LogoChoices{});
 }
 
+// The file dialogs' type lists in each language: the first entry with the patterns of this system's
+// decoders, a label the same in every language as it is.
+TEST_F(WindowLanguageTest, TheFileTypesAreNamedInTheLanguage)
+{
+    const std::vector<PictureFilter> filters = PictureFiltersFor({"PNG", "bmp"});
+    struct Case {
+        Language language;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {Language::RUSSIAN,
+         {"Все рисунки (*.bmp;*.png)", "Графичские файлы(*.bmp)", "Графичские файлы(*.gif)",
+          "Графичские файлы(*.jpeg)", "Все файлы(*.*)"}},
+        {Language::UKRAINIAN,
+         {"Усі зображення (*.bmp;*.png)", "Графічні файли (*.bmp)", "Графічні файли (*.gif)", "Графічні файли (*.jpeg)",
+          "Усі файли (*.*)"}},
+        {Language::ENGLISH,
+         {"All pictures (*.bmp;*.png)", "Picture files (*.bmp)", "Picture files (*.gif)", "Picture files (*.jpeg)",
+          "All files (*.*)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.language));
+        SetLanguage(c.language);
+        std::vector<std::string> labels;
+        for (const PictureFilter& filter : filters) labels.push_back(ShownFilterLabel(filter));
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(ShownFilterLabel(kLogoSaveFilters[0]), "PNG (*.png)");
+    }
+}
+
 TEST(WindowCommandLine, OnePictureHelpVersionOrARefusal)
 {
     using Line = WindowCommandLine;
