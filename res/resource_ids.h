@@ -19,6 +19,10 @@
 #define IDM_ABOUTBOX 0x0010
 /* The system menu's "Сохранить логотип..." entry. */
 #define IDM_SAVE_LOGO 0x0030
+/* The items of the system menu's "Язык / Мова / Language" entry. */
+#define IDM_LANGUAGE_RUSSIAN 0x0040
+#define IDM_LANGUAGE_UKRAINIAN 0x0050
+#define IDM_LANGUAGE_ENGLISH 0x0060
 
 /* The main window. */
 #define IDC_LOGO_VIEW 1000

@@ -13,6 +13,7 @@
 
 #include "app/logo_view.h"
 #include "app/vertical_slider.h"
+#include "window/dialog_captions.h"
 
 namespace velior {
 namespace {
@@ -35,31 +36,30 @@ bool Has(const DialogControl& control, unsigned long style)
 
 QString Caption(const DialogControl& control)
 {
-    return QString::fromUtf8(control.caption);
+    return QString::fromStdString(ShownCaption(control.caption));
 }
 
-QLabel* MakeText(QWidget* parent, const DialogControl& control, Qt::Alignment alignment)
+QLabel* MakeText(QWidget* parent, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(Caption(control), parent);
+    auto* label = new QLabel(parent);
     // Shown as it is: no markup, no mnemonics.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const DialogControl& control, const DialogUnits& units)
+// A check box's caption; a caption wider than its box goes on two lines, as a multi-line Windows
+// check box does: the box beside the size box is no wider than the window leaves, and many fonts
+// need more.
+void ShowCheckBoxCaption(QCheckBox& check, const DialogControl& control, const DialogUnits& units)
 {
-    auto* check = new QCheckBox(parent);
     QString caption = Caption(control);
-    check->setText(caption);
-    // A caption wider than its box goes on two lines, as a multi-line Windows check box does: the
-    // box beside the size box is no wider than the window leaves, and many fonts need more.
-    if (Has(control, BS_MULTILINE) && check->sizeHint().width() > units.X(control.box.width) &&
+    check.setText(caption);
+    if (Has(control, BS_MULTILINE) && check.sizeHint().width() > units.X(control.box.width) &&
         caption.contains(QLatin1Char(' '))) {
         caption[caption.lastIndexOf(QLatin1Char(' '))] = QLatin1Char('\n');
-        check->setText(caption);
+        check.setText(caption);
     }
-    return check;
 }
 
 QSlider* MakeSlider(QWidget* parent, const DialogControl& control)
@@ -94,20 +94,14 @@ QLabel* MakeIcon(QWidget* parent)
     return icon;
 }
 
-template <typename Button>
-Button* MakeButton(QWidget* parent, const DialogControl& control)
-{
-    return new Button(Caption(control), parent);
-}
 
 }  // namespace
 
 DialogWidgets::DialogWidgets(QDialog& dialog, const DialogTemplate& description)
-    : units(SetUpDialog(dialog, description.width, description.height))
+    : dialog(dialog), description(description), units(SetUpDialog(dialog, description.width, description.height))
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(QString::fromUtf8(description.caption));
     for (const DialogControl& control : description.controls) {
         QWidget* widget = Make(dialog, control);
         const DialogBox& box = control.box;
@@ -115,7 +109,37 @@ DialogWidgets::DialogWidgets(QDialog& dialog, const DialogTemplate& description)
         if (control.kind == ControlKind::COMBOBOX)
             place.setHeight(QFontMetrics(dialog.font()).height() + kClosedListExtra);
         widget->setGeometry(place);
-        if (control.id != IDC_STATIC) widgets.emplace_back(control.id, widget);
+        widgets.emplace_back(&control, widget);
+    }
+    ShowCaptions();
+}
+
+void DialogWidgets::ShowCaptions() const
+{
+    dialog.setWindowTitle(QString::fromStdString(ShownCaption(description.caption)));
+    for (const auto& [control, widget] : widgets) {
+        // An empty caption is the program's to fill, an icon's the program's icon.
+        if (*control->caption == '\0') continue;
+        switch (control->kind) {
+            case ControlKind::LTEXT:
+            case ControlKind::RTEXT:
+            case ControlKind::CTEXT:
+                static_cast<QLabel*>(widget)->setText(Caption(*control));
+                break;
+            case ControlKind::PUSHBUTTON:
+            case ControlKind::DEFPUSHBUTTON:
+            case ControlKind::RADIOBUTTON:
+                static_cast<QAbstractButton*>(widget)->setText(Caption(*control));
+                break;
+            case ControlKind::CHECKBOX:
+                ShowCheckBoxCaption(*static_cast<QCheckBox*>(widget), *control, units);
+                break;
+            case ControlKind::GROUPBOX:
+                static_cast<QGroupBox*>(widget)->setTitle(Caption(*control));
+                break;
+            default:
+                break;
+        }
     }
 }
 
@@ -125,20 +149,20 @@ QWidget* DialogWidgets::Make(QDialog& dialog, const DialogControl& control)
         case ControlKind::ICON:
             return MakeIcon(&dialog);
         case ControlKind::LTEXT:
-            return MakeText(&dialog, control, Qt::AlignLeft);
+            return MakeText(&dialog, Qt::AlignLeft);
         case ControlKind::RTEXT:
-            return MakeText(&dialog, control, Qt::AlignRight);
+            return MakeText(&dialog, Qt::AlignRight);
         case ControlKind::CTEXT:
-            return MakeText(&dialog, control, Qt::AlignHCenter);
+            return MakeText(&dialog, Qt::AlignHCenter);
         case ControlKind::PUSHBUTTON:
-            return MakeButton<QPushButton>(&dialog, control);
+            return new QPushButton(&dialog);
         case ControlKind::DEFPUSHBUTTON: {
-            auto* button = MakeButton<QPushButton>(&dialog, control);
+            auto* button = new QPushButton(&dialog);
             button->setDefault(true);
             return button;
         }
         case ControlKind::GROUPBOX: {
-            auto* frame = new QGroupBox(Caption(control), &dialog);
+            auto* frame = new QGroupBox(&dialog);
             frame->setStyleSheet(QString::fromLatin1(kGroupFrameStyle));
             return frame;
         }
@@ -147,9 +171,9 @@ QWidget* DialogWidgets::Make(QDialog& dialog, const DialogControl& control)
         case ControlKind::COMBOBOX:
             return new QComboBox(&dialog);
         case ControlKind::CHECKBOX:
-            return MakeCheckBox(&dialog, control, units);
+            return new QCheckBox(&dialog);
         case ControlKind::RADIOBUTTON: {
-            auto* radio = MakeButton<QRadioButton>(&dialog, control);
+            auto* radio = new QRadioButton(&dialog);
             if (Has(control, BS_LEFTTEXT)) radio->setLayoutDirection(Qt::RightToLeft);
             // Tab reaches the group, the arrow keys move within it.
             if (radioGroup == nullptr || Has(control, WS_GROUP)) radioGroup = new QButtonGroup(&dialog);
@@ -175,8 +199,8 @@ bool TakeUnfocusedEnter(QKeyEvent& event)
 
 QWidget* DialogWidgets::Find(int id) const
 {
-    for (const auto& [controlId, widget] : widgets) {
-        if (controlId == id) return widget;
+    for (const auto& [control, widget] : widgets) {
+        if (control->id == id) return widget;
     }
     Q_ASSERT_X(false, "DialogWidgets", "no such control in the template");
     return nullptr;

@@ -8,6 +8,8 @@
 // exclusive button group; the styles read are ES_READONLY and ES_CENTER of an edit field,
 // BS_LEFTTEXT of a radio button (its caption on the left) and BS_MULTILINE of a check box (its
 // caption on two lines when it does not fit). A drop-down list is as tall as its closed box.
+// Captions are shown in the program's language (window/dialog_captions.h), and again in a new one
+// by ShowCaptions.
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -40,13 +42,17 @@ public:
     // The button group of radio button `id`.
     QButtonGroup* GroupOf(int id) const;
     const DialogUnits& Units() const { return units; }
+    // The title and every caption in the current language.
+    void ShowCaptions() const;
 
 private:
     QWidget* Find(int id) const;
     QWidget* Make(QDialog& dialog, const DialogControl& control);
 
+    QDialog& dialog;
+    const DialogTemplate& description;
     DialogUnits units;
-    std::vector<std::pair<int, QWidget*>> widgets;
+    std::vector<std::pair<const DialogControl*, QWidget*>> widgets;  // every control's, in order
     QButtonGroup* radioGroup = nullptr;  // the group the radio buttons being made join
 };
 

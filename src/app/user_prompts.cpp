@@ -8,6 +8,7 @@
 
 #include "picture/picture_filters.h"
 #include "res/version.h"
+#include "window/dialog_captions.h"
 
 namespace velior {
 namespace {
@@ -41,7 +42,7 @@ public:
     }
 
     // The file model writes sizes and dates in the system's language (English, or C with LANG
-    // unset); the window's is QLocale's default, Russian.
+    // unset); the window's language is QLocale's default (app/qt_language.h).
     QVariant data(const QModelIndex& index, int role) const override
     {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -137,7 +138,7 @@ std::vector<FileFilter> FileFilters(std::span<const PictureFilter> filters)
     };
     std::vector<FileFilter> list;
     for (const PictureFilter& filter : filters)
-        list.push_back({text(filter.label), text(filter.patterns).split(QLatin1Char(';'))});
+        list.push_back({QString::fromStdString(ShownFilterLabel(filter)), text(filter.patterns).split(QLatin1Char(';'))});
     return list;
 }
 

@@ -3,17 +3,17 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 
-#include "settings/platform_settings.h"
+#include "app/qt_language.h"
 #include "app/velior_dlg.h"
 #include "app/writer_events.h"
 #include "res/version.h"
+#include "settings/platform_settings.h"
 #include "window/main_window_command_line.h"
+#include "window/window_language.h"
 
 namespace {
 
@@ -41,11 +41,6 @@ CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), argum
     setOrganizationName(QString::fromLatin1(kSettingsKey));
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
     setApplicationVersion(QString::fromLatin1(velior::kVersion));
-    // The program's language is Russian: Qt's own texts follow it, not the system's locale. Without
-    // the translation installed they stay English, and everything else works as before.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&qtTexts);
     // The icon's pictures are decoded at the event loop's first turn, once the first window is on its
     // way to the screen and while the display maps it: its first paint does not wait for them.
     QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
@@ -56,14 +51,15 @@ CVeliorApp::CVeliorApp(int& argc, char** argv) : QApplication(argc, argv), argum
 
 int CVeliorApp::InitInstance()
 {
+    velior::PlatformSettings settings(velior::UserLayer::REMEMBERED);
+    velior::FollowLanguageInQt(velior::StartInRememberedLanguage(settings.Layered()));
     // The system's bytes, past Qt's own options: a name that is not UTF-8 opens as it is.
     const velior::WindowCommandLine line =
         velior::ParseWindowCommandLine({systemArguments + 1, systemArguments + argumentCount});
     if (line.action == velior::WindowCommandLine::USAGE_ERROR) {
-        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::kWindowHelpHint);
+        std::fprintf(stderr, "velior: %s\n%s\n", line.error.c_str(), velior::Tr(velior::kWindowHelpHint));
         return kExitUsage;
     }
-    velior::PlatformSettings settings(velior::UserLayer::REMEMBERED);
     velior::WindowServices services;
     services.settings = &settings.Layered();
     CVeliorDlg window(nullptr, services);

@@ -1,14 +1,14 @@
 #pragma once
 // CVeliorApp: the program's application object. It names the program (after the executable's file
 // name without extension: the caption of every message box), its settings key (nothing is stored
-// under it: the windows remember under "Velior", QtSettingsStore) and version, makes Qt's own texts Russian whatever the system's locale (the buttons of
-// the message boxes, the open-file dialog), gives every window the application icon, registers the
+// under it: the windows remember under "Velior", QtSettingsStore) and version, starts in the
+// windows' language (window/window_language.h), which Qt's own texts follow (the buttons of the
+// message boxes, the open-file dialog: app/qt_language.h), gives every window the application icon, registers the
 // write dialog's progress event, and runs the main window modally on the user's settings store; the
 // program ends when that window closes. The font configuration is read beside Qt's start
 // (FontConfigurationPreload, the first base so that it starts first).
 
 #include <QApplication>
-#include <QTranslator>
 
 #include "app/font_preload.h"
 #include "app/system_end.h"
@@ -25,7 +25,6 @@ public:
     int InitInstance();
 
 private:
-    QTranslator qtTexts;
     CSystemEnd systemEnd;
     int& argumentCount;      // argc, past Qt's own options
     char** systemArguments;  // argv as the system gave it, past Qt's own options

@@ -1,6 +1,7 @@
 #include "app/velior_dlg.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,9 +23,11 @@
 #include "app/about_dlg.h"
 #include "app/dialog_widgets.h"
 #include "app/logo_view.h"
+#include "app/qt_language.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "res/strings.h"
+#include "window/window_language.h"
 
 namespace {
 
@@ -43,7 +47,8 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     : QDialog(parent), services(services), model(*services.settings, velior::DecodePicture)
 {
     // The widgets stand in the order of the Tab key, as the template lists them.
-    const velior::DialogWidgets widgets(*this, velior::kMainWindow);
+    dialogWidgets = std::make_unique<velior::DialogWidgets>(*this, velior::kMainWindow);
+    const velior::DialogWidgets& widgets = *dialogWidgets;
     preview = widgets.Take<CLogoView>(IDC_LOGO_VIEW, "preview");
     heightSlider = widgets.Take<QSlider>(IDC_HEIGHT_SLIDER, "heightSlider");
     centredBox = widgets.Take<QCheckBox>(IDC_CENTRED, "centredBox");
@@ -78,15 +83,30 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     heightSlider->setInvertedAppearance(true);
     heightSlider->setInvertedControls(true);
     thresholdSlider->setRange(0, velior::kMaxThreshold);
-    for (const velior::HalftoneName& name : velior::kHalftoneNames)
-        halftoneList->addItem(QString::fromUtf8(name.label.data(), static_cast<qsizetype>(name.label.size())));
+    for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i) halftoneList->addItem(QString());
 
-    auto* saveLogo = new QAction(QString::fromUtf8(velior::Tr(velior::strings::kSaveLogoEntry)), this);
-    saveLogo->setObjectName(QStringLiteral("saveLogoAction"));
-    addAction(saveLogo);
-    auto* about = new QAction(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)), this);
-    addAction(about);
+    saveLogoAction = new QAction(this);
+    saveLogoAction->setObjectName(QStringLiteral("saveLogoAction"));
+    addAction(saveLogoAction);
+    // Each language by its own name, under a title in all three: found whatever the window speaks.
+    auto* languageAction = new QAction(QString::fromUtf8(velior::kLanguageMenuTitle), this);
+    languageAction->setObjectName(QStringLiteral("languageAction"));
+    auto* languageMenu = new QMenu(this);
+    auto* languages = new QActionGroup(this);
+    for (const velior::LanguageItem& item : velior::kLanguageItems) {
+        QAction* choice = languageMenu->addAction(QString::fromUtf8(item.name));
+        choice->setObjectName(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(item.language)));
+        choice->setCheckable(true);
+        choice->setChecked(item.language == velior::CurrentLanguage());
+        languages->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, language = item.language] { OnLanguage(language); });
+    }
+    languageAction->setMenu(languageMenu);
+    addAction(languageAction);
+    aboutAction = new QAction(this);
+    addAction(aboutAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    ShowTexts();
 
     preview->SetPreview(model.Preview());
     ShowModel();
@@ -105,12 +125,14 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
     connect(placementButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnPlacement);
     connect(modelButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnModel);
-    connect(saveLogo, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
-    connect(about, &QAction::triggered, this, &CVeliorDlg::OnAbout);
+    connect(saveLogoAction, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
+    connect(aboutAction, &QAction::triggered, this, &CVeliorDlg::OnAbout);
 
     setAcceptDrops(true);
     chooseButton->setFocus();
 }
+
+CVeliorDlg::~CVeliorDlg() = default;
 
 velior::DecodeOutcome CVeliorDlg::OpenPicture(const std::string& systemPath)
 {
@@ -272,6 +294,22 @@ void CVeliorDlg::OnAbout()
 {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CVeliorDlg::OnLanguage(velior::Language language)
+{
+    model.ChooseLanguage(language);
+    velior::FollowLanguageInQt(language);
+    ShowTexts();
+}
+
+void CVeliorDlg::ShowTexts()
+{
+    dialogWidgets->ShowCaptions();
+    saveLogoAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kSaveLogoEntry)));
+    aboutAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)));
+    for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i)
+        halftoneList->setItemText(static_cast<int>(i), QString::fromUtf8(velior::Tr(velior::kHalftoneNames[i].label.data())));
 }
 
 void CVeliorDlg::ShowModel()

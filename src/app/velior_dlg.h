@@ -13,7 +13,8 @@
 // open-file dialog. Tab reaches every control in the order on screen, the arrow keys move within
 // a radio group; Enter presses a focused push button and does nothing elsewhere. Closing the
 // window ends the program. The context menu holds "Сохранить логотип..." (the logo area as a PNG
-// or BMP file) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
+// or BMP file), "Язык / Мова / Language" (the three languages: a choice shows every text of the
+// window in it at once, Qt's own too, and is remembered) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
 // of the last picture chosen (where the open-file dialog starts) and the window's position, restored
 // only onto a screen that shows its title bar and kept whole on it, are remembered between runs;
 // the sliders, the turn and the picture are not. What the controls do and show is the core's
@@ -21,6 +22,7 @@
 // what the model then shows.
 
 #include <QDialog>
+#include <memory>
 
 #include "app/save_ecr_logo_dlg.h"
 #include "window/main_window_model.h"
@@ -32,6 +34,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QAction;
+namespace velior {
+class DialogWidgets;
+}
 
 class CVeliorDlg : public QDialog {
     Q_OBJECT
@@ -39,6 +45,7 @@ class CVeliorDlg : public QDialog {
 public:
     // services: what the write dialog runs on; its prompts also ask this window's questions.
     explicit CVeliorDlg(QWidget* parent = nullptr, velior::WindowServices services = {});
+    ~CVeliorDlg() override;
 
     // Makes the file (a name as the system's bytes, which need not be UTF-8) the preview's picture,
     // as choosing it in the open-file dialog does, but leaves the dialog's folder alone. The
@@ -79,6 +86,9 @@ private:
     void OnTurn();
     void OnSaveLogo();
     void OnAbout();
+    void OnLanguage(velior::Language language);
+    // Every text of the window in the current language: the captions, the menu, the lists.
+    void ShowTexts();
     // What the model shows, to the controls (without their notifications) and the preview.
     void ShowModel();
     void PlaceAsRemembered();
@@ -86,6 +96,9 @@ private:
     velior::WindowServices services;
     velior::MainWindowModel model;
     bool placed = false;  // put there at its first showing
+    std::unique_ptr<velior::DialogWidgets> dialogWidgets;
+    QAction* saveLogoAction;
+    QAction* aboutAction;
 
     CLogoView* preview;
     QSlider* widthSlider;

@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <string_view>
+
+#include "lang/translate.h"
 
 namespace velior {
+namespace {
+
+// Lives as long as the program: the entry keeps it as its text.
+constexpr char kAllPictures[] = N_("Все рисунки (%1)");
+
+}  // namespace
 
 std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& extensions)
 {
@@ -16,12 +25,16 @@ std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& ext
     }
     std::string patterns;
     for (const std::string& name : names) patterns += (patterns.empty() ? "*." : ";*.") + name;
+    const std::string_view allPictures = kAllPictures;
+    const std::size_t at = allPictures.find("%1");
+    const std::string allLabel = std::string(allPictures.substr(0, at)) + patterns + std::string(allPictures.substr(at + 2));
+    const auto fixed = [](const char* label, const char* pattern) { return PictureFilter{label, pattern, label}; };
     return {
-        {"Все рисунки (" + patterns + ")", patterns},
-        {"Графичские файлы(*.bmp)", "*.bmp"},
-        {"Графичские файлы(*.gif)", "*.gif"},
-        {"Графичские файлы(*.jpeg)", "*.jpeg"},
-        {"Все файлы(*.*)", "*"},
+        {allLabel, patterns, kAllPictures},
+        fixed(N_("Графичские файлы(*.bmp)"), "*.bmp"),
+        fixed(N_("Графичские файлы(*.gif)"), "*.gif"),
+        fixed(N_("Графичские файлы(*.jpeg)"), "*.jpeg"),
+        fixed(N_("Все файлы(*.*)"), "*"),
     };
 }
 

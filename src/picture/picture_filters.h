@@ -15,6 +15,9 @@ struct PictureFilter {
     // Name patterns separated by ';', matched regardless of case; "*" lists every file, also one
     // without an extension.
     std::string patterns;
+    // The label as the catalogues of texts have it (Russian; %1: the patterns), which a window
+    // shows in its language; null for a label the same in every language ("PNG (*.png)").
+    const char* text = nullptr;
 };
 
 // The list for these file name extensions (without the dot, any case, in any order, repeats

@@ -24,6 +24,7 @@ constexpr std::string_view kPictureFolderKey = "PictureFolder";
 constexpr std::string_view kWindowXKey = "WindowX";
 constexpr std::string_view kWindowYKey = "WindowY";
 constexpr std::string_view kJournalFolderKey = "JournalFolder";
+constexpr std::string_view kLanguageKey = "Language";
 
 constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,     kModelKey,
                                                   kPlacementKey, kHalftoneKey, kJournalFolderKey};
@@ -128,6 +129,17 @@ std::string LoadPictureFolder(SettingsStore& store)
     return std::filesystem::is_directory(PathFromUtf8(*folder), error) ? *folder : std::string();
 }
 
+std::optional<Language> LoadLanguage(SettingsStore& store)
+{
+    const std::optional<std::string> code = store.ReadText(kLanguageKey);
+    if (!code) return std::nullopt;
+    // The code alone: a locale name ("uk_UA") is not a value this program wrote.
+    for (const Language language : kLanguages) {
+        if (*code == LanguageCode(language)) return language;
+    }
+    return std::nullopt;
+}
+
 RememberedChoices RememberedChoices::Load(SettingsStore& store)
 {
     RememberedChoices remembered;
@@ -180,6 +192,11 @@ void SaveWindowPosition(SettingsStore& store, ScreenPoint position)
 {
     store.WriteNumber(kWindowXKey, position.x);
     store.WriteNumber(kWindowYKey, position.y);
+}
+
+void SaveLanguage(SettingsStore& store, Language language)
+{
+    store.WriteText(kLanguageKey, LanguageCode(language));
 }
 
 ScreenPoint KeptWholeInside(ScreenPoint topLeft, WindowSize size, const ScreenArea& area)

@@ -2,7 +2,8 @@
 // What the windows remember between runs, and how each stored value is checked on the way back.
 // Remembered: the write dialog's port, speed and register number (after a write that succeeded or
 // a search that found a register), the model, the placement, the three check boxes and the halftone
-// method, the folder of the last picture chosen, and the main window's position. Not remembered:
+// method, the folder of the last picture chosen, the main window's position and the windows'
+// language. Not remembered:
 // the sliders, the turn and the picture, which belong to one logo.
 //
 // A value that is missing, out of range or of the wrong type gives its default, the choice of a
@@ -22,6 +23,7 @@
 //   PictureFolder    text    an existing folder                         none: the dialog's own start
 //   WindowX, WindowY number  both present, |value| <= kMaxCoordinate    none: the default placement
 //   JournalFolder    text    an absolute path                           none: the user's journal folder
+//   Language         text    "ru", "uk" or "en"                         none: the system's language
 //
 // Port, Speed, EcrNumber, Model, Placement, Halftone and JournalFolder may also be set for the whole
 // machine by an administrator (layered_settings.h), with the same checks. No window writes
@@ -33,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/language.h"
 #include "picture/dither.h"
 #include "register/ecr_model.h"
 #include "settings/settings_store.h"
@@ -110,10 +113,14 @@ struct LockedChoices {
 };
 LockedChoices Locked(SettingsStore& store);
 
+// The windows' language as last chosen; nullopt when none was, or the value is not one of ours.
+std::optional<Language> LoadLanguage(SettingsStore& store);
+
 void SaveLine(SettingsStore& store, const LineSettings& line);
 void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo);
 void SavePictureFolder(SettingsStore& store, std::string_view folder);
 void SaveWindowPosition(SettingsStore& store, ScreenPoint position);
+void SaveLanguage(SettingsStore& store, Language language);
 
 // A window's outer size, frame included, in the system's pixels.
 struct WindowSize {

@@ -1,9 +1,22 @@
 #include "win32/dialog.h"
 
+#include "platform/text_win32.h"
 #include "res/resource_ids.h"
 #include "settings/remembered_choices.h"
+#include "window/dialog_captions.h"
 
 namespace velior::win32 {
+namespace {
+
+const DialogTemplate* DescriptionOf(int templateId)
+{
+    for (const DialogTemplate* description : {&kAboutBox, &kMainWindow, &kWriteDialog}) {
+        if (description->id == templateId) return description;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 CDialog::~CDialog()
 {
@@ -44,6 +57,7 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
         CentreWindow(window, GetWindow(window, GW_OWNER));
+        if (const DialogTemplate* description = DescriptionOf(dialog->templateId)) ShowCaptions(window, *description);
         return dialog->OnInitDialog();
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
@@ -100,6 +114,19 @@ void SetWindowIcons(HWND window, HICON icon)
 {
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+void ShowCaptions(HWND dialog, const DialogTemplate& description)
+{
+    SetWindowTextW(dialog, WideFromUtf8(ShownCaption(description.caption)).c_str());
+    // The controls stand in the order of the template, which the description follows.
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const DialogControl& control : description.controls) {
+        if (child == nullptr || GetDlgCtrlID(child) != control.id) return;
+        if (*control.caption != '\0' && control.kind != ControlKind::ICON)
+            SetWindowTextW(child, WideFromUtf8(ShownCaption(control.caption)).c_str());
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
 }
 
 std::wstring WindowText(HWND window)

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "res/dialog_templates.h"
+
 namespace velior::win32 {
 
 class CDialog {
@@ -46,6 +48,10 @@ private:
 // Moves the window to the middle of `on` (its owner), or of the work area of its screen when `on`
 // is nullptr, keeping it within that work area.
 void CentreWindow(HWND window, HWND on);
+
+// Sets the dialog's title and each control's caption, as description has them, in the current
+// language; a control without a caption keeps what the program put there.
+void ShowCaptions(HWND dialog, const DialogTemplate& description);
 
 std::wstring WindowText(HWND window);
 // A check box or radio button of the dialog is checked.

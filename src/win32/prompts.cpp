@@ -8,6 +8,7 @@
 #include "platform/text_win32.h"
 #include "res/version.h"
 #include "win32/dialog.h"
+#include "window/dialog_captions.h"
 
 namespace velior::win32 {
 namespace {
@@ -122,7 +123,7 @@ std::wstring FileFilter(std::span<const PictureFilter> filters)
     for (const PictureFilter& entry : filters) {
         // "*.*" is the system's own pattern for every file.
         const std::string patterns = entry.patterns == "*" ? "*.*" : entry.patterns;
-        filter += WideFromUtf8(entry.label) + L"|" + WideFromUtf8(patterns) + L"|";
+        filter += WideFromUtf8(ShownFilterLabel(entry)) + L"|" + WideFromUtf8(patterns) + L"|";
     }
     return filter + L"|";
 }

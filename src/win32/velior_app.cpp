@@ -7,6 +7,7 @@
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "window/main_window_command_line.h"
+#include "window/window_language.h"
 
 namespace velior::win32 {
 namespace {
@@ -17,6 +18,8 @@ constexpr int kExitUsage = 2;
 
 int CVeliorApp::InitInstance()
 {
+    // Every text from here on, the command line's answers too, in the windows' language.
+    StartInRememberedLanguage(*services.settings);
     const WindowCommandLine line = ParseWindowCommandLine(arguments);
     const auto tell = [this](const std::string& text, UINT icon) {
         services.prompts->ShowMessage(nullptr, WideFromUtf8(text), icon | MB_OK);
@@ -29,7 +32,7 @@ int CVeliorApp::InitInstance()
             tell(WindowHelpText(), MB_ICONINFORMATION);
             return 0;
         case WindowCommandLine::USAGE_ERROR:
-            tell("velior: " + line.error + "\n" + kWindowHelpHint, MB_ICONWARNING);
+            tell("velior: " + line.error + "\n" + Tr(kWindowHelpHint), MB_ICONWARNING);
             return kExitUsage;
         case WindowCommandLine::RUN_WINDOW:
             break;

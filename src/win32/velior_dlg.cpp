@@ -2,14 +2,17 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
 
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
+#include "res/strings.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
+#include "window/window_language.h"
 
 namespace velior::win32 {
 namespace {
@@ -40,6 +43,17 @@ void Check(HWND dialog, int id, bool checked)
     CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// The system menu's language items, in the order of kLanguageItems.
+constexpr UINT kLanguageCommands[] = {IDM_LANGUAGE_RUSSIAN, IDM_LANGUAGE_UKRAINIAN, IDM_LANGUAGE_ENGLISH};
+
+std::optional<Language> LanguageOfCommand(WPARAM command)
+{
+    for (std::size_t i = 0; i < std::size(kLanguageCommands); ++i) {
+        if (command == kLanguageCommands[i]) return kLanguageItems[i].language;
+    }
+    return std::nullopt;
+}
+
 BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 {
     MONITORINFO info{};
@@ -65,15 +79,7 @@ BOOL CVeliorDlg::OnInitDialog()
 {
     preview.Attach(Item(IDC_LOGO_VIEW), model.Preview());
 
-    if (const HMENU menu = GetSystemMenu(Window(), FALSE)) {
-        const std::wstring about = Prompts::LoadText(IDS_ABOUTBOX);
-        const std::wstring saveLogo = Prompts::LoadText(IDS_SAVE_LOGO);
-        if (!about.empty() && !saveLogo.empty()) {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuW(menu, MF_STRING, IDM_SAVE_LOGO, saveLogo.c_str());
-            AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
-        }
-    }
+    ShowSystemMenu();
     SetWindowIcons(Window(), icon);
 
     widthSlider = Item(IDC_WIDTH_SLIDER);
@@ -83,9 +89,7 @@ BOOL CVeliorDlg::OnInitDialog()
     sizeBox = Item(IDC_SIZE_BOX);
     halftoneList = Item(IDC_HALFTONE_LIST);
     turnAngle = Item(IDC_TURN_ANGLE);
-    for (const HalftoneName& name : kHalftoneNames)
-        SendMessageW(halftoneList, CB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(WideFromUtf8(std::string(name.label)).c_str()));
+    FillHalftoneList();
     SetRange(widthSlider, kLogoAreaWidth);
     SetRange(heightSlider, kLogoAreaHeight);
     SetRange(thresholdSlider, kMaxThreshold);
@@ -106,6 +110,10 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 {
     switch (message) {
         case WM_SYSCOMMAND:
+            if (const std::optional<Language> language = LanguageOfCommand(wParam & kSystemCommandMask)) {
+                OnLanguage(*language);
+                return true;
+            }
             if ((wParam & kSystemCommandMask) == IDM_SAVE_LOGO) {
                 OnSaveLogo();
                 return true;
@@ -141,6 +149,11 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 return true;
             }
             if (HIWORD(wParam) != BN_CLICKED) return false;
+            // A submenu's item of the system menu may come as a command of its own.
+            if (const std::optional<Language> language = LanguageOfCommand(LOWORD(wParam))) {
+                OnLanguage(*language);
+                return true;
+            }
             switch (LOWORD(wParam)) {
                 case IDC_CHOOSE_PICTURE:
                     OnChoosePicture();
@@ -184,6 +197,41 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
         default:
             return false;
     }
+}
+
+void CVeliorDlg::ShowSystemMenu()
+{
+    // The system's own entries alone, then the program's in the current language.
+    GetSystemMenu(Window(), TRUE);
+    const HMENU menu = GetSystemMenu(Window(), FALSE);
+    if (menu == nullptr) return;
+    const HMENU languages = CreatePopupMenu();
+    for (std::size_t i = 0; i < std::size(kLanguageItems); ++i)
+        AppendMenuW(languages, MF_STRING, kLanguageCommands[i], WideFromUtf8(kLanguageItems[i].name).c_str());
+    const UINT current = kLanguageCommands[static_cast<std::size_t>(CurrentLanguage())];
+    CheckMenuRadioItem(languages, kLanguageCommands[0], kLanguageCommands[std::size(kLanguageCommands) - 1], current,
+                       MF_BYCOMMAND);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, IDM_SAVE_LOGO, WideFromUtf8(Tr(strings::kSaveLogoEntry)).c_str());
+    // The menu takes the submenu: it is destroyed with it.
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), WideFromUtf8(kLanguageMenuTitle).c_str());
+    AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, WideFromUtf8(Tr(strings::kAboutEntry)).c_str());
+}
+
+void CVeliorDlg::FillHalftoneList()
+{
+    SendMessageW(halftoneList, CB_RESETCONTENT, 0, 0);
+    for (const HalftoneName& name : kHalftoneNames)
+        SendMessageW(halftoneList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(Tr(name.label.data())).c_str()));
+    if (shown) SendMessageW(halftoneList, CB_SETCURSEL, static_cast<WPARAM>(shown->halftoneEntry), 0);
+}
+
+void CVeliorDlg::OnLanguage(Language language)
+{
+    model.ChooseLanguage(language);
+    ShowCaptions(Window(), kMainWindow);
+    FillHalftoneList();
+    ShowSystemMenu();
 }
 
 void CVeliorDlg::OnSysCommand(WPARAM, LPARAM)

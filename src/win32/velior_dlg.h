@@ -14,7 +14,9 @@
 // the arrow keys move within a radio group; Enter presses a focused push button and does nothing
 // elsewhere. The window opens centred on its screen and can be minimised; moved to a screen of
 // another DPI, it takes the size the system suggests. The system menu holds "Сохранить
-// логотип..." (the logo area as a PNG or BMP file) and the About box. Closing the window ends the program.
+// логотип..." (the logo area as a PNG or BMP file), "Язык / Мова / Language" (the three
+// languages: a choice shows every text of the window in it at once and is remembered) and the
+// About box. Closing the window ends the program.
 // The model, the placement, the three check boxes, the halftone method, the folder of the last picture
 // chosen (where the open-file dialog starts) and the window's position, restored only onto a screen
 // that shows its title bar and kept whole on it, are remembered between runs; the sliders, the turn
@@ -49,6 +51,10 @@ protected:
 
 private:
     void OnSysCommand(WPARAM command, LPARAM lParam);
+    // The program's entries of the system menu, and the halftone list, in the current language.
+    void ShowSystemMenu();
+    void FillHalftoneList();
+    void OnLanguage(Language language);
     void OnPaint();
     void OnHScroll(HWND trackbar);
     void OnVScroll();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/translate.h"
+
 namespace velior {
 
 struct WindowCommandLine {
@@ -25,6 +27,6 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& argumen
 // The answer to --help, UTF-8, ending in a new line.
 std::string WindowHelpText();
 // The line under a usage error, naming where help is.
-inline constexpr char kWindowHelpHint[] = "Справка: velior --help";
+inline constexpr char kWindowHelpHint[] = N_("Справка: velior --help");
 
 }  // namespace velior

@@ -5,6 +5,7 @@
 #include "picture/halftone_names.h"
 #include "picture/turn_angle.h"
 #include "platform/utf8_path.h"
+#include "window/window_language.h"
 
 namespace velior {
 
@@ -156,6 +157,11 @@ std::optional<ScreenPoint> MainWindowModel::StartPosition(WindowSize size, const
 void MainWindowModel::RememberPosition(ScreenPoint position)
 {
     SaveWindowPosition(settings, position);
+}
+
+void MainWindowModel::ChooseLanguage(Language language)
+{
+    velior::ChooseLanguage(settings, language);
 }
 
 void MainWindowModel::RememberChoices()

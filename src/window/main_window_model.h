@@ -103,6 +103,8 @@ public:
     std::optional<ScreenPoint> StartPosition(WindowSize size, const std::vector<ScreenArea>& screens) const;
     // The window's position as it closes (not while minimised: it then stands off every screen).
     void RememberPosition(ScreenPoint position);
+    // The "Язык / Мова / Language" menu: every text from now on, and the next run (window_language.h).
+    void ChooseLanguage(Language language);
 
 private:
     DecodeOutcome LoadPicture(const std::string& path);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
 #include "app/velior_dlg.h"
+#include "window/dialog_captions.h"
 
 namespace velior::test {
 namespace {
@@ -104,11 +106,13 @@ TEST(DialogTemplatesTest, EachQtDialogIsMadeOfItsTemplate)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QDialog> dialog = c.open();
         const DialogUnits units(dialog->font());
-        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.description.caption));
+        EXPECT_EQ(dialog->windowTitle(), QString::fromStdString(ShownCaption(c.description.caption)));
         EXPECT_EQ(dialog->minimumSize(), units.Size(c.description.width, c.description.height));
         EXPECT_EQ(dialog->maximumSize(), dialog->minimumSize());
 
-        const QList<QWidget*> widgets = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        // The controls; a menu is a child widget too, never on the dialog.
+        QList<QWidget*> widgets = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        widgets.removeIf([](const QWidget* widget) { return qobject_cast<const QMenu*>(widget) != nullptr; });
         ASSERT_EQ(widgets.size(), static_cast<qsizetype>(c.description.controls.size()));
         for (std::size_t i = 0; i < c.description.controls.size(); ++i) {
             const DialogControl& control = c.description.controls[i];
@@ -117,7 +121,7 @@ TEST(DialogTemplatesTest, EachQtDialogIsMadeOfItsTemplate)
             EXPECT_TRUE(IsOfKind(widget, control.kind)) << widget.metaObject()->className();
             // A control without a caption shows what the program puts there.
             if (*control.caption != '\0') {
-                EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(control.caption));
+                EXPECT_EQ(CaptionOf(widget), QString::fromStdString(ShownCaption(control.caption)));
             }
             const DialogBox& box = control.box;
             const QRect place = units.Rect(box.x, box.y, box.width, box.height);

@@ -9,11 +9,14 @@
 //   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, refused.png, tab-focus.png,
 //                                          write.png, write-failed.png, write-line-lost.png,
 //                                          halftone-METHOD.png (METHOD: none, fs, ...) and
-//                                          negative.png
+//                                          negative.png; then main-LANG.png, about-LANG.png,
+//                                          write-LANG.png and question-LANG.png (LANG: ru, uk,
+//                                          en), each language chosen in the window's menu
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +33,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/about_dlg.h"
+#include "app/qt_language.h"
 #include "settings/qt_settings_store.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
@@ -39,6 +44,7 @@
 #include "sim/simulated_register.h"
 #include "picture/picture_writers.h"
 #include "support/scene_picture.h"
+#include "window/window_language.h"
 #include "write/write_offer.h"
 
 namespace {
@@ -115,6 +121,7 @@ int main(int argc, char** argv)
         return 2;
     }
     velior::QtSettingsStore settings;
+    velior::FollowLanguageInQt(velior::StartInRememberedLanguage(settings));
     velior::WindowServices services;
     services.settings = &settings;
     if (writing) return WriteFirst(arguments[1], arguments.mid(3), services);
@@ -220,5 +227,35 @@ int main(int argc, char** argv)
     negative->setChecked(true);
     if (!Shoot(window, folder.filePath(QStringLiteral("negative.png")))) return 1;
     negative->setChecked(rememberedNegative);
+
+    // The three dialogs and the Z-report question in each language, chosen in the window's menu;
+    // the run leaves the language it found.
+    if (window.OpenPicture(argv[1]).result != velior::PICTURE_DECODED) return 1;
+    const velior::Language started = velior::CurrentLanguage();
+    for (const velior::Language language : velior::kLanguages) {
+        const QString code = QString::fromLatin1(velior::LanguageCode(language));
+        window.findChild<QAction*>(QStringLiteral("language_") + code)->trigger();
+        if (!Shoot(window, folder.filePath(QStringLiteral("main-%1.png").arg(code)))) return 1;
+        CAboutDlg about(&window);
+        about.show();
+        if (!QTest::qWaitForWindowExposed(&about) || !Shoot(about, folder.filePath(QStringLiteral("about-%1.png").arg(code))))
+            return 1;
+        about.close();
+        CSaveECRLogoDlg dialog(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
+                                                  velior::LogoPlacement::BETWEEN_RECEIPTS),
+                               &window, services);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog) || !Shoot(dialog, folder.filePath(QStringLiteral("write-%1.png").arg(code))))
+            return 1;
+        dialog.close();
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Velior"),
+                             QString::fromStdString(velior::ZReportQuestion()), QMessageBox::Yes | QMessageBox::No, &window);
+        question.show();
+        if (!QTest::qWaitForWindowExposed(&question) ||
+            !Shoot(question, folder.filePath(QStringLiteral("question-%1.png").arg(code))))
+            return 1;
+        question.close();
+    }
+    window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))->trigger();
     return 0;
 }

@@ -27,6 +27,7 @@
 
 #include "app/logo_view.h"
 #include "app/velior_dlg.h"
+#include "lang/translate.h"
 
 namespace velior::test {
 namespace {
@@ -172,35 +173,67 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
 
 TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheProgramsName)
 {
-    CVeliorDlg window;
-    window.show();
-    ASSERT_EQ(window.OpenPicture(QFile::encodeName(environment->picturePath).toStdString()).result, PICTURE_DECODED);
-
     std::set<QString> buttons;
     QString caption;
-    const bool asked = WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
-                                              [&](QMessageBox& box) {
-                                                  caption = box.windowTitle();
-                                                  for (const QAbstractButton* button : box.buttons())
-                                                      buttons.insert(WithoutMnemonic(button->text()));
-                                                  box.button(QMessageBox::No)->click();
-                                              });
+    QString accept;
+    QString cancel;
+    bool asked = false;
+    bool chosen = false;
+    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); }, [&](CVeliorDlg& window) {
+        asked = WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
+                                       [&](QMessageBox& box) {
+                                           caption = box.windowTitle();
+                                           for (const QAbstractButton* button : box.buttons())
+                                               buttons.insert(WithoutMnemonic(button->text()));
+                                           box.button(QMessageBox::No)->click();
+                                       });
+        chosen = WithModal<QFileDialog>([&] { window.findChild<QPushButton*>("chooseButton")->click(); },
+                                        [&](QFileDialog& dialog) {
+                                            auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+                                            accept = WithoutMnemonic(box->button(QDialogButtonBox::Open)->text());
+                                            cancel = WithoutMnemonic(box->button(QDialogButtonBox::Cancel)->text());
+                                            dialog.reject();
+                                        });
+        window.reject();
+    });
+    ASSERT_TRUE(opened);
     ASSERT_TRUE(asked);
     EXPECT_EQ(caption, QStringLiteral("Velior"));
     EXPECT_EQ(buttons, (std::set<QString>{QStringLiteral("Да"), QStringLiteral("Нет")}));
-
-    QString accept;
-    QString cancel;
-    const bool chosen = WithModal<QFileDialog>([&] { window.findChild<QPushButton*>("chooseButton")->click(); },
-                                               [&](QFileDialog& dialog) {
-                                                   auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
-                                                   accept = WithoutMnemonic(box->button(QDialogButtonBox::Open)->text());
-                                                   cancel = WithoutMnemonic(box->button(QDialogButtonBox::Cancel)->text());
-                                                   dialog.reject();
-                                               });
     ASSERT_TRUE(chosen);
     EXPECT_EQ(accept, QStringLiteral("Открыть"));
     EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+}
+
+// The language chosen in an earlier run is the one the window and Qt's own texts start in, whatever
+// the system's.
+TEST(VeliorAppTest, StartsInTheLanguageChosenBefore)
+{
+    const QString file = environment->configuration.filePath(QStringLiteral("Velior/Velior.conf"));
+    {
+        QSettings stored(file, QSettings::IniFormat);
+        stored.setValue(QStringLiteral("Language"), QStringLiteral("uk"));
+    }
+    QString writeCaption;
+    std::set<QString> buttons;
+    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); }, [&](CVeliorDlg& window) {
+        writeCaption = window.findChild<QPushButton*>("writeButton")->text();
+        WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
+                               [&](QMessageBox& box) {
+                                   for (const QAbstractButton* button : box.buttons())
+                                       buttons.insert(WithoutMnemonic(button->text()));
+                                   box.button(QMessageBox::No)->click();
+                               });
+        window.reject();
+    });
+    {
+        QSettings stored(file, QSettings::IniFormat);
+        stored.remove(QStringLiteral("Language"));
+    }
+    SetLanguage(Language::RUSSIAN);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(writeCaption, QStringLiteral("Записати в ЕККА"));
+    EXPECT_EQ(buttons, (std::set<QString>{QStringLiteral("Так"), QStringLiteral("Ні")}));
 }
 
 struct VeliorRun {

@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, CheckBoxesAndHalftoneListStartOffInPlace)
     auto* list = Child<QComboBox>("halftoneList");
     // Closed, as tall as a closed list is at the font.
     EXPECT_EQ(list->geometry(),
-              QRect(units.Rect(151, 204, 79, 60).topLeft(), QSize(units.X(79), list->fontMetrics().height() + 8)));
+              QRect(units.Rect(149, 204, 81, 60).topLeft(), QSize(units.X(81), list->fontMetrics().height() + 8)));
     // The longest method's name is shown whole, beside the arrow.
     EXPECT_LE(list->sizeHint().width(), list->width());
     EXPECT_EQ(NextTabStop(Child<QWidget>("thresholdSlider")), list);
@@ -705,9 +705,9 @@ TEST_F(MainWindowTest, DroppedPictureFileLoadsAsIfChosen)
 TEST_F(MainWindowTest, AboutBoxFromTheContextMenu)
 {
     const QList<QAction*> all = window->actions();
-    ASSERT_EQ(all.size(), 2);
+    ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0]->text(), QStringLiteral("Сохранить логотип..."));
-    const QList<QAction*> actions = all.mid(1);
+    const QList<QAction*> actions = all.mid(2);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8(strings::kAboutEntry));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
 

@@ -5,7 +5,9 @@
 // (tests/win32/screenshots.sh runs it under Wine on a virtual display). They open on the registry's
 // remembered choices, as velior.exe does at its start:
 //   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, refused.bmp, tab-focus.bmp,
-//                                         write.bmp, photo.bmp and negative.bmp
+//                                         write.bmp, photo.bmp and negative.bmp; then main-LANG,
+//                                         about-LANG, question-LANG and write-LANG.bmp (LANG: ru,
+//                                         uk, en), each language chosen in the system menu
 //   velior_screenshots_win32.exe --write PORT SPEED NUMBER
 //                                         a run before: a logo written as QS-480B on the line given,
 //                                         through the windows, then the window closed
@@ -19,17 +21,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "picture/halftone_names.h"
 #include "platform/text_win32.h"
+#include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "support/scene_picture.h"
 #include "settings/registry_store.h"
 #include "win32/save_ecr_logo_dlg.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
+#include "window/dialog_captions.h"
+#include "window/window_language.h"
 
 namespace {
 
@@ -128,7 +134,7 @@ int WriteFirst(const std::wstring (&line)[3], velior::win32::WindowServices serv
         if (prompts.messages.size() == 2) PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
     };
     WithModalDialog(
-        L"Запись логотипа",
+        velior::WideFromUtf8(velior::ShownCaption(velior::kWriteDialog.caption)),
         [&](HWND write) {
             const int lists[] = {IDC_PORT_LIST, IDC_SPEED_LIST, IDC_ECR_NUMBER_LIST};
             for (int i = 0; i < 3; ++i)
@@ -186,7 +192,7 @@ int ShootLineLost(const std::wstring& port, const std::wstring& folder, velior::
     DragTrackbar(window, IDC_HEIGHT_SLIDER, 20);
     lineLostShot = folder + L"\\write-line-lost.bmp";
     WithModalDialog(
-        L"Запись логотипа",
+        velior::WideFromUtf8(velior::ShownCaption(velior::kWriteDialog.caption)),
         [&](HWND write) {
             SendDlgItemMessageW(write, IDC_PORT_LIST, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                 reinterpret_cast<LPARAM>(port.c_str()));
@@ -216,6 +222,7 @@ int wmain(int argc, wchar_t** argv)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     velior::win32::RegistryStore settings;
+    velior::StartInRememberedLanguage(settings);
     velior::win32::WindowServices services;
     services.settings = &settings;
     if (writing) return WriteFirst({argv[2], argv[3], argv[4]}, services);
@@ -266,7 +273,7 @@ int wmain(int argc, wchar_t** argv)
 
     prompts.answers.push_back(IDYES);
     WithModalDialog(
-        L"Запись логотипа",
+        velior::WideFromUtf8(velior::ShownCaption(velior::kWriteDialog.caption)),
         [&](HWND write) {
             // The modal loop shows the dialog only once it is idle: here it is shown at once.
             SetWindowPos(write, nullptr, 420, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -295,5 +302,43 @@ int wmain(int argc, wchar_t** argv)
     Pump(1500);
     ok = Capture(window, folder + L"\\negative.bmp") && ok;
     if (!rememberedNegative) Click(window, IDC_NEGATIVE);
+
+    // The main window, the About box, the Z-report question over the window and the write dialog
+    // in each language, chosen in the system menu; the run leaves the language it found.
+    prompts.paths.push_back(L"logo");
+    Click(window, IDC_CHOOSE_PICTURE);
+    const velior::Language started = velior::CurrentLanguage();
+    const UINT commands[] = {IDM_LANGUAGE_RUSSIAN, IDM_LANGUAGE_UKRAINIAN, IDM_LANGUAGE_ENGLISH};
+    for (std::size_t i = 0; i < std::size(velior::kLanguages); ++i) {
+        const std::wstring code = velior::WideFromUtf8(std::string(velior::LanguageCode(velior::kLanguages[i])));
+        SendMessageW(window, WM_SYSCOMMAND, commands[i], 0);
+        Pump(1500);
+        ok = Capture(window, folder + L"\\main-" + code + L".bmp") && ok;
+        const auto shootDialog = [&](const velior::DialogTemplate& description, const std::wstring& name) {
+            return [&, name](HWND shown) {
+                SetWindowPos(shown, nullptr, 420, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+                Pump(1500);
+                ok = Capture(shown, folder + L"\\" + name + L"-" + code + L".bmp") && ok;
+                SendMessageW(shown, WM_COMMAND, &description == &velior::kAboutBox ? IDOK : IDCANCEL, 0);
+            };
+        };
+        ok = WithModalDialog(velior::WideFromUtf8(velior::ShownCaption(velior::kAboutBox.caption)),
+                             shootDialog(velior::kAboutBox, L"about"),
+                             [&] { SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }) &&
+             ok;
+        boxShot = false;
+        boxShotPath = folder + L"\\question-" + code + L".bmp";
+        prompts.answers.push_back(IDYES);
+        prompts.afterMessage = [](HWND owner, const ScriptedPrompts::Message& message) {
+            SetTimer(nullptr, 0, 1500, CaptureBoxOverWindow);
+            velior::win32::Prompts::Standard().ShowMessage(owner, message.text, message.type);
+        };
+        ok = WithModalDialog(velior::WideFromUtf8(velior::ShownCaption(velior::kWriteDialog.caption)),
+                             shootDialog(velior::kWriteDialog, L"write"), [&] { Click(window, IDC_WRITE_TO_ECR); }) &&
+             ok;
+        prompts.afterMessage = nullptr;
+        ok = boxShot && ok;
+    }
+    SendMessageW(window, WM_SYSCOMMAND, commands[static_cast<std::size_t>(started)], 0);
     return ok ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 # refused picture over it, the picture still shown), tab-focus.png (the focus on a radio button
 # reached by Tab), write.png (the write dialog), photo.png (the main window with a photo-like scene
 # in Floyd–Steinberg halftone) and negative.png (a white logo on a transparent background under
-# "Негатив"),
+# "Негатив"), and the main window, the About box, the Z-report question and the write dialog in each
+# language (main-LANG.png, about-LANG.png, question-LANG.png, write-LANG.png; LANG: ru, uk, en),
 # at the screen DPI given (96 when absent; 192 doubles every size, as a 4K laptop screen does).
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI [LINUX_BUILD PORT SPEED NUMBER]]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
@@ -82,6 +83,7 @@ xvfb-run -a -s "-screen 0 2048x1536x24" bash -c '
   exit $status' "$here/../support/wine/wine_prefix.sh" "$ports" "$build/tests/win32/velior_screenshots_win32.exe" \
   "Z:${out//\//\\}" ${write[@]+"${write[@]}"}
 shots=(main refused tab-focus write photo negative)
+for language in ru uk en; do shots+=("main-$language" "about-$language" "question-$language" "write-$language"); done
 [ ${#write[@]} -gt 0 ] && shots+=(write-line-lost)
 for shot in "${shots[@]}"; do
   python3 "$here/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"

@@ -102,16 +102,16 @@ TEST_F(VeliorDlgTest, StartsWithFullSizeThreshold127BetweenReceiptsAndQs480A)
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
-TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorSaveLogoAndAboutEntries)
+TEST_F(VeliorDlgTest, SystemMenuEndsWithSeparatorSaveLogoLanguageAndAboutEntries)
 {
     const HMENU menu = GetSystemMenu(window, FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 3), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
-    EXPECT_EQ(GetMenuItemID(menu, count - 2), static_cast<UINT>(IDM_SAVE_LOGO));
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 4), MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, count - 3), static_cast<UINT>(IDM_SAVE_LOGO));
     wchar_t save[64] = {};
-    GetMenuStringW(menu, static_cast<UINT>(count - 2), save, 64, MF_BYPOSITION);
+    GetMenuStringW(menu, static_cast<UINT>(count - 3), save, 64, MF_BYPOSITION);
     EXPECT_EQ(velior::Utf8FromWide(save), "Сохранить логотип...");
     EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
     wchar_t text[64] = {};

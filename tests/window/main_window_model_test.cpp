@@ -12,10 +12,13 @@
 #include <map>
 
 #include "picture/halftone_names.h"
+#include "res/program.h"
 #include "res/strings.h"
 #include "settings/layered_settings.h"
 #include "support/memory_store.h"
+#include "window/dialog_captions.h"
 #include "window/main_window_command_line.h"
+#include "window/window_language.h"
 
 namespace velior {
 namespace {
@@ -355,6 +358,110 @@ TEST(MainWindowModel, TheWindowOpensWhereItClosed)
                           Case{{5000, 50}, std::nullopt}}) {
         MainWindowModel(store, SomeFiles()).RememberPosition(c.closedAt);
         EXPECT_EQ(MainWindowModel(store, SomeFiles()).StartPosition({600, 700}, screens), c.opensAt) << c.closedAt.x;
+    }
+}
+
+// Every test of the language leaves the program's texts Russian, as the others expect them.
+class WindowLanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetLanguage(Language::RUSSIAN); }
+};
+
+// The first run speaks the system's language; once chosen, a language outlives the run, whatever
+// the system's; a value that is not a language code of ours counts as none.
+TEST_F(WindowLanguageTest, TheStartFollowsTheLastChoiceElseTheSystem)
+{
+    struct Case {
+        const char* name;
+        Values stored;
+        Language system;
+        Language start;
+    };
+    const Case cases[] = {
+        {"first run, Russian system", {}, Language::RUSSIAN, Language::RUSSIAN},
+        {"first run, Ukrainian system", {}, Language::UKRAINIAN, Language::UKRAINIAN},
+        {"first run, English system", {}, Language::ENGLISH, Language::ENGLISH},
+        {"Ukrainian chosen", {{"Language", "uk"}}, Language::ENGLISH, Language::UKRAINIAN},
+        {"English chosen", {{"Language", "en"}}, Language::RUSSIAN, Language::ENGLISH},
+        {"Russian chosen", {{"Language", "ru"}}, Language::UKRAINIAN, Language::RUSSIAN},
+        {"a language not spoken", {{"Language", "de"}}, Language::ENGLISH, Language::ENGLISH},
+        {"a locale name", {{"Language", "uk_UA"}}, Language::RUSSIAN, Language::RUSSIAN},
+        {"empty", {{"Language", ""}}, Language::UKRAINIAN, Language::UKRAINIAN},
+        {"a number", {{"Language", 2}}, Language::UKRAINIAN, Language::UKRAINIAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore store(c.stored);
+        EXPECT_EQ(StartLanguage(store, c.system), c.start);
+    }
+}
+
+// A choice in the menu changes every text shown after it at once (the captions of the dialogs, the
+// menu's entries, the lists' entries), is remembered, and is the language of the next run.
+TEST_F(WindowLanguageTest, AChoiceChangesEveryTextAtOnceAndIsRemembered)
+{
+    MemoryStore store;
+    MainWindowModel model(store, SomeFiles());
+    struct Case {
+        Language language;
+        const char* code;
+        const char* turnCaption;  // "Повернуть"
+        const char* saveEntry;
+        const char* firstHalftone;
+        std::string aboutLine;
+    };
+    const std::string version = VELIOR_SHORT_VERSION;
+    const Case cases[] = {
+        {Language::ENGLISH, "en", "Rotate", "Save logo...", "No halftone", "Velior, version " + version},
+        {Language::UKRAINIAN, "uk", "Повернути", "Зберегти логотип...", "Без напівтонів", "Velior, версія " + version},
+        {Language::RUSSIAN, "ru", "Повернуть", "Сохранить логотип...", "Без полутонов", "Velior, Version " + version},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        model.ChooseLanguage(c.language);
+        EXPECT_EQ(CurrentLanguage(), c.language);
+        EXPECT_EQ(ShownCaption("Повернуть"), c.turnCaption);
+        EXPECT_EQ(ShownCaption("%1, Version %2"), c.aboutLine);
+        EXPECT_EQ(ShownCaption(""), "");
+        EXPECT_STREQ(Tr(strings::kSaveLogoEntry), c.saveEntry);
+        EXPECT_STREQ(Tr(kHalftoneNames.front().label.data()), c.firstHalftone);
+        EXPECT_EQ(store.values.at("Language"), test::Stored(std::string(c.code)));
+
+        // The next run, on a system of another language.
+        SetLanguage(c.language == Language::ENGLISH ? Language::RUSSIAN : Language::ENGLISH);
+        EXPECT_EQ(StartLanguage(store, Language::RUSSIAN), c.language);
+    }
+    // The other choices stay as they were.
+    EXPECT_EQ(RememberedChoices::Load(store).logo, LogoChoices{});
+}
+
+// The file dialogs' type lists in each language: the first entry with the patterns of this system's
+// decoders, a label the same in every language as it is.
+TEST_F(WindowLanguageTest, TheFileTypesAreNamedInTheLanguage)
+{
+    const std::vector<PictureFilter> filters = PictureFiltersFor({"PNG", "bmp"});
+    struct Case {
+        Language language;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {Language::RUSSIAN,
+         {"Все рисунки (*.bmp;*.png)", "Графичские файлы(*.bmp)", "Графичские файлы(*.gif)",
+          "Графичские файлы(*.jpeg)", "Все файлы(*.*)"}},
+        {Language::UKRAINIAN,
+         {"Усі зображення (*.bmp;*.png)", "Графічні файли (*.bmp)", "Графічні файли (*.gif)", "Графічні файли (*.jpeg)",
+          "Усі файли (*.*)"}},
+        {Language::ENGLISH,
+         {"All pictures (*.bmp;*.png)", "Picture files (*.bmp)", "Picture files (*.gif)", "Picture files (*.jpeg)",
+          "All files (*.*)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.language));
+        SetLanguage(c.language);
+        std::vector<std::string> labels;
+        for (const PictureFilter& filter : filters) labels.push_back(ShownFilterLabel(filter));
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(ShownFilterLabel(kLogoSaveFilters[0]), "PNG (*.png)");
     }
 }
 
