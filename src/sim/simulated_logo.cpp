@@ -179,7 +179,7 @@ std::string DescribeWrite(const ReceivedWrite& write)
     if (logo.mixedTables)
         text += std::string(" ") + Tr("Внимание: строки пришли в таблицах 136 и 139.");
     else if (expectedTable != 0 && logo.rowTable != 0 && logo.rowTable != expectedTable)
-        text += " " + Fill(Tr("Внимание: таблица строк %1 не подходит к заголовку."), {std::to_string(logo.rowTable)});
+        text += ' ' + Fill(Tr("Внимание: таблица строк %1 не подходит к заголовку."), {std::to_string(logo.rowTable)});
     return text;
 }
 

@@ -43,8 +43,10 @@ std::string JournalLine(const JournalState& journal, bool succeeded)
     } else if (journal.missing) {
         line = Fill(Tr("Журнал обмена не записан: %1"), {*journal.missing});
     }
-    if (journal.historyMissing)
-        line += (line.empty() ? "" : "\n") + Fill(Tr("Запись не добавлена в историю: %1"), {*journal.historyMissing});
+    if (journal.historyMissing) {
+        if (!line.empty()) line += '\n';
+        line += Fill(Tr("Запись не добавлена в историю: %1"), {*journal.historyMissing});
+    }
     return line;
 }
 
