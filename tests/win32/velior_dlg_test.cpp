@@ -731,7 +731,7 @@ TEST(ResourcesTest, VersionRecordCarriesTheProjectVersion)
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileVersion",
                                reinterpret_cast<void**>(&value), &length));
     EXPECT_EQ(velior::Utf8FromWide(value), velior::kVersion);
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileDescription",
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\041904b0\\FileDescription",
                                reinterpret_cast<void**>(&value), &length));
     EXPECT_EQ(velior::Utf8FromWide(value), "Утилита программирования логотипа для ЭККА QS-480A");
 }
