@@ -4,7 +4,7 @@
 #   system_imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 program=$2
-windows_dlls='^(kernel32|advapi32|msvcrt|shell32|user32|gdi32|ole32|oleaut32|windowscodecs|winmm|ws2_32|api-ms-win-[a-z0-9-]+)\.dll$'
+windows_dlls='^(kernel32|advapi32|msvcrt|shell32|user32|gdi32|ole32|oleaut32|windowscodecs|winmm|ws2_32|setupapi|cfgmgr32|api-ms-win-[a-z0-9-]+)\.dll$'
 
 imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
 [ -n "$imports" ] || { echo "$program: no imports found" >&2; exit 1; }
