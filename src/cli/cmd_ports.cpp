@@ -1,4 +1,5 @@
-// velior-cli ports: the COM names that lead to a device present, with the device each stands for.
+// velior-cli ports: the COM names that lead to a device present, with what each is and the device it
+// stands for.
 
 #include <iostream>
 #include <string>
@@ -7,7 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/run_report.h"
-#include "platform/port_names.h"
+#include "platform/port_description.h"
 
 namespace velior::cli {
 namespace {
@@ -15,12 +16,13 @@ namespace {
 int RunPorts(const Args& args, RunReport& report)
 {
     Options options("velior-cli ports [--json]",
-                    "Показывает имена портов от COM1 до COM99, за которыми есть устройство, и само "
-                    "устройство. " + PortNamesHelp());
+                    "Показывает имена портов от COM1 до COM99, за которыми есть устройство: что это за "
+                    "порт (USB-адаптер с его кодами производителя и изделия, встроенный, Bluetooth, "
+                    "виртуальный) и само устройство. " + PortNamesHelp());
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 
-    std::vector<PresentPort> ports = PresentPorts();
+    std::vector<PortDescription> ports = DescribedPorts();
     const std::string none = ports.empty() ? kNoPortsText : "";
     const std::string note = LeftOutDevicesNote();
     if (report.Json()) {
@@ -29,11 +31,7 @@ int RunPorts(const Args& args, RunReport& report)
         return report.End(kEndDone, none + (!none.empty() && !note.empty() ? "\n" : "") + note);
     }
     std::string text = none.empty() ? "" : none + "\n";
-    for (const PresentPort& port : ports) {
-        std::string name = port.name;
-        name.resize(6, ' ');
-        text += name + port.device + "\n";
-    }
+    for (const PortDescription& port : ports) text += PortDetailsText(port) + "\n";
     if (!note.empty()) text += "\n" + note + "\n";
     if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
         const std::string failed = "не удалось вывести список портов";

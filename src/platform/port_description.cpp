@@ -117,6 +117,32 @@ std::string PortEntryText(const PortDescription& port)
     return port.name + " — " + PortSummary(port);
 }
 
+std::string PortDetailsText(const PortDescription& port)
+{
+    std::string text = PortEntryText(port);
+    if (!port.device.empty()) text += ", " + port.device;
+    if (!port.serialNumber.empty()) text += ", серийный номер " + port.serialNumber;
+    if (!port.usbLocation.empty()) text += ", USB " + port.usbLocation;
+    if (!port.driver.empty()) text += ", драйвер " + port.driver;
+    if (!port.driver.empty() && !port.driverVersion.empty()) text += " " + port.driverVersion;
+    return text;
+}
+
+std::string KindKey(PortKind kind)
+{
+    switch (kind) {
+        case PortKind::USB:
+            return "usb";
+        case PortKind::BUILT_IN:
+            return "built-in";
+        case PortKind::BLUETOOTH:
+            return "bluetooth";
+        case PortKind::VIRTUAL:
+            break;
+    }
+    return "virtual";
+}
+
 PortDescription DescribeWindowsPort(const WindowsPortRecord& record)
 {
     PortDescription port;

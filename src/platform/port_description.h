@@ -38,6 +38,14 @@ std::string PortSummary(const PortDescription& port);
 // The entry of a port present in the lists of ports: "COM5 — USB-SERIAL CH340 (1a86:7523)".
 std::string PortEntryText(const PortDescription& port);
 
+// All that is known of the port, on one line: the entry, the device, then the serial number, the
+// USB location and the driver where known: "COM7 — FT232R USB UART (0403:6001), /dev/ttyUSB1,
+// серийный номер A50285BI, USB 1-1.4, драйвер ftdi_sio".
+std::string PortDetailsText(const PortDescription& port);
+
+// The kind as a word for scripts: "usb", "built-in", "bluetooth", "virtual".
+std::string KindKey(PortKind kind);
+
 // The ports present (PresentPorts), each with what it is, in the same order.
 std::vector<PortDescription> DescribedPorts();
 

@@ -68,6 +68,19 @@ TEST(PortDescription, WindowsAnswersRead)
     }
 }
 
+TEST(PortDescription, DetailsSayWhatIsKnown)
+{
+    PortDescription port{"COM7",     "/dev/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART",
+                         "A50285BI", "1-1.4",        "ftdi_sio",    ""};
+    EXPECT_EQ(velior::PortDetailsText(port),
+              "COM7 — FT232R USB UART (0403:6001), /dev/ttyUSB1, серийный номер A50285BI, USB 1-1.4, драйвер ftdi_sio");
+    port.driverVersion = "2.12.36.4";
+    port.serialNumber.clear();
+    port.usbLocation.clear();
+    EXPECT_EQ(velior::PortDetailsText(port),
+              "COM7 — FT232R USB UART (0403:6001), /dev/ttyUSB1, драйвер ftdi_sio 2.12.36.4");
+}
+
 TEST(PortDescription, AUsbAdapterWithoutNamesIsStillOne)
 {
     PortDescription port;
