@@ -1,11 +1,13 @@
 #include "app/save_ecr_logo_dlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "app/dialog_units.h"
@@ -51,6 +53,21 @@ QComboBox* MakeList(QWidget* parent, const velior::ChoiceList& choices)
     return list;
 }
 
+// The model's entries, when they changed, without telling the model of the change; the list opens
+// wide enough for its longest entry.
+void ShowEntries(QComboBox& list, const std::vector<std::string>& entries)
+{
+    bool same = list.count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < list.count(); ++i)
+        same = list.itemText(i).toStdString() == entries[static_cast<std::size_t>(i)];
+    if (same) return;
+    const QSignalBlocker quiet(list);
+    list.clear();
+    for (const std::string& text : entries) list.addItem(QString::fromStdString(text));
+    list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) +
+                                 list.view()->verticalScrollBar()->sizeHint().width());
+}
+
 // The model's position, without telling the model again.
 void ShowChoice(QComboBox& list, int position)
 {
@@ -78,7 +95,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     QLabel* portLabel = MakeLabel(this, "Порт", Qt::AlignRight | Qt::AlignTop);
     QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
     QLabel* ecrNumberLabel = MakeLabel(this, "Номер ЭККА", Qt::AlignRight | Qt::AlignTop);
-    portList = MakeList(this, velior::PortChoices());
+    portList = MakeList(this, {});  // the model's entries, drawn from its state
     portDevice = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
     speedList = MakeList(this, velior::SpeedChoices());
     ecrNumberList = MakeList(this, velior::EcrNumberChoices());
@@ -183,6 +200,7 @@ void CSaveECRLogoDlg::OnPortChanged()
 
 void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
 {
+    ShowEntries(*portList, state.portEntries);
     ShowChoice(*portList, state.chosen.port);
     ShowChoice(*speedList, state.chosen.speed);
     ShowChoice(*ecrNumberList, state.chosen.number);

@@ -25,8 +25,12 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       session(services.write, [this] { this->post(writeToken.load()); }),
       search(services.search, [this] { this->post(searchToken.load()); })
 {
-    state.chosen = PositionsOf(LoadLine(*services.settings, PresentPortNames()));
-    state.portDevice = DeviceText(Chosen().port);
+    const std::vector<PortDescription> present = services.presentPorts();
+    ports = PortList(present);
+    state.portEntries = ports.Entries();
+    std::vector<std::string> presentNames;
+    for (const PortDescription& port : present) presentNames.push_back(port.name);
+    ShowLine(LoadLine(*services.settings, presentNames));
     state.progressTop = this->offer.commands.size();
 }
 
@@ -61,7 +65,16 @@ void WriteDialogModel::OnChooseNumber(int position)
 
 LineSettings WriteDialogModel::Chosen() const
 {
-    return ChosenLine(state.chosen.port, state.chosen.speed, state.chosen.number);
+    LineSettings line = ChosenLine(0, state.chosen.speed, state.chosen.number);
+    line.port = ports.NameAt(state.chosen.port);
+    return line;
+}
+
+void WriteDialogModel::ShowLine(const LineSettings& line)
+{
+    state.chosen = PositionsOf(line);
+    state.chosen.port = ports.PositionOf(line.port);
+    state.portDevice = DeviceText(line.port);
 }
 
 WakeUpToken WriteDialogModel::Begin(Activity begun)
@@ -146,8 +159,7 @@ void WriteDialogModel::OnSearchNews()
     const bool found = news.outcome->end == SearchEnd::FOUND;
     if (found) {
         const LineSettings& line = news.outcome->found.front().line;
-        state.chosen = PositionsOf(line);
-        state.portDevice = DeviceText(line.port);
+        ShowLine(line);
         SaveLine(*services.settings, line);
     }
     Redraw();

@@ -31,8 +31,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/port_description.h"
 #include "settings/settings_store.h"
+#include "window/port_list.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
 #include "write/write_offer.h"
@@ -42,13 +45,14 @@ namespace velior {
 
 // What the write dialog shows; the view copies it into its widgets.
 struct WriteDialogState {
-    ChoicePositions chosen;       // the three lists' entries (PortChoices, SpeedChoices, EcrNumberChoices)
-    std::string portDevice;       // what the chosen port name stands for, or "нет устройства"
-    std::size_t progress = 0;     // commands answered, or probes made
-    std::size_t progressTop = 0;  // the bar's range: the offer's commands, or the search's probes
-    std::string progressText;     // the search's: its worst case, then the probe under way; else empty
-    bool writeEnabled = true;     // "Записать"
-    bool findEnabled = true;      // "Найти ЭККА"
+    std::vector<std::string> portEntries;  // the port list (PortList), SpeedChoices and EcrNumberChoices the others
+    ChoicePositions chosen;                // the three lists' entries
+    std::string portDevice;                // what the chosen port name stands for, or "нет устройства"
+    std::size_t progress = 0;              // commands answered, or probes made
+    std::size_t progressTop = 0;           // the bar's range: the offer's commands, or the search's probes
+    std::string progressText;              // the search's: its worst case, then the probe under way; else empty
+    bool writeEnabled = true;              // "Записать"
+    bool findEnabled = true;               // "Найти ЭККА"
 
     bool operator==(const WriteDialogState&) const = default;
 };
@@ -77,11 +81,11 @@ public:
         WriteSession::Services write;
         RegisterSearch::Services search;
         SettingsStore* settings = &NothingRemembered();
+        std::function<std::vector<PortDescription>()> presentPorts = DescribedPorts;
     };
 
     // The lists start on the line remembered (LoadLine); nothing is drawn until Start.
-    WriteDialogModel(WriteOffer offer, Services services, WriteDialogView& view,
-                     std::function<void(WakeUpToken)> post);
+    WriteDialogModel(WriteOffer offer, Services services, WriteDialogView& view, std::function<void(WakeUpToken)> post);
     WriteDialogModel(const WriteDialogModel&) = delete;
     WriteDialogModel& operator=(const WriteDialogModel&) = delete;
     ~WriteDialogModel();  // stops a write or search under way and waits for it
@@ -112,16 +116,18 @@ private:
     void ShowIdle();  // the bar back to the write's range, both buttons enabled
     void Redraw();
     LineSettings Chosen() const;
+    void ShowLine(const LineSettings& line);  // the lists set to line
 
     WriteOffer offer;
     Services services;
     WriteDialogView& view;
     std::function<void(WakeUpToken)> post;
+    PortList ports;
     WriteDialogState state;
     Activity activity = Activity::NONE;
-    WakeUpToken current = 0;      // the token of the write or search under way
-    bool asksZReport = false;     // the next write asks the Z-report question first
-    LineSettings lineWritten;     // of the write under way, remembered when it succeeds
+    WakeUpToken current = 0;   // the token of the write or search under way
+    bool asksZReport = false;  // the next write asks the Z-report question first
+    LineSettings lineWritten;  // of the write under way, remembered when it succeeds
     bool closed = false;
     // Read by the session's and the search's threads when they post.
     std::atomic<WakeUpToken> writeToken{0};

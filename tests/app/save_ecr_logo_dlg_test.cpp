@@ -279,12 +279,16 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     auto* device = Child<QLabel>(*dialog, "portDevice");
     EXPECT_EQ(device->toolTip(), QString::fromStdString(simulated->DevicePath()));
     setenv("VELIOR_COM2", "/dev/velior-test-elsewhere", 1);
-    ports->setCurrentText(QStringLiteral("COM2"));
+    // The simulated register's line is present, first and said for what it is; then the rest.
+    EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1 — виртуальный порт"));
+    EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
+    EXPECT_EQ(ports->count(), 99);
+    ChoosePort(*ports, QStringLiteral("COM2"));
     EXPECT_EQ(device->toolTip(), QStringLiteral("/dev/velior-test-elsewhere"));
     unsetenv("VELIOR_COM2");
-    ports->setCurrentText(QStringLiteral("COM98"));
+    ChoosePort(*ports, QStringLiteral("COM98"));
     EXPECT_EQ(device->toolTip(), QStringLiteral("нет устройства"));
-    ports->setCurrentText(QStringLiteral("COM1"));
+    ChoosePort(*ports, QStringLiteral("COM1"));
     Child<QComboBox>(*dialog, "speedList")->setCurrentText(QStringLiteral("9600"));
     Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
 
@@ -298,7 +302,7 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ЭККА № 03 найден: COM1, 9600 бит/с."));
-    EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM1"));
     EXPECT_EQ(Child<QComboBox>(*dialog, "speedList")->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(Child<QComboBox>(*dialog, "ecrNumberList")->currentText(), QStringLiteral("03"));
     EXPECT_TRUE(write->isEnabled());

@@ -159,7 +159,7 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
         EXPECT_EQ(prompts.messages[0].text, std::wstring(L"ЭККА № ") + c.foundNumber + L" найден: " +
                                                 velior::WideFromUtf8(port) + L", 19200 бит/с.");
         EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
-        EXPECT_EQ(Selected(IDC_PORT_LIST), velior::WideFromUtf8(port));
+        EXPECT_EQ(velior::test::PortOfEntry(Selected(IDC_PORT_LIST)), velior::WideFromUtf8(port));
         EXPECT_EQ(Selected(IDC_SPEED_LIST), L"19200");
         EXPECT_EQ(Selected(IDC_ECR_NUMBER_LIST), c.foundNumber);
         EXPECT_TRUE(Enabled(IDC_WRITE));

@@ -225,6 +225,7 @@ protected:
         services.write = {&clock, &wakeUpFlag, answerTimeout, open};
         services.search = {&clock, open};
         services.settings = &store;
+        services.presentPorts = [this] { return present; };
         auto model = std::make_unique<WriteDialogModel>(LogoWrite(rows, ecrModel), services, view,
                                                         [this](WakeUpToken token) { wakeUps.Post(token); });
         model->Start();
@@ -247,6 +248,7 @@ protected:
     WakeUpFlag wakeUpFlag;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     MemoryStore store;
+    std::vector<PortDescription> present;  // none unless a test plugs some in
     ScriptedView view;
     WakeUpQueue wakeUps;
     std::mutex gateMutex;
@@ -523,6 +525,41 @@ TEST_F(WriteDialogModelTest, TheLineOfASuccessIsRememberedAfterItIsTold)
     EXPECT_EQ(view.boxes.back().text, kSucceeded);
     EXPECT_FALSE(rememberedWhileTold);
     EXPECT_EQ(LoadLine(store, {"COM1"}), (LineSettings{"COM1", kLineSpeeds[2], *EcrNumber::OfValue(7)}));
+}
+
+PortDescription Port(const char* name, PortKind kind, const char* product = "", const char* vendor = "",
+                     const char* productId = "")
+{
+    PortDescription port;
+    port.name = name;
+    port.kind = kind;
+    port.product = product;
+    port.vendorId = vendor;
+    port.productId = productId;
+    return port;
+}
+
+// The ports present come first, each said for what it is, then the rest of COM1 to COM99; the
+// remembered port is chosen among them, and an entry chosen stands for its COM name.
+TEST_F(WriteDialogModelTest, ThePortListOffersThePortsPresentFirst)
+{
+    present = {Port("COM5", PortKind::USB, "USB-SERIAL CH340", "1a86", "7523"), Port("COM2", PortKind::VIRTUAL)};
+    store.texts["Port"] = "COM2";
+    Play({});
+    auto model = Open(3);
+    const std::vector<std::string>& entries = view.drawn.portEntries;
+    ASSERT_EQ(entries.size(), 99u);
+    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 5),
+              (std::vector<std::string>{"COM5 — USB-SERIAL CH340 (1a86:7523)", "COM2 — виртуальный порт", "COM1", "COM3",
+                                        "COM4"}));
+    EXPECT_EQ(entries[5], "COM6");
+    EXPECT_EQ(entries.back(), "COM99");
+    EXPECT_EQ(view.drawn.chosen.port, 1);
+
+    model->OnChoosePort(0);
+    ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
+    EXPECT_EQ(view.boxes.back().text, kSucceeded);
+    EXPECT_EQ(LoadLine(store, {"COM5"}).port, "COM5");
 }
 
 // Closing during a search stops it within the probe under way: the port free, nothing told.
