@@ -128,6 +128,15 @@ std::string PortDetailsText(const PortDescription& port)
     return text;
 }
 
+std::string AdapterKey(const PortDescription& port)
+{
+    if (port.kind != PortKind::USB) return {};
+    const std::string ids = port.vendorId + ":" + port.productId;
+    if (!port.serialNumber.empty()) return ids + " serial " + port.serialNumber;
+    if (!port.usbLocation.empty()) return ids + " at " + port.usbLocation;
+    return {};
+}
+
 std::string KindKey(PortKind kind)
 {
     switch (kind) {

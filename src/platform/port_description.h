@@ -43,6 +43,11 @@ std::string PortEntryText(const PortDescription& port);
 // серийный номер A50285BI, USB 1-1.4, драйвер ftdi_sio".
 std::string PortDetailsText(const PortDescription& port);
 
+// What tells this adapter from any other wherever it is plugged in or whatever its COM name: its
+// USB ids with its serial number, or without one, with its USB location (the same adapter in the
+// same socket). Empty for a port that is no USB adapter or says neither.
+std::string AdapterKey(const PortDescription& port);
+
 // The kind as a word for scripts: "usb", "built-in", "bluetooth", "virtual".
 std::string KindKey(PortKind kind);
 

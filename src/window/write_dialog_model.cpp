@@ -25,12 +25,10 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       session(services.write, [this] { this->post(writeToken.load()); }),
       search(services.search, [this] { this->post(searchToken.load()); })
 {
-    const std::vector<PortDescription> present = services.presentPorts();
+    present = services.presentPorts();
     ports = PortList(present);
     state.portEntries = ports.Entries();
-    std::vector<std::string> presentNames;
-    for (const PortDescription& port : present) presentNames.push_back(port.name);
-    ShowLine(LoadLine(*services.settings, presentNames));
+    ShowLine(LoadLineForPorts(*services.settings, present));
     state.progressTop = this->offer.commands.size();
 }
 
@@ -160,7 +158,7 @@ void WriteDialogModel::OnSearchNews()
     if (found) {
         const LineSettings& line = news.outcome->found.front().line;
         ShowLine(line);
-        SaveLine(*services.settings, line);
+        Remember(line);
     }
     Redraw();
     view.Tell(found ? Severity::INFORMATION : Severity::WARNING, SearchMessage(*news.outcome));
@@ -212,7 +210,16 @@ void WriteDialogModel::TellOutcome(const SessionOutcome& ended)
     Redraw();
     view.Tell(ShownAs(ended.outcome).severity, DialogMessage(ended));
     // Told first, then remembered; also a success that came just as the user closed the dialog.
-    if (ended.outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
+    if (ended.outcome == WriteOutcome::SUCCEEDED) Remember(lineWritten);
+}
+
+void WriteDialogModel::Remember(const LineSettings& line)
+{
+    std::string adapter;
+    for (const PortDescription& port : present) {
+        if (port.name == line.port) adapter = AdapterKey(port);
+    }
+    SaveLine(*services.settings, line, adapter);
 }
 
 void WriteDialogModel::Redraw()

@@ -117,11 +117,13 @@ private:
     void Redraw();
     LineSettings Chosen() const;
     void ShowLine(const LineSettings& line);  // the lists set to line
+    void Remember(const LineSettings& line);  // with the adapter of its port
 
     WriteOffer offer;
     Services services;
     WriteDialogView& view;
     std::function<void(WakeUpToken)> post;
+    std::vector<PortDescription> present;  // the ports present, as the port list shows them
     PortList ports;
     WriteDialogState state;
     Activity activity = Activity::NONE;

@@ -275,19 +275,40 @@ TEST_F(WriteDialogModelTest, EachOutcomeIsToldAndTheNextWriteOffered)
     };
     const std::vector<Case> cases = {
         {"success", {}, 3, true, Severity::INFORMATION, kSucceeded, 4, true},
-        {"command 2 unanswered", {.faults = {.noAnswer = 2}}, 3, true, Severity::WARNING,
-         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3,
+        {"command 2 unanswered",
+         {.faults = {.noAnswer = 2}},
+         3,
+         true,
+         Severity::WARNING,
+         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
+         3,
          false},
-        {"command 2 refused", {.faults = {.nakOn = 2}}, 3, true, Severity::WARNING,
-         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3, false},
-        {"line lost after command 2", {.faults = {.hangUpAfter = 2}}, 30, true, Severity::WARNING,
+        {"command 2 refused",
+         {.faults = {.nakOn = 2}},
+         3,
+         true,
+         Severity::WARNING,
+         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
+         3,
+         false},
+        {"line lost after command 2",
+         {.faults = {.hangUpAfter = 2}},
+         30,
+         true,
+         Severity::WARNING,
          "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команд." + kPartLeft +
              "Проверьте, что кабель и адаптер подключены, а ЭККА включен.",
-         2, false},
-        {"silent register", {.faults = {.silent = true}}, 20, true, Severity::CRITICAL,
+         2,
+         false},
+        {"silent register",
+         {.faults = {.silent = true}},
+         20,
+         true,
+         Severity::CRITICAL,
          "Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команд.\n" +
              std::string(strings::kCheckSettingsInDialog),
-         0, false},
+         0,
+         false},
         {"port that cannot be opened", {}, 3, false, Severity::CRITICAL, "", 0, false},
     };
     for (const Case& c : cases) {
@@ -457,10 +478,16 @@ TEST_F(WriteDialogModelTest, FindSetsTheListsToTheRegisterFoundAndRemembersIt)
         Clock::Duration limit;
     };
     const std::vector<Case> cases = {
-        {"at the choice", {.numbers = "03", .speed = 9600}, {0, 1, 3}, LineSettings{"COM1", 9600, *EcrNumber::OfValue(3)},
+        {"at the choice",
+         {.numbers = "03", .speed = 9600},
+         {0, 1, 3},
+         LineSettings{"COM1", 9600, *EcrNumber::OfValue(3)},
          600ms},
-        {"01 at another speed", {.numbers = "01", .speed = 38400}, {0, 0, 1},
-         LineSettings{"COM1", 38400, EcrNumber()}, 5 * 500ms + 300ms},
+        {"01 at another speed",
+         {.numbers = "01", .speed = 38400},
+         {0, 0, 1},
+         LineSettings{"COM1", 38400, EcrNumber()},
+         5 * 500ms + 300ms},
         {"nobody there", {.faults = {.silent = true}}, {0, 0, 1}, std::nullopt, 24h},
     };
     for (const Case& c : cases) {
@@ -550,8 +577,8 @@ TEST_F(WriteDialogModelTest, ThePortListOffersThePortsPresentFirst)
     const std::vector<std::string>& entries = view.drawn.portEntries;
     ASSERT_EQ(entries.size(), 99u);
     EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 5),
-              (std::vector<std::string>{"COM5 — USB-SERIAL CH340 (1a86:7523)", "COM2 — виртуальный порт", "COM1", "COM3",
-                                        "COM4"}));
+              (std::vector<std::string>{"COM5 — USB-SERIAL CH340 (1a86:7523)", "COM2 — виртуальный порт", "COM1",
+                                        "COM3", "COM4"}));
     EXPECT_EQ(entries[5], "COM6");
     EXPECT_EQ(entries.back(), "COM99");
     EXPECT_EQ(view.drawn.chosen.port, 1);
@@ -560,6 +587,27 @@ TEST_F(WriteDialogModelTest, ThePortListOffersThePortsPresentFirst)
     ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
     EXPECT_EQ(view.boxes.back().text, kSucceeded);
     EXPECT_EQ(LoadLine(store, {"COM5"}).port, "COM5");
+}
+
+// The line remembered keeps the adapter it went through: when that adapter comes back under
+// another COM name, the dialog starts on it.
+TEST_F(WriteDialogModelTest, TheAdapterRememberedIsChosenUnderItsNewName)
+{
+    PortDescription adapter = Port("COM5", PortKind::USB, "FT232R USB UART", "0403", "6001");
+    adapter.serialNumber = "A50285BI";
+    present = {Port("COM1", PortKind::BUILT_IN), adapter};
+    Play({});
+    {
+        auto model = Open(3);
+        model->OnChoosePort(1);
+        ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
+        ASSERT_EQ(view.boxes.back().text, kSucceeded);
+    }
+    adapter.name = "COM9";
+    present = {Port("COM1", PortKind::BUILT_IN), Port("COM5", PortKind::USB, "USB Serial", "1a86", "7523"), adapter};
+    const auto model = Open(3);
+    EXPECT_EQ(view.drawn.portEntries[static_cast<std::size_t>(view.drawn.chosen.port)],
+              "COM9 — FT232R USB UART (0403:6001)");
 }
 
 // Closing during a search stops it within the probe under way: the port free, nothing told.
