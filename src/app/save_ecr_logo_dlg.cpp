@@ -137,6 +137,11 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     connect(speedList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseSpeed(at); });
     connect(ecrNumberList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseNumber(at); });
     model.Start();
+    // Queued to this dialog's thread; dropped once the dialog is gone.
+    portWatcher = std::make_unique<velior::PortWatcher>(velior::WatchedPortFolders(), [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { model.OnPortsChanged(); }, Qt::QueuedConnection);
+    });
 
     writeButton->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "win32/save_ecr_logo_dlg.h"
 
 #include <commctrl.h>
+#include <dbt.h>
 
 #include <algorithm>
 #include <string>
@@ -121,6 +122,15 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& re
         if (LOWORD(wParam) == IDC_WRITE) OnWrite();
         if (LOWORD(wParam) == IDC_FIND_ECR) OnFind();
         if (LOWORD(wParam) == IDC_WRITE || LOWORD(wParam) == IDC_FIND_ECR) return true;
+    }
+    if (message == WM_DEVICECHANGE &&
+        (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE || wParam == DBT_DEVNODES_CHANGED)) {
+        // An adapter plugged in or pulled: every top-level window hears of it. The lists are read
+        // first, so that the entry the user left chosen stays chosen in the new list.
+        PassChoices();
+        model.OnPortsChanged();
+        result = TRUE;
+        return true;
     }
     if (message == WM_ENDSESSION) {
         // The process may be ended as soon as this returns: the stop and its records come first.

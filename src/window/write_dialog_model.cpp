@@ -1,5 +1,6 @@
 #include "window/write_dialog_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/port_names.h"
@@ -203,6 +204,30 @@ void WriteDialogModel::EndForSystem()
     search.Stop();
     session.TakeNews();  // nobody is there to read it
     view.Close();
+}
+
+void WriteDialogModel::OnPortsChanged()
+{
+    if (closed) return;
+    const std::string chosen = ports.NameAt(state.chosen.port);
+    std::string adapter;
+    for (const PortDescription& port : present) {
+        if (port.name == chosen) adapter = AdapterKey(port);
+    }
+    present = services.presentPorts();
+    PortList changed(present);
+    if (changed.Entries() == state.portEntries) return;
+    ports = std::move(changed);
+    state.portEntries = ports.Entries();
+    std::string follow = chosen;
+    const bool stillThere =
+        std::any_of(present.begin(), present.end(), [&](const PortDescription& port) { return port.name == chosen; });
+    for (const PortDescription& port : present) {
+        if (!stillThere && !adapter.empty() && AdapterKey(port) == adapter) follow = port.name;
+    }
+    state.chosen.port = ports.PositionOf(follow);
+    state.portDevice = DeviceText(follow);
+    Redraw();
 }
 
 void WriteDialogModel::TellOutcome(const SessionOutcome& ended)

@@ -81,7 +81,7 @@ public:
         WriteSession::Services write;
         RegisterSearch::Services search;
         SettingsStore* settings = &NothingRemembered();
-        std::function<std::vector<PortDescription>()> presentPorts = DescribedPorts;
+        std::function<std::vector<PortDescription>()> presentPorts = [] { return DescribedPorts(); };
     };
 
     // The lists start on the line remembered (LoadLine); nothing is drawn until Start.
@@ -102,6 +102,10 @@ public:
     void OnClose();  // "Закрыть", Escape, the close box
     // The system ends the program (end of session, SIGTERM): stop, record, close, say nothing.
     void EndForSystem();
+    // An adapter may have been plugged in or pulled: the port list is read again. The port chosen
+    // stays chosen; when it was an adapter that now shows under another name, that name is chosen.
+    // A write or search under way goes on as it was.
+    void OnPortsChanged();
 
     // A wake-up posted by the session or the search, back on the window's thread.
     void OnWakeUp(WakeUpToken token);

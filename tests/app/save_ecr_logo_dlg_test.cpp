@@ -6,31 +6,34 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 #include <memory>
 
 #include "app/qt_test_support.h"
-#include "app/system_end.h"
 #include "app/scripted_prompts.h"
+#include "app/system_end.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "sim/simulated_register.h"
 #include "support/ecr_numbers.h"
+#include "support/pty_peer.h"
 #include "support/state_home.h"
+#include "support/temp_folder.h"
 
 namespace velior::test {
 namespace {
@@ -175,8 +178,8 @@ TEST_F(WriteDialogTest, TabGoesRoundInTheOrderOnScreen)
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(*dialog, "writeButton"));
-    const std::vector<const char*> order{"closeButton", "portList", "speedList", "ecrNumberList", "findButton",
-                                         "writeButton"};
+    const std::vector<const char*> order{"closeButton",   "portList",   "speedList",
+                                         "ecrNumberList", "findButton", "writeButton"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(*dialog, name)) << name;
@@ -309,6 +312,33 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     EXPECT_TRUE(find->isEnabled());
     EXPECT_EQ(bar->maximum(), 4);
     EXPECT_EQ(bar->toolTip(), QString());
+}
+
+// A pseudo-terminal linked where VELIOR_COM5 points, then unlinked, while the dialog is open: the
+// list shows it present and then not, and COM5 stays chosen throughout.
+TEST_F(WriteDialogTest, ThePortListFollowsAPseudoTerminalLinkedAndUnlinked)
+{
+    StartRegister();
+    TempFolder links("velior-links");
+    PtyPeer adapter;
+    const std::filesystem::path link = links.PathOf("com5");
+    setenv("VELIOR_COM5", link.c_str(), 1);
+    auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480B));
+    auto* ports = Child<QComboBox>(*dialog, "portList");
+    ChoosePort(*ports, QStringLiteral("COM5"));
+    EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
+
+    std::filesystem::create_symlink(adapter.DevicePath(), link);
+    EXPECT_TRUE(WaitUntil([&] { return ports->itemText(1) == QStringLiteral("COM5 — виртуальный порт"); }, kWriteLimit))
+        << ports->itemText(1).toStdString();
+    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM5"));
+    EXPECT_EQ(ports->count(), 99);
+
+    std::filesystem::remove(link);
+    EXPECT_TRUE(WaitUntil([&] { return ports->itemText(1) == QStringLiteral("COM2"); }, kWriteLimit))
+        << ports->itemText(1).toStdString();
+    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM5"));
+    unsetenv("VELIOR_COM5");
 }
 
 }  // namespace

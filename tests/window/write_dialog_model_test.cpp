@@ -610,6 +610,43 @@ TEST_F(WriteDialogModelTest, TheAdapterRememberedIsChosenUnderItsNewName)
               "COM9 — FT232R USB UART (0403:6001)");
 }
 
+// Adapters plugged in and pulled while the dialog is open: the list follows, the port chosen stays
+// (or follows its adapter to its new name), and a write under way goes on undisturbed.
+TEST_F(WriteDialogModelTest, ThePortListFollowsAdaptersPluggedInAndPulled)
+{
+    PortDescription adapter = Port("COM4", PortKind::USB, "FT232R USB UART", "0403", "6001");
+    adapter.serialNumber = "A50285BI";
+    const PortDescription board = Port("COM1", PortKind::BUILT_IN);
+    present = {board};
+    Play({.holdAfter = 1});
+    auto model = Open(3);
+    const auto chosenEntry = [&] { return view.drawn.portEntries[static_cast<std::size_t>(view.drawn.chosen.port)]; };
+    model->OnChoosePort(view.drawn.chosen.port + 3);  // COM4, not there yet
+    ASSERT_EQ(chosenEntry(), "COM4");
+
+    present = {board, adapter};
+    model->OnPortsChanged();
+    EXPECT_EQ(view.drawn.portEntries[1], "COM4 — FT232R USB UART (0403:6001)");
+    EXPECT_EQ(chosenEntry(), "COM4 — FT232R USB UART (0403:6001)");
+
+    adapter.name = "COM6";  // pulled and plugged into another socket: Windows gives it a new name
+    present = {board, adapter};
+    model->OnPortsChanged();
+    EXPECT_EQ(chosenEntry(), "COM6 — FT232R USB UART (0403:6001)");
+
+    // During a write the list changes, the write does not.
+    ASSERT_TRUE(view.boxes.empty());
+    model->OnWrite();
+    ASSERT_TRUE(wakeUps.DeliverUntil(*model, [&] { return view.drawn.progress >= 1; }));
+    present = {board};
+    model->OnPortsChanged();
+    EXPECT_EQ(chosenEntry(), "COM6") << "pulled: the name stays chosen";
+    EXPECT_FALSE(view.drawn.writeEnabled);
+    Release();
+    ASSERT_TRUE(wakeUps.DeliverUntil(*model, [&] { return !view.boxes.empty(); }));
+    EXPECT_EQ(view.boxes.back().text, kSucceeded);
+}
+
 // Closing during a search stops it within the probe under way: the port free, nothing told.
 TEST_F(WriteDialogModelTest, ClosingStopsTheSearchAndFreesThePort)
 {
