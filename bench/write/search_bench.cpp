@@ -81,7 +81,7 @@ void FoundAtTheChoice(benchmark::State& state)
     for (auto _ : state) {
         RegisterSearch search;
         const auto start = SteadyClock::now();
-        SearchRequest request = SearchFromChoice({"COM1", 9600, *EcrNumber::OfValue(3)});
+        SearchRequest request = SearchFromChoice({"COM1", 9600, *EcrNumber::OfValue(3)}, DescribedPorts());
         request.ports.resize(1);  // COM1 alone: the register's pseudo-terminal
         search.Start(request);
         std::size_t probes = 0;

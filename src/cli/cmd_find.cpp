@@ -13,7 +13,7 @@
 #include "cli/options.h"
 #include "cli/run_report.h"
 #include "platform/console.h"
-#include "platform/port_names.h"
+#include "platform/port_description.h"
 #include "write/register_search.h"
 
 namespace velior::cli {
@@ -31,9 +31,10 @@ SearchRequest ReadSearchRequest(const Options& options)
         if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
             request.ports.push_back(port);
     }
-    if (request.ports.empty()) request.ports = PresentPortNames();
+    if (request.ports.empty()) request.ports = PortsToSearch(DescribedPorts(), options.Flag("every-port"));
 
-    if (std::vector<std::uint32_t> speeds = ReadLineSpeeds(options); !speeds.empty()) request.speeds = std::move(speeds);
+    if (std::vector<std::uint32_t> speeds = ReadLineSpeeds(options); !speeds.empty())
+        request.speeds = std::move(speeds);
     for (const std::string& text : options.Values("ecr")) request.numbers.push_back(ReadEcrNumber(text));
     if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
     request.all = options.Flag("all");
@@ -74,18 +75,25 @@ private:
 
 int RunFind(const Args& args, RunReport& report)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] "
-                    "[--journal FILE | --no-journal] [--json]",
-                    "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
-                    "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
-                    "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
-                    "первом найденном ЭККА, если не указан --all.");
-    options.AddRepeatable("port", "PORT", "порт: COM1..COM99 или путь к устройству; можно несколько раз "
-                                          "(по умолчанию все порты)");
-    options.AddRepeatable("speed", "BAUD", "скорость: " + SpeedsHelp(false) + "; можно несколько раз (по умолчанию все)");
-    options.AddRepeatable("ecr", "NN", "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
-                                       "начиная с 01 и 00)");
+    Options options(
+        "velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--every-port] "
+        "[--journal FILE | --no-journal] [--json]",
+        "Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
+        "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
+        "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
+        "первом найденном ЭККА, если не указан --all.");
+    options.AddRepeatable("port", "PORT",
+                          "порт: COM1..COM99 или путь к устройству; можно несколько раз "
+                          "(по умолчанию все порты)");
+    options.AddRepeatable("speed", "BAUD",
+                          "скорость: " + SpeedsHelp(false) + "; можно несколько раз (по умолчанию все)");
+    options.AddRepeatable("ecr", "NN",
+                          "номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
+                          "начиная с 01 и 00)");
     options.AddFlag("all", "не останавливаться на первом найденном ЭККА");
+    options.AddFlag("every-port",
+                    "без --port опрашивать и порты Bluetooth и виртуальные (по умолчанию только "
+                    "USB-адаптеры, встроенные порты и порты из VELIOR_COMn)");
     AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;

@@ -137,6 +137,11 @@ std::string AdapterKey(const PortDescription& port)
     return {};
 }
 
+bool SearchedUnasked(const PortDescription& port)
+{
+    return port.named || port.kind == PortKind::USB || port.kind == PortKind::BUILT_IN;
+}
+
 std::string KindKey(PortKind kind)
 {
     switch (kind) {

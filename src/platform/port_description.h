@@ -24,6 +24,7 @@ struct PortDescription {
     std::string usbLocation;    // its place on the USB tree: Linux "1-2.3", Windows "Port_#0002.Hub_#0001"
     std::string driver;         // the driver bound to it
     std::string driverVersion;  // where the system says it
+    bool named = false;         // its device named by the user (Linux: VELIOR_COMn), not found by the system
 
     bool operator==(const PortDescription&) const = default;
 };
@@ -47,6 +48,11 @@ std::string PortDetailsText(const PortDescription& port);
 // USB ids with its serial number, or without one, with its USB location (the same adapter in the
 // same socket). Empty for a port that is no USB adapter or says neither.
 std::string AdapterKey(const PortDescription& port);
+
+// Whether a search that was not pointed at this port takes it: a USB adapter, a built-in port, or a
+// port the user named. A Bluetooth port may start a connection to a far device at each probe, and a
+// virtual one leads to another program: those only when named or asked for.
+bool SearchedUnasked(const PortDescription& port);
 
 // The kind as a word for scripts: "usb", "built-in", "bluetooth", "virtual".
 std::string KindKey(PortKind kind);

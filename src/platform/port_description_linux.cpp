@@ -108,7 +108,11 @@ PortDescription DescribePort(const PresentPort& present, const DeviceTree& tree)
 std::vector<PortDescription> DescribedPorts(const DeviceTree& tree, const EnvironmentLookup& environment)
 {
     std::vector<PortDescription> ports;
-    for (const PresentPort& present : PresentPorts(tree, environment)) ports.push_back(DescribePort(present, tree));
+    for (const PresentPort& present : PresentPorts(tree, environment)) {
+        ports.push_back(DescribePort(present, tree));
+        const std::optional<std::string> chosen = environment("VELIOR_COM" + std::to_string(*ComPortNumber(present.name)));
+        ports.back().named = chosen && !chosen->empty();
+    }
     return ports;
 }
 

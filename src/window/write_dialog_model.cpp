@@ -109,7 +109,7 @@ void WriteDialogModel::OnWrite()
 void WriteDialogModel::OnFind()
 {
     if (activity != Activity::NONE || closed) return;
-    const SearchRequest request = SearchFromChoice(Chosen());
+    const SearchRequest request = SearchFromChoice(Chosen(), present);
     state.progress = 0;
     state.progressTop = ProbeTotal(request);
     state.progressText = WorstCaseText(request);

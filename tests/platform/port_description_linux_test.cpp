@@ -108,9 +108,9 @@ TEST(PortDescriptionLinux, WhatStandsBehindEachPort)
 
     const std::string dev = system.tree.dev.string();
     PortDescription ch340Port{
-        "COM1", dev + "/ttyUSB0", PortKind::USB, "1a86", "7523", "USB Serial", "", "1-2", "ch341-uart", ""};
+        "COM1", dev + "/ttyUSB0", PortKind::USB, "1a86", "7523", "USB Serial", "", "1-2", "ch341-uart", "", false};
     PortDescription ftdiPort{
-        "COM2", dev + "/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART", "A50285BI", "1-1.4", "", ""};
+        "COM2", dev + "/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART", "A50285BI", "1-1.4", "", "", false};
     PortDescription acmPort{"COM3",
                             dev + "/ttyACM0",
                             PortKind::USB,
@@ -120,9 +120,10 @@ TEST(PortDescriptionLinux, WhatStandsBehindEachPort)
                             "85736323838351F0E1C1",
                             "3-1",
                             "cdc_acm",
-                            ""};
-    PortDescription uartPort{"COM4", dev + "/ttyS0", PortKind::BUILT_IN, "", "", "", "", "", "serial", ""};
-    PortDescription bluetoothPort{"COM5", dev + "/rfcomm0", PortKind::BLUETOOTH, "", "", "", "", "", "", ""};
+                            "",
+                            false};
+    PortDescription uartPort{"COM4", dev + "/ttyS0", PortKind::BUILT_IN, "", "", "", "", "", "serial", "", false};
+    PortDescription bluetoothPort{"COM5", dev + "/rfcomm0", PortKind::BLUETOOTH, "", "", "", "", "", "", "", false};
     const std::vector<PortDescription> expected = {ch340Port, ftdiPort, acmPort, uartPort, bluetoothPort};
     EXPECT_EQ(velior::DescribedPorts(system.tree, Environment("", "")), expected);
 
@@ -141,6 +142,7 @@ TEST(PortDescriptionLinux, APseudoTerminalIsVirtual)
     PortDescription virtualPort;
     virtualPort.name = "COM7";
     virtualPort.device = peer.DevicePath();
+    virtualPort.named = true;  // by VELIOR_COM7
     EXPECT_EQ(ports[0], virtualPort);
     EXPECT_EQ(velior::PortEntryText(ports[0]), "COM7 — виртуальный порт");
 }

@@ -53,6 +53,11 @@ protected:
         velior::win32::WindowServices services;
         services.prompts = &prompts;
         services.write.wakeUpFlag = &wakeUpFlag;
+        // The search takes every port present side by side: the prefix's other ports lead to the
+        // registers of tests running beside this one, which it must leave alone.
+        services.search.openPort = [this](CSerialPortEx& line, const std::string& name, std::uint32_t baud) {
+            return name == port ? velior::OpenPortByName(line, name, baud) : int(PORT_CREATE_FAILED);
+        };
         dialog = std::make_unique<CSaveECRLogoDlg>(LogoWrite(), services);
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr);
