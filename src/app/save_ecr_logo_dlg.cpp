@@ -18,11 +18,12 @@ namespace {
 // The layout, in dialog units.
 using Box = velior::DialogBox;
 constexpr int kDialogWidth = 182;
-constexpr int kDialogHeight = 95;
-constexpr Box kWriteButtonBox{69, 74, 50, 14};
-constexpr Box kCloseButtonBox{125, 74, 50, 14};
-constexpr Box kFindButtonBox{13, 74, 50, 14};  // in the free room left of "Записать"
+constexpr int kDialogHeight = 105;
+constexpr Box kWriteButtonBox{69, 84, 50, 14};
+constexpr Box kCloseButtonBox{125, 84, 50, 14};
+constexpr Box kFindButtonBox{13, 84, 50, 14};  // in the free room left of "Записать"
 constexpr Box kProgressBox{7, 54, 168, 14};
+constexpr Box kSearchProgressBox{7, 71, 168, 8};  // the search's worst case, then the probe under way
 constexpr Box kPortLabelBox{12, 8, 50, 9};
 constexpr Box kSpeedLabelBox{7, 21, 55, 9};
 constexpr Box kEcrNumberLabelBox{7, 36, 55, 9};
@@ -97,6 +98,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     QLabel* ecrNumberLabel = MakeLabel(this, "Номер ЭККА", Qt::AlignRight | Qt::AlignTop);
     portList = MakeList(this, {});  // the model's entries, drawn from its state
     portDevice = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
+    searchProgress = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
     speedList = MakeList(this, velior::SpeedChoices());
     ecrNumberList = MakeList(this, velior::EcrNumberChoices());
 
@@ -106,6 +108,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     progressBar->setObjectName(QStringLiteral("progressBar"));
     portList->setObjectName(QStringLiteral("portList"));
     portDevice->setObjectName(QStringLiteral("portDevice"));
+    searchProgress->setObjectName(QStringLiteral("searchProgress"));
     speedList->setObjectName(QStringLiteral("speedList"));
     ecrNumberList->setObjectName(QStringLiteral("ecrNumberList"));
 
@@ -118,6 +121,7 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     Place(units, *ecrNumberLabel, kEcrNumberLabelBox);
     Place(units, *portList, kPortListBox);
     Place(units, *portDevice, kPortDeviceBox);
+    Place(units, *searchProgress, kSearchProgressBox);
     Place(units, *speedList, kSpeedListBox);
     Place(units, *ecrNumberList, kEcrNumberListBox);
 
@@ -214,7 +218,11 @@ void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
     portDevice->setText(QFontMetrics(portDevice->font()).elidedText(device, Qt::ElideMiddle, portDevice->width()));
     progressBar->setRange(0, static_cast<int>(state.progressTop));
     progressBar->setValue(static_cast<int>(state.progress));
-    progressBar->setToolTip(QString::fromStdString(state.progressText));
+    const QString progressText = QString::fromStdString(state.progressText);
+    progressBar->setToolTip(progressText);
+    searchProgress->setToolTip(progressText);
+    searchProgress->setText(
+        QFontMetrics(searchProgress->font()).elidedText(progressText, Qt::ElideRight, searchProgress->width()));
     writeButton->setEnabled(state.writeEnabled);
     findButton->setEnabled(state.findEnabled);
 }

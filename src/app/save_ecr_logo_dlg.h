@@ -2,9 +2,9 @@
 // CSaveECRLogoDlg: the write dialog of the Qt window, a view of WriteDialogModel (window/), which
 // holds its behaviour: the write, the search, the questions, what is remembered. The dialog lays
 // out its widgets, passes on what the user does (the lists, "Записать", "Найти ЭККА", every way of
-// closing), draws the model's state (the bar's text is its tooltip) and shows its boxes. The
-// model's wake-ups come as posted events (writer_events.h). Enter on a list does nothing. Serial
-// devices coming and going (PortWatcher) have the model read the ports again.
+// closing), draws the model's state (the search's text under the bar and as its tooltip) and shows
+// its boxes. The model's wake-ups come as posted events (writer_events.h). Enter on a list does
+// nothing. Serial devices coming and going (PortWatcher) have the model read the ports again.
 
 #include <QDialog>
 #include <memory>
@@ -66,6 +66,7 @@ private:
     velior::WindowServices services;
     QComboBox* portList;
     QLabel* portDevice;
+    QLabel* searchProgress;
     QComboBox* speedList;
     QComboBox* ecrNumberList;
     QPushButton* writeButton;

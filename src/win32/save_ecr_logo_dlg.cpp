@@ -189,6 +189,7 @@ void CSaveECRLogoDlg::Draw(const WriteDialogState& state)
     SendMessageW(Item(IDC_PROGRESS), PBM_SETRANGE32, 0, static_cast<LPARAM>(state.progressTop));
     SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(state.progress), 0);
     SetProgressTip(state.progressText);
+    SetDlgItemTextW(Window(), IDC_SEARCH_PROGRESS, WideFromUtf8(state.progressText).c_str());
     EnableWindow(Item(IDC_WRITE), state.writeEnabled);
     EnableWindow(Item(IDC_FIND_ECR), state.findEnabled);
 }

@@ -300,6 +300,8 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     EXPECT_FALSE(find->isEnabled());
     EXPECT_GE(bar->maximum(), 800);
     EXPECT_THAT(bar->toolTip().toStdString(), HasSubstr("Поиск ЭККА: "));
+    // Said under the bar, not only in its tooltip.
+    EXPECT_THAT(Child<QLabel>(*dialog, "searchProgress")->text().toStdString(), HasSubstr("Поиск ЭККА: "));
     ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
 
     ASSERT_EQ(prompts.messages.size(), 1u);

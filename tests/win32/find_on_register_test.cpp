@@ -158,6 +158,10 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
         EXPECT_FALSE(Enabled(IDC_FIND_ECR));
         EXPECT_GE(ProgressTop(), 800);
         EXPECT_THAT(velior::Utf8FromWide(ProgressTip()), HasSubstr("Поиск ЭККА: "));
+        // Said under the bar, not only in its tooltip.
+        wchar_t said[256] = {};
+        GetDlgItemTextW(window, IDC_SEARCH_PROGRESS, said, 256);
+        EXPECT_THAT(velior::Utf8FromWide(said), HasSubstr("Поиск ЭККА: "));
         ASSERT_TRUE(PumpUntil([&] { return !prompts.messages.empty(); }));
 
         ASSERT_EQ(prompts.messages.size(), 1u);
