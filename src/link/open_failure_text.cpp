@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "link/serial_port_ex.h"
+#include "platform/port_holder.h"
 #include "platform/port_names.h"
 
 namespace {
@@ -13,7 +14,7 @@ bool NoAccess(int result, std::error_code error)
            (error == std::errc::permission_denied || error == std::errc::operation_not_permitted);
 }
 
-std::string Reason(int result, std::error_code error)
+std::string Reason(const std::string& device, int result, std::error_code error)
 {
     if (result != PORT_CREATE_FAILED) {
         std::string text = "не удалось настроить линию";
@@ -25,7 +26,10 @@ std::string Reason(int result, std::error_code error)
         return "устройство не найдено.";
     }
     if (NoAccess(result, error)) return "нет доступа к устройству.";
-    if (error == std::errc::device_or_resource_busy) return "порт занят другой программой.";
+    if (error == std::errc::device_or_resource_busy) {
+        const std::string holders = velior::PortHolders(device);
+        return holders.empty() ? "порт занят другой программой." : "порт занят: его держит " + holders + ".";
+    }
     if (error == std::errc::inappropriate_io_control_operation) return "это устройство не последовательный порт.";
     return "системная ошибка (" + error.message() + ").";
 }
@@ -38,7 +42,7 @@ std::string DescribeOpenFailure(const std::string& portName, int result, std::er
     const std::optional<std::string> device = velior::ResolvePortName(portName);
     if (!device) return text + ": такого последовательного порта нет, ни одно устройство ему не соответствует.";
     if (*device != portName) text += " (" + *device + ")";
-    return text + ": " + Reason(result, error);
+    return text + ": " + Reason(*device, result, error);
 }
 
 std::string OpenFailureHint(int result, std::error_code error)
