@@ -57,6 +57,18 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
                                        {"driver_version", known(port.driverVersion)}});
         }
     }
+    if (result.troubles) {
+        object["troubles"] = Json::array();
+        for (const PortTrouble& trouble : *result.troubles) {
+            object["troubles"].push_back({{"vendor_id", trouble.vendorId},
+                                          {"product_id", trouble.productId},
+                                          {"product", trouble.product},
+                                          {"driver", trouble.driver},
+                                          {"driver_version", trouble.driverVersion},
+                                          {"problem", trouble.problem},
+                                          {"text", TroubleText(trouble)}});
+        }
+    }
     if (result.fonts) {
         object["fonts"] = Json::array();
         for (const FontRow& font : *result.fonts)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/port_description.h"
+#include "platform/port_trouble.h"
 #include "write/journal.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
@@ -42,6 +43,7 @@ struct JsonResult {
     std::optional<std::vector<std::string>> commands;  // script's command list
     std::optional<std::string> output;                 // preview's file
     std::optional<std::vector<PortDescription>> ports;  // ports
+    std::optional<std::vector<PortTrouble>> troubles;   // ports: adapters plugged in that give no working port
     std::optional<std::vector<FontRow>> fonts;         // fonts
     std::optional<std::vector<FoundRegister>> found;   // find: every register found
     std::optional<std::vector<SkippedPort>> skipped;   // find: every port that could not be opened

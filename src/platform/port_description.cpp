@@ -157,6 +157,16 @@ std::string KindKey(PortKind kind)
     return "virtual";
 }
 
+void ReadUsbIds(const std::string& id, std::string& vendorId, std::string& productId)
+{
+    vendorId = IdAfter(id, "VID_");
+    productId = IdAfter(id, "PID_");
+    if (vendorId.empty() || productId.empty()) {
+        vendorId.clear();
+        productId.clear();
+    }
+}
+
 PortDescription DescribeWindowsPort(const WindowsPortRecord& record)
 {
     PortDescription port;
@@ -164,13 +174,7 @@ PortDescription DescribeWindowsPort(const WindowsPortRecord& record)
     port.device = record.device;
     const std::string enumerator = Upper(record.enumerator);
     port.kind = KindOfEnumerator(enumerator);
-    const std::string ids = record.hardwareId.empty() ? record.instanceId : record.hardwareId;
-    port.vendorId = IdAfter(ids, "VID_");
-    port.productId = IdAfter(ids, "PID_");
-    if (port.vendorId.empty() || port.productId.empty()) {
-        port.vendorId.clear();
-        port.productId.clear();
-    }
+    ReadUsbIds(record.hardwareId.empty() ? record.instanceId : record.hardwareId, port.vendorId, port.productId);
     port.product = WithoutPortName(record.friendlyName, record.portName);
     port.serialNumber = SerialOfInstance(record.instanceId, enumerator);
     if (port.kind == PortKind::USB) port.usbLocation = record.location;

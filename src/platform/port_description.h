@@ -74,5 +74,8 @@ struct WindowsPortRecord {
     std::string driverVersion;  // the driver key's DriverVersion ("3.8.2023.2")
 };
 PortDescription DescribeWindowsPort(const WindowsPortRecord& record);
+// The USB ids a hardware or instance id carries ("USB\VID_1A86&PID_7523..."), lower case; both
+// empty unless it carries both.
+void ReadUsbIds(const std::string& id, std::string& vendorId, std::string& productId);
 
 }  // namespace velior

@@ -110,7 +110,8 @@ std::vector<PortDescription> DescribedPorts(const DeviceTree& tree, const Enviro
     std::vector<PortDescription> ports;
     for (const PresentPort& present : PresentPorts(tree, environment)) {
         ports.push_back(DescribePort(present, tree));
-        const std::optional<std::string> chosen = environment("VELIOR_COM" + std::to_string(*ComPortNumber(present.name)));
+        const std::optional<std::string> chosen =
+            environment("VELIOR_COM" + std::to_string(*ComPortNumber(present.name)));
         ports.back().named = chosen && !chosen->empty();
     }
     return ports;

@@ -2,12 +2,9 @@
 // name with its device node of the ports class, whose properties SetupAPI and the device's registry
 // keys give.
 
-#include <windows.h>
-// after windows.h, whose types it uses
-#include <setupapi.h>
-
 #include <algorithm>
 
+#include "platform/device_properties_win32.h"
 #include "platform/port_description.h"
 #include "platform/text_win32.h"
 
@@ -16,42 +13,7 @@ namespace {
 
 // GUID_DEVCLASS_PORTS, the class of COM and LPT ports.
 constexpr GUID kPortsClass = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
-constexpr DWORD kMaxText = 1024;  // characters; the properties read are a line each
-
-// A text property of the device node; a list of texts gives its first. Empty when it has none.
-std::string Property(HDEVINFO set, SP_DEVINFO_DATA& node, DWORD property)
-{
-    wchar_t text[kMaxText + 2] = {};
-    DWORD type = 0;
-    if (!SetupDiGetDeviceRegistryPropertyW(set, &node, property, &type, reinterpret_cast<BYTE*>(text),
-                                           kMaxText * sizeof(wchar_t), nullptr) ||
-        (type != REG_SZ && type != REG_MULTI_SZ)) {
-        return {};
-    }
-    return Utf8FromWide(text);
-}
-
-std::string RegistryText(HKEY key, const wchar_t* name)
-{
-    wchar_t text[kMaxText + 1] = {};
-    DWORD size = kMaxText * sizeof(wchar_t);
-    DWORD type = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
-        type != REG_SZ) {
-        return {};
-    }
-    return Utf8FromWide(text);
-}
-
-// A value of the node's hardware key (DIREG_DEV) or its driver's key (DIREG_DRV).
-std::string KeyText(HDEVINFO set, SP_DEVINFO_DATA& node, DWORD which, const wchar_t* name)
-{
-    HKEY key = SetupDiOpenDevRegKey(set, &node, DICS_FLAG_GLOBAL, 0, which, KEY_QUERY_VALUE);
-    if (key == INVALID_HANDLE_VALUE) return {};
-    std::string text = RegistryText(key, name);
-    RegCloseKey(key);
-    return text;
-}
+constexpr DWORD kMaxText = 1024;  // characters of an instance id
 
 std::vector<WindowsPortRecord> PortRecords()
 {
@@ -62,14 +24,14 @@ std::vector<WindowsPortRecord> PortRecords()
     node.cbSize = sizeof(node);
     for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &node); ++index) {
         WindowsPortRecord record;
-        record.portName = KeyText(set, node, DIREG_DEV, L"PortName");
+        record.portName = DeviceKeyText(set, node, DIREG_DEV, L"PortName");
         if (record.portName.empty()) continue;  // a printer port, or a port without its driver
-        record.friendlyName = Property(set, node, SPDRP_FRIENDLYNAME);
-        record.hardwareId = Property(set, node, SPDRP_HARDWAREID);
-        record.enumerator = Property(set, node, SPDRP_ENUMERATOR_NAME);
-        record.location = Property(set, node, SPDRP_LOCATION_INFORMATION);
-        record.service = Property(set, node, SPDRP_SERVICE);
-        record.driverVersion = KeyText(set, node, DIREG_DRV, L"DriverVersion");
+        record.friendlyName = DeviceProperty(set, node, SPDRP_FRIENDLYNAME);
+        record.hardwareId = DeviceProperty(set, node, SPDRP_HARDWAREID);
+        record.enumerator = DeviceProperty(set, node, SPDRP_ENUMERATOR_NAME);
+        record.location = DeviceProperty(set, node, SPDRP_LOCATION_INFORMATION);
+        record.service = DeviceProperty(set, node, SPDRP_SERVICE);
+        record.driverVersion = DeviceKeyText(set, node, DIREG_DRV, L"DriverVersion");
         wchar_t instance[kMaxText] = {};
         if (SetupDiGetDeviceInstanceIdW(set, &node, instance, kMaxText, nullptr))
             record.instanceId = Utf8FromWide(instance);

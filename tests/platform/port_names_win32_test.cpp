@@ -4,6 +4,7 @@
 
 #include "platform/port_description.h"
 #include "platform/port_names.h"
+#include "platform/port_trouble.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ TEST(PortNamesWin32, EveryPortPresentIsDescribed)
         EXPECT_EQ(described[i].device, present[i].device);
         EXPECT_EQ(velior::PortEntryText(described[i]).rfind(present[i].name + " — ", 0), 0u);
     }
+    // Every device node of the system asked for its status: the test's prefix has no USB adapter.
+    EXPECT_TRUE(velior::PortTroubles().empty());
 }
 
 }  // namespace
