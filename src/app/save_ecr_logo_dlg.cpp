@@ -27,9 +27,8 @@ constexpr Box kSearchProgressBox{7, 71, 168, 8};  // the search's worst case, th
 constexpr Box kPortLabelBox{12, 8, 50, 9};
 constexpr Box kSpeedLabelBox{7, 21, 55, 9};
 constexpr Box kEcrNumberLabelBox{7, 36, 55, 9};
-// The port list leaves room on its right for the device the chosen name stands for.
-constexpr Box kPortListBox{68, 7, 46, 12};
-constexpr Box kPortDeviceBox{117, 9, 58, 9};
+// As wide as the other lists: its entries say what each port is; the device is its tooltip.
+constexpr Box kPortListBox{68, 7, 105, 12};
 constexpr Box kSpeedListBox{68, 21, 105, 12};
 constexpr Box kEcrNumberListBox{68, 35, 105, 12};
 
@@ -97,7 +96,6 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     QLabel* speedLabel = MakeLabel(this, "Скорость", Qt::AlignRight | Qt::AlignTop);
     QLabel* ecrNumberLabel = MakeLabel(this, "Номер ЭККА", Qt::AlignRight | Qt::AlignTop);
     portList = MakeList(this, {});  // the model's entries, drawn from its state
-    portDevice = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
     searchProgress = MakeLabel(this, "", Qt::AlignLeft | Qt::AlignTop);
     speedList = MakeList(this, velior::SpeedChoices());
     ecrNumberList = MakeList(this, velior::EcrNumberChoices());
@@ -107,7 +105,6 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     findButton->setObjectName(QStringLiteral("findButton"));
     progressBar->setObjectName(QStringLiteral("progressBar"));
     portList->setObjectName(QStringLiteral("portList"));
-    portDevice->setObjectName(QStringLiteral("portDevice"));
     searchProgress->setObjectName(QStringLiteral("searchProgress"));
     speedList->setObjectName(QStringLiteral("speedList"));
     ecrNumberList->setObjectName(QStringLiteral("ecrNumberList"));
@@ -120,7 +117,6 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     Place(units, *speedLabel, kSpeedLabelBox);
     Place(units, *ecrNumberLabel, kEcrNumberLabelBox);
     Place(units, *portList, kPortListBox);
-    Place(units, *portDevice, kPortDeviceBox);
     Place(units, *searchProgress, kSearchProgressBox);
     Place(units, *speedList, kSpeedListBox);
     Place(units, *ecrNumberList, kEcrNumberListBox);
@@ -213,9 +209,7 @@ void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
     ShowChoice(*portList, state.chosen.port);
     ShowChoice(*speedList, state.chosen.speed);
     ShowChoice(*ecrNumberList, state.chosen.number);
-    const QString device = QString::fromStdString(state.portDevice);
-    portDevice->setToolTip(device);
-    portDevice->setText(QFontMetrics(portDevice->font()).elidedText(device, Qt::ElideMiddle, portDevice->width()));
+    portList->setToolTip(QString::fromStdString(state.portDevice));
     progressBar->setRange(0, static_cast<int>(state.progressTop));
     progressBar->setValue(static_cast<int>(state.progress));
     const QString progressText = QString::fromStdString(state.progressText);

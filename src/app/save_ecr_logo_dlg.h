@@ -65,7 +65,6 @@ private:
 
     velior::WindowServices services;
     QComboBox* portList;
-    QLabel* portDevice;
     QLabel* searchProgress;
     QComboBox* speedList;
     QComboBox* ecrNumberList;

@@ -279,7 +279,7 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     auto* find = Child<QPushButton>(*dialog, "findButton");
     auto* bar = Child<QProgressBar>(*dialog, "progressBar");
     auto* ports = Child<QComboBox>(*dialog, "portList");
-    auto* device = Child<QLabel>(*dialog, "portDevice");
+    QComboBox* device = ports;  // the device the chosen name stands for is the list's tooltip
     EXPECT_EQ(device->toolTip(), QString::fromStdString(simulated->DevicePath()));
     setenv("VELIOR_COM2", "/dev/velior-test-elsewhere", 1);
     // The simulated register's line is present, first and said for what it is; then the rest.
