@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -42,8 +43,9 @@ SearchRequest ReadSearchRequest(const Options& options)
     return request;
 }
 
-// Progress on stderr: one line redrawn on a terminal; otherwise a line each time the port or the
-// speed changes, so that a log keeps the search's course without a line for every probe.
+// Progress on stderr: one line redrawn on a terminal; otherwise a line each time a port's speed
+// changes, so that a log keeps the search's course without a line for every probe. The ports are
+// searched side by side: each one's speed is followed on its own.
 class SearchProgressView {
 public:
     explicit SearchProgressView(bool terminal) : terminal(terminal) {}
@@ -53,11 +55,12 @@ public:
         if (terminal) {
             std::cerr << "\r" << ProgressText(progress) << "\x1b[K" << std::flush;
             drawn = true;
-        } else if (progress.port != port || progress.speed != speed) {
-            std::cerr << ProgressText(progress) << "\n";
+            return;
         }
-        port = progress.port;
-        speed = progress.speed;
+        if (progress.port.empty()) return;
+        const auto [seen, added] = speeds.try_emplace(progress.port, progress.speed);
+        if (added || seen->second != progress.speed) std::cerr << ProgressText(progress) << "\n";
+        seen->second = progress.speed;
     }
     // Ends the redrawn line so that a message stands on its own.
     void Break()
@@ -69,8 +72,7 @@ public:
 private:
     bool terminal;
     bool drawn = false;
-    std::string port;
-    std::uint32_t speed = 0;
+    std::map<std::string, std::uint32_t> speeds;  // each port's, as last shown
 };
 
 int RunFind(const Args& args, RunReport& report)
