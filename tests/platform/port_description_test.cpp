@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lang/translate.h"
+
 namespace {
 
 using velior::PortDescription;
@@ -79,6 +81,24 @@ TEST(PortDescription, DetailsSayWhatIsKnown)
     port.usbLocation.clear();
     EXPECT_EQ(velior::PortDetailsText(port),
               "COM7 — FT232R USB UART (0403:6001), /dev/ttyUSB1, драйвер ftdi_sio 2.12.36.4");
+}
+
+// What a port is, in the language chosen.
+TEST(PortDescription, IsSaidInTheLanguageChosen)
+{
+    PortDescription port{"COM7",     "/dev/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART",
+                         "A50285BI", "",             "ftdi_sio",    "",     false};
+    PortDescription board;
+    board.name = "COM1";
+    board.kind = PortKind::BUILT_IN;
+    velior::SetLanguage(velior::Language::ENGLISH);
+    EXPECT_EQ(velior::PortDetailsText(port),
+              "COM7 — FT232R USB UART (0403:6001), /dev/ttyUSB1, serial number A50285BI, driver ftdi_sio");
+    EXPECT_EQ(velior::PortEntryText(board), "COM1 — built-in port");
+    velior::SetLanguage(velior::Language::UKRAINIAN);
+    EXPECT_EQ(velior::PortEntryText(board), "COM1 — вбудований порт");
+    EXPECT_EQ(velior::KindText(PortKind::VIRTUAL), "віртуальний");
+    velior::SetLanguage(velior::Language::RUSSIAN);
 }
 
 TEST(PortDescription, AUsbAdapterWithoutNamesIsStillOne)

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lang/translate.h"
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -57,6 +59,25 @@ TEST(PortTrouble, EachProblemSaysWhatToDo)
     }
     EXPECT_TRUE(velior::IsSerialChipVendor("1a86"));
     EXPECT_FALSE(velior::IsSerialChipVendor("046d"));  // a mouse's maker
+}
+
+// The troubles are told in the language chosen, the place of each value kept.
+TEST(PortTrouble, IsToldInTheLanguageChosen)
+{
+    const PortTrouble noDriver{"10c4", "ea60", "", "", "", 28};
+    const PortTrouble unbound{"067b", "2303", "USB-Serial Controller", "", "", 0};
+    velior::SetLanguage(velior::Language::ENGLISH);
+    EXPECT_EQ(velior::TroubleText(noDriver),
+              "Silicon Labs CP210x adapter (10c4:ea60): no driver is installed (code 28). Install the driver of the "
+              "Silicon Labs CP210x chip and plug the adapter in again.");
+    EXPECT_EQ(velior::TroubleText(unbound),
+              "USB-Serial Controller (067b:2303): no driver is bound, the adapter has no port. Check that the kernel "
+              "module pl2303 is there and loaded (sudo modprobe pl2303), and plug the adapter in again.");
+    velior::SetLanguage(velior::Language::UKRAINIAN);
+    EXPECT_EQ(velior::TroubleText({"0403", "6001", "USB Serial Port", "FTSER2K", "", 22}),
+              "USB Serial Port (0403:6001), драйвер FTSER2K: пристрій вимкнено (код 22). Увімкніть його в диспетчері "
+              "пристроїв.");
+    velior::SetLanguage(velior::Language::RUSSIAN);
 }
 
 }  // namespace

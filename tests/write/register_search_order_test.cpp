@@ -123,7 +123,12 @@ TEST(RegisterSearchOrderTest, TheCountOfProbesTakesEachLanguagesForm)
         SetLanguage(Language::ENGLISH);
         EXPECT_THAT(WorstCaseText(request), HasSubstr("ECR search: " + count + " " + c.english + " (ports "));
     }
+    SearchRequest together;
+    together.ports = {"COM1", "COM2"};
+    together.speeds = {9600};
+    together.numbers = {Number(1)};
     SetLanguage(Language::ENGLISH);
+    EXPECT_THAT(WorstCaseText(together), HasSubstr("(ports COM1, COM2, all at once), no longer than "));
     EXPECT_EQ(ProgressText({12, 800, "COM1", 9600, Number(1), 394s}),
               "Search: 12 of 800, COM1, 9600 bit/s, No. 01, at most 6 min 34 s left");
     SetLanguage(Language::UKRAINIAN);
