@@ -85,13 +85,14 @@ struct RememberedChoices {
     static RememberedChoices Load(SettingsStore& store);
 };
 
-// The write dialog's line: the remembered port when it is among portsPresent, else the first port
-// present; the remembered speed and number.
 // The port stored (COM1 to COM99), present or not; nullopt when none is.
 std::optional<std::string> LoadPort(SettingsStore& store);
-// An enforced port stays, present or not: it is the administrator's choice.
+// The write dialog's line: the remembered port when it is among portsPresent, else the first port
+// present; the remembered speed and number. An enforced port stays, present or not: it is the
+// administrator's choice.
 LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent);
-// The same, where the remembered adapter, present under whatever name, comes before the name.
+// The same, where the remembered adapter, present under whatever name, comes before the name
+// (not before an enforced port).
 LineSettings LoadLineForPorts(SettingsStore& store, const std::vector<PortDescription>& portsPresent);
 // The folder of the last picture chosen, when it still exists; empty otherwise.
 std::string LoadPictureFolder(SettingsStore& store);
