@@ -55,5 +55,4 @@
 #define IDC_SPEED_LIST 1010
 #define IDC_ECR_NUMBER_LIST 1011
 #define IDC_FIND_ECR 1040
-/* The device the chosen port name stands for: the Qt window's only. */
-#define IDC_PORT_DEVICE 1041
+#define IDC_SEARCH_PROGRESS 1041

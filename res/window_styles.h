@@ -41,6 +41,7 @@ inline constexpr unsigned long DS_FIXEDSYS = 0x08;
 inline constexpr unsigned long SS_CENTER = 0x01;
 inline constexpr unsigned long SS_NOPREFIX = 0x80;
 inline constexpr unsigned long SS_CENTERIMAGE = 0x200;
+inline constexpr unsigned long SS_ENDELLIPSIS = 0x4000;
 
 inline constexpr unsigned long BS_AUTOCHECKBOX = 0x03;
 inline constexpr unsigned long BS_AUTORADIOBUTTON = 0x09;

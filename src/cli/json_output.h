@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_names.h"
+#include "platform/port_description.h"
+#include "platform/port_trouble.h"
 #include "write/journal.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
@@ -41,7 +42,8 @@ struct JsonResult {
     std::optional<int> threshold;                      // the logo's level (the one --threshold auto chose)
     std::optional<std::vector<std::string>> commands;  // script's command list
     std::optional<std::string> output;                 // preview's file
-    std::optional<std::vector<PresentPort>> ports;     // ports
+    std::optional<std::vector<PortDescription>> ports;  // ports
+    std::optional<std::vector<PortTrouble>> troubles;   // ports: adapters plugged in that give no working port
     std::optional<std::vector<FontRow>> fonts;         // fonts
     std::optional<std::vector<FoundRegister>> found;   // find: every register found
     std::optional<std::vector<SkippedPort>> skipped;   // find: every port that could not be opened

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Device families in the order COM names take them.
-constexpr const char* kFamilies[] = {"ttyUSB", "ttyACM", "ttyS"};
+constexpr const char* kFamilies[] = {"ttyUSB", "ttyACM", "ttyS", "rfcomm"};
 constexpr const char* kUartFamily = "ttyS";
 constexpr const char* kEnvironmentPrefix = "VELIOR_COM";
 
@@ -154,7 +154,7 @@ std::vector<PresentPort> PresentPorts()
 std::string PortNamesHelp()
 {
     return Tr("COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
-              "последовательное устройство (ttyUSB*, ttyACM*, затем ttyS*); системные консоли не предлагаются.");
+              "последовательное устройство (ttyUSB*, ttyACM*, ttyS*, затем rfcomm*); системные консоли не предлагаются.");
 }
 
 std::vector<std::string> ListSerialDevices()

@@ -1,5 +1,6 @@
 #include "window/write_dialog_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/port_names.h"
@@ -25,12 +26,14 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       session(services.write, [this] { this->post(writeToken.load()); }),
       search(services.search, [this] { this->post(searchToken.load()); })
 {
-    state.chosen = PositionsOf(LoadLine(*services.settings, PresentPortNames()));
+    present = services.presentPorts();
+    ports = PortList(present);
+    state.portEntries = ports.Entries();
+    ShowLine(LoadLineForPorts(*services.settings, present));
     const LockedChoices locked = Locked(*services.settings);
     state.portLocked = locked.port;
     state.speedLocked = locked.speed;
     state.numberLocked = locked.number;
-    state.portDevice = DeviceText(Chosen().port);
     state.progressTop = this->offer.commands.size();
 }
 
@@ -66,7 +69,16 @@ void WriteDialogModel::OnChooseNumber(int position)
 
 LineSettings WriteDialogModel::Chosen() const
 {
-    return ChosenLine(state.chosen.port, state.chosen.speed, state.chosen.number);
+    LineSettings line = ChosenLine(0, state.chosen.speed, state.chosen.number);
+    line.port = ports.NameAt(state.chosen.port);
+    return line;
+}
+
+void WriteDialogModel::ShowLine(const LineSettings& line)
+{
+    state.chosen = PositionsOf(line);
+    state.chosen.port = ports.PositionOf(line.port);
+    state.portDevice = DeviceText(line.port);
 }
 
 JournalChoice WriteDialogModel::Journal() const
@@ -109,7 +121,7 @@ void WriteDialogModel::OnWrite()
 void WriteDialogModel::OnFind()
 {
     if (activity != Activity::NONE || closed) return;
-    SearchRequest request = SearchFromChoice(Chosen());
+    SearchRequest request = SearchFromChoice(Chosen(), present);
     if (state.portLocked) request.ports.resize(1);  // the chosen port comes first
     if (state.speedLocked) request.speeds = {Chosen().speed};
     if (state.numberLocked) request.numbers = {Chosen().ecr};
@@ -162,9 +174,8 @@ void WriteDialogModel::OnSearchNews()
     const bool found = news.outcome->end == SearchEnd::FOUND;
     if (found) {
         const LineSettings& line = news.outcome->found.front().line;
-        state.chosen = PositionsOf(line);
-        state.portDevice = DeviceText(line.port);
-        SaveLine(*services.settings, line);
+        ShowLine(line);
+        Remember(line);
     }
     Redraw();
     view.Tell(found ? Severity::INFORMATION : Severity::WARNING, SearchMessage(*news.outcome));
@@ -211,12 +222,46 @@ void WriteDialogModel::EndForSystem()
     view.Close();
 }
 
+void WriteDialogModel::OnPortsChanged()
+{
+    if (closed) return;
+    const std::string chosen = ports.NameAt(state.chosen.port);
+    std::string adapter;
+    for (const PortDescription& port : present) {
+        if (port.name == chosen) adapter = AdapterKey(port);
+    }
+    present = services.presentPorts();
+    PortList changed(present);
+    if (changed.Entries() == state.portEntries) return;
+    ports = std::move(changed);
+    state.portEntries = ports.Entries();
+    std::string follow = chosen;
+    const bool stillThere =
+        std::any_of(present.begin(), present.end(), [&](const PortDescription& port) { return port.name == chosen; });
+    // An enforced port stays the one chosen, whatever adapter comes or goes.
+    for (const PortDescription& port : present) {
+        if (!stillThere && !state.portLocked && !adapter.empty() && AdapterKey(port) == adapter) follow = port.name;
+    }
+    state.chosen.port = ports.PositionOf(follow);
+    state.portDevice = DeviceText(follow);
+    Redraw();
+}
+
 void WriteDialogModel::TellOutcome(const SessionOutcome& ended)
 {
     Redraw();
     view.Tell(ShownAs(ended.outcome).severity, DialogMessage(ended));
     // Told first, then remembered; also a success that came just as the user closed the dialog.
-    if (ended.outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
+    if (ended.outcome == WriteOutcome::SUCCEEDED) Remember(lineWritten);
+}
+
+void WriteDialogModel::Remember(const LineSettings& line)
+{
+    std::string adapter;
+    for (const PortDescription& port : present) {
+        if (port.name == line.port) adapter = AdapterKey(port);
+    }
+    SaveLine(*services.settings, line, adapter);
 }
 
 void WriteDialogModel::Redraw()

@@ -83,6 +83,8 @@ public:
     ~CJournal() override;
 
     void OnExchange(const ExchangeRecord& record) override;
+    // An exchange on one of several lines, named by its port.
+    void OnExchangeOn(const std::string& port, const ExchangeRecord& record);
     void Note(std::string note);
     // Ends the journal with the outcome (its stable name and the user's words). history: the
     // fields of the write's history.csv line after the date (HistoryFields), none for a search.
@@ -98,6 +100,7 @@ private:
         std::size_t acks = 0;
         int result = 0;
         std::string text;
+        std::string port;  // of an exchange on one of several lines
     };
 
     void Run();
@@ -121,10 +124,10 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Entry> queue;
-    bool finishing = false;         // Finish has queued the last entry
-    bool done = false;              // the thread has written everything and ended (or never began)
+    bool finishing = false;  // Finish has queued the last entry
+    bool done = false;       // the thread has written everything and ended (or never began)
     std::optional<std::vector<std::string>> history;
-    JournalState state;             // written by the thread under mutex
+    JournalState state;  // written by the thread under mutex
     std::thread thread;
 };
 

@@ -75,7 +75,11 @@ bool ShootOutcome(CSaveECRLogoDlg& write, const QString& port, const QString& pa
         poll.stop();
     });
     poll.start(100);
-    write.findChild<QComboBox*>(QStringLiteral("portList"))->setCurrentText(port);
+    // A port present is listed as "COMn — what it is".
+    auto* ports = write.findChild<QComboBox*>(QStringLiteral("portList"));
+    for (int i = 0; i < ports->count(); ++i) {
+        if (ports->itemText(i) == port || ports->itemText(i).startsWith(port + QStringLiteral(" — "))) ports->setCurrentIndex(i);
+    }
     write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
     return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && shot;
 }

@@ -227,7 +227,7 @@ TEST(CliConventionsTest, PortsListsOnlyTheNamesThatLeadToADevice)
 
     const CliRun ports = RunCli({"ports"}, environment);
     EXPECT_EQ(ports.exitCode, 0) << ports.err.toStdString();
-    EXPECT_TRUE(ports.out.contains(QStringLiteral("COM98 ") + device + QLatin1Char('\n'))) << ports.out.toStdString();
+    EXPECT_TRUE(ports.out.contains(QStringLiteral("COM98 — виртуальный порт, ") + device + QLatin1Char('\n'))) << ports.out.toStdString();
     EXPECT_FALSE(ports.out.contains(QStringLiteral("COM99"))) << ports.out.toStdString();
     EXPECT_FALSE(ports.out.contains(QStringLiteral("нет\n"))) << "a name without a device was listed";
     // The help says how the names find their devices here: on Linux through VELIOR_COMn.
@@ -251,7 +251,7 @@ TEST(CliConventionsTest, PortsAndFindOfferTheSamePortsPresent)
     environment.insert(QStringLiteral("VELIOR_COM2"), QStringLiteral("/dev/ptmx"));
     environment.insert(QStringLiteral("VELIOR_COM3"), QStringLiteral("/dev/ptmx"));
     const CliRun ports = RunCli({"ports"}, environment);
-    EXPECT_EQ(ports.out, QStringLiteral("COM2  /dev/ptmx\n"));
+    EXPECT_EQ(ports.out, QStringLiteral("COM2 — виртуальный порт, /dev/ptmx\n"));
 }
 
 TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)

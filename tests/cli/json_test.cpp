@@ -198,7 +198,10 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
          }},
         {"ports", sim::FaultOptions{}, {"ports"}, 0, "succeeded",
          [](const JsonRun& parsed, const QString& device) {
-             const json listed = json::parse(R"({"port":"COM7","device":")" + device.toStdString() + R"("})");
+             const json listed = json::parse(R"({"port":"COM7","device":")" + device.toStdString() +
+                                             R"(","kind":"virtual","description":"виртуальный порт",)"
+                                             R"("vendor_id":null,"product_id":null,"product":null,"serial":null,)"
+                                             R"("usb_location":null,"driver":null,"driver_version":null})");
              const json& ports = parsed.result.at("ports");
              EXPECT_NE(std::find(ports.begin(), ports.end(), listed), ports.end()) << ports.dump();
          }},

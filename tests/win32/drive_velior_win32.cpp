@@ -183,7 +183,11 @@ TEST(VeliorExe, WritesTheChosenPictureIntoTheRegister)
     const HWND write = WaitForDialogOwnedBy(main, [](HWND window) { return Text(window) == L"Запись логотипа"; });
     ASSERT_NE(write, nullptr) << "no dialog \"Запись логотипа\" after Yes";
     const HWND ports = GetDlgItem(write, IDC_PORT_LIST);
-    const LRESULT index = SendMessageW(ports, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(port.c_str()));
+    // A port present is listed as "COMn — what it is", any other by its name alone.
+    const std::wstring present = port + L" — ";
+    LRESULT index = SendMessageW(ports, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(present.c_str()));
+    if (index == CB_ERR)
+        index = SendMessageW(ports, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(port.c_str()));
     ASSERT_NE(index, CB_ERR) << "no " << Utf8FromWide(port) << " in the port list";
     SendMessageW(ports, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     Click(GetDlgItem(write, IDC_WRITE));

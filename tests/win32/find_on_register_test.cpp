@@ -53,6 +53,11 @@ protected:
         velior::win32::WindowServices services;
         services.prompts = &prompts;
         services.write.wakeUpFlag = &wakeUpFlag;
+        // The search takes every port present side by side: the prefix's other ports lead to the
+        // registers of tests running beside this one, which it must leave alone.
+        services.search.openPort = [this](CSerialPortEx& line, const std::string& name, std::uint32_t baud) {
+            return name == port ? velior::OpenPortByName(line, name, baud) : int(PORT_CREATE_FAILED);
+        };
         dialog = std::make_unique<CSaveECRLogoDlg>(LogoWrite(), services);
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr);
@@ -153,13 +158,17 @@ TEST_F(OnTwoNumbers, FindSetsTheListsToTheRegisterFound)
         EXPECT_FALSE(Enabled(IDC_FIND_ECR));
         EXPECT_GE(ProgressTop(), 800);
         EXPECT_THAT(velior::Utf8FromWide(ProgressTip()), HasSubstr("Поиск ЭККА: "));
+        // Said under the bar, not only in its tooltip.
+        wchar_t said[256] = {};
+        GetDlgItemTextW(window, IDC_SEARCH_PROGRESS, said, 256);
+        EXPECT_THAT(velior::Utf8FromWide(said), HasSubstr("Поиск ЭККА: "));
         ASSERT_TRUE(PumpUntil([&] { return !prompts.messages.empty(); }));
 
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text, std::wstring(L"ЭККА № ") + c.foundNumber + L" найден: " +
                                                 velior::WideFromUtf8(port) + L", 19200 бит/с.");
         EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
-        EXPECT_EQ(Selected(IDC_PORT_LIST), velior::WideFromUtf8(port));
+        EXPECT_EQ(velior::test::PortOfEntry(Selected(IDC_PORT_LIST)), velior::WideFromUtf8(port));
         EXPECT_EQ(Selected(IDC_SPEED_LIST), L"19200");
         EXPECT_EQ(Selected(IDC_ECR_NUMBER_LIST), c.foundNumber);
         EXPECT_TRUE(Enabled(IDC_WRITE));

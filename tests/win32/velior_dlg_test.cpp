@@ -629,11 +629,13 @@ TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
         [&](HWND write) {
             for (const List& list : lists) {
                 const HWND box = GetDlgItem(write, list.id);
-                wchar_t first[16] = {}, chosen[16] = {};
+                wchar_t first[128] = {}, chosen[128] = {};
                 const LRESULT selected = SendMessageW(box, CB_GETCURSEL, 0, 0);
                 SendMessageW(box, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
                 SendMessageW(box, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(chosen));
-                seen.push_back({list.id, SendMessageW(box, CB_GETCOUNT, 0, 0), selected, first, chosen});
+                // A port present is listed with what it is: its name is compared.
+                seen.push_back({list.id, SendMessageW(box, CB_GETCOUNT, 0, 0), selected, PortOfEntry(first),
+                                PortOfEntry(chosen)});
             }
             progressTop = SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETRANGE, FALSE, 0);
             writeEnabled = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
