@@ -18,6 +18,8 @@
 #include "picture/picture_change.h"
 #include "picture/picture_filters.h"
 #include "settings/remembered_choices.h"
+#include "text/installed_fonts.h"
+#include "window/text_editor_model.h"
 #include "write/write_offer.h"
 
 namespace velior {
@@ -58,12 +60,18 @@ struct WritePress {
 class MainWindowModel {
 public:
     // settings: what the window remembers, read here; decode: the platform's picture decoder, or a
-    // test's. Both outlive the model.
-    MainWindowModel(SettingsStore& settings, PictureDecode decode);
+    // test's; fonts: the installed fonts, asked for only when a text is drawn or the text editor
+    // shows its list. settings outlives the model.
+    MainWindowModel(SettingsStore& settings, PictureDecode decode, InstalledFontList fonts = InstalledFonts);
+    MainWindowModel(const MainWindowModel&) = delete;
+    MainWindowModel& operator=(const MainWindowModel&) = delete;
 
     MainWindowShown Shown() const;
     // What the preview control paints.
     const LogoPreview& Preview() const { return preview; }
+    // "Текст...": the text logo's editor. Each of its changes draws the text again into the
+    // preview, at the logo's width, above or below the picture or alone.
+    TextEditorModel& TextEditor() { return textEditor; }
 
     // The picture named on the command line. A file that cannot be used leaves the picture, the
     // size, the threshold and the turn as they were (picture_change.h); one taken starts unturned.
@@ -102,6 +110,11 @@ public:
 private:
     DecodeOutcome LoadPicture(const std::string& path);
     void RememberChoices();
+    // The text, drawn again into the preview; a text that cannot be drawn leaves the preview's text
+    // as it was, and its reason refuses the write.
+    void DrawText();
+    // After a change that may move the logo's width: the text follows it.
+    void FollowWidth(int widthBefore);
 
     SettingsStore& settings;
     PictureDecode decode;
@@ -110,6 +123,7 @@ private:
     std::string pictureName;  // the last picture taken, by its file name, for the write's record
     LogoChoices choices;
     std::optional<ScreenPoint> rememberedPosition;
+    TextEditorModel textEditor;
 };
 
 }  // namespace velior
