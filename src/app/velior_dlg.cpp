@@ -22,6 +22,7 @@
 #include "app/about_dlg.h"
 #include "app/dialog_units.h"
 #include "app/logo_view.h"
+#include "app/text_editor_dlg.h"
 #include "app/vertical_slider.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
@@ -60,6 +61,7 @@ constexpr Box kNegativeBox{232, 24, 58, 12};
 constexpr Box kTurnButtonBox{232, 40, 58, 14};
 constexpr Box kTurnAngleBox{232, 57, 58, 10};  // under its button
 constexpr Box kAutoThresholdButtonBox{232, 204, 58, 14};  // on the threshold's row
+constexpr Box kTextButtonBox{232, 285, 58, 14};           // in the tools' column, on the bottom row
 
 // The group frames drawn from a style sheet: the style's own frame is a picture, and reading it
 // loads every picture-format plugin installed before the window's first paint.
@@ -184,6 +186,8 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* autoThresholdButton = Make<QPushButton>(this, units, kAutoThresholdButtonBox, "autoThresholdButton");
     autoThresholdButton->setText(QStringLiteral("Авто"));
     MakeLabel(this, units, kThresholdLabelBox, "Альфа канал");
+    auto* textButton = Make<QPushButton>(this, units, kTextButtonBox, "textButton");
+    textButton->setText(QStringLiteral("Текст..."));
 
     placementButtons = new QButtonGroup(this);
     modelButtons = new QButtonGroup(this);
@@ -210,7 +214,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
         widthSlider,     sizeBox,      keepProportionsBox,                     // under it
         thresholdSlider, halftoneList, autoThresholdButton,                    // the threshold's row
         betweenReceipts, afterHeader,  afterAdvertising, modelA,      modelB,  // the two groups
-        chooseButton,    writeButton,  closeButton};                           // the bottom row
+        chooseButton,    writeButton,  closeButton,      textButton};          // the bottom row
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     auto* saveLogo = new QAction(QStringLiteral("Сохранить логотип..."), this);
@@ -235,6 +239,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(negativeBox, &QCheckBox::toggled, this, &CVeliorDlg::OnNegative);
     connect(autoThresholdButton, &QPushButton::clicked, this, &CVeliorDlg::OnAutoThreshold);
     connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
+    connect(textButton, &QPushButton::clicked, this, &CVeliorDlg::OnText);
     connect(placementButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnPlacement);
     connect(modelButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnModel);
     connect(saveLogo, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
@@ -394,6 +399,12 @@ void CVeliorDlg::OnTurn()
 {
     model.TurnClockwise();
     ShowModel();
+}
+
+void CVeliorDlg::OnText()
+{
+    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); }, this);
+    editor.exec();
 }
 
 void CVeliorDlg::OnSaveLogo()

@@ -566,7 +566,7 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("chooseButton"));
-    const std::vector<const char*> order{"writeButton",     "closeButton",  "heightSlider",       "centredBox",
+    const std::vector<const char*> order{"writeButton",     "closeButton",  "textButton", "heightSlider",       "centredBox",
                                          "negativeBox",     "turnButton",   "widthSlider",        "sizeBox",
                                          "keepProportionsBox", "thresholdSlider", "halftoneList", "autoThresholdButton",
                                          "betweenReceipts", "modelA",       "chooseButton"};
