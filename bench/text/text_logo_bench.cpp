@@ -57,11 +57,20 @@ void BM_KeyPressInEditor(benchmark::State& state)
     for (auto _ : state) presses = bench::TypeSixLinesInEditor(kDejaVuSans, size, fit);
     state.counters["median_ms"] = presses.median;
     state.counters["worst_ms"] = presses.worst;
-    std::printf("key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f ms)%s\n",
-                fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
-                kKeyPressBudgetMs, presses.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
+    std::printf(
+        "key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f ms)%s\n",
+        fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
+        kKeyPressBudgetMs, presses.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
 }
-BENCHMARK(BM_KeyPressInEditor)->Arg(12)->Arg(24)->Arg(28)->Arg(40)->Arg(100)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPressInEditor)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(28)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_KeyPress)->Arg(12)->Arg(24)->Arg(28)->Arg(40)->Arg(100)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -128,9 +137,10 @@ void BM_EditorFontList(benchmark::State& state)
         for (int run = 0; run < 9; ++run) opened.push_back(bench::OpenEditor(ListInstalledFonts, &faces, &families));
     const double median = bench::Median(opened);
     state.counters["open_ms"] = median;
-    std::printf("text editor opened, %d font files (%zu faces, %zu families in its list): %.1f ms median (budget %.0f "
-                "ms)%s\n",
-                kFonts, faces, families, median, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
+    std::printf(
+        "text editor opened, %d font files (%zu faces, %zu families in its list): %.1f ms median (budget %.0f "
+        "ms)%s\n",
+        kFonts, faces, families, median, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
     unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(root);
 }

@@ -45,10 +45,11 @@ int main()
         const velior::bench::Presses presses = velior::bench::TypeSixLinesInEditor(kDejaVuSans, size, fit);
         const bool over = presses.worst >= kKeyPressBudgetMs;
         status |= over ? 1 : 0;
-        std::printf("key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f "
-                    "ms)%s\n",
-                    fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
-                    kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
+        std::printf(
+            "key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f "
+            "ms)%s\n",
+            fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
+            kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
     }
 
     wchar_t windows[MAX_PATH] = {};

@@ -16,8 +16,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPresses = 60;
-const char* const kTyped[] = {"Магазин «Ромашка» ", "вул. Івана Франка, 5 ", "ІПН 1234567890 ", "тел. 044 123 45 67 ",
-                              "Дякуємо за покупку! ", "Қош келдіңіз әғқң "};
+const char* const kTyped[] = {"Магазин «Ромашка» ",  "вул. Івана Франка, 5 ", "ІПН 1234567890 ",
+                              "тел. 044 123 45 67 ", "Дякуємо за покупку! ",  "Қош келдіңіз әғқң "};
 
 // The line's text one UTF-8 letter longer, on the way to the text being typed.
 void TypeOneMore(std::string& text, const std::string& typed)
@@ -74,9 +74,8 @@ Presses TypeSixLinesInEditor(const std::string& fontFile, int size, bool fit)
 {
     FreetypeLibrary library = MakeFreetypeLibrary();
     const std::vector<InstalledFont> faces = DescribeFontFile(library.get(), fontFile);
-    MainWindowModel window(NothingRemembered(), NoPicture, [&faces]() -> const std::vector<InstalledFont>& {
-        return faces;
-    });
+    MainWindowModel window(NothingRemembered(), NoPicture,
+                           [&faces]() -> const std::vector<InstalledFont>& { return faces; });
     TextEditorModel& editor = window.TextEditor();
     for (std::size_t line = 0; line < kMaxTextLines; ++line) editor.SetLineSize(line, size);
     editor.SetFit(fit);

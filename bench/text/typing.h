@@ -28,7 +28,6 @@ Presses TypeSixLinesInEditor(const std::string& fontFile, int size, bool fit);
 // Opening the text editor on a machine whose fonts `list` lists (called once, as the installed
 // fonts are): ms from a new main window's model to the editor's first Shown(), its font list
 // with it; faces and families listed are reported through the pointers.
-double OpenEditor(const std::function<std::vector<InstalledFont>()>& list, std::size_t* faces,
-                  std::size_t* families);
+double OpenEditor(const std::function<std::vector<InstalledFont>()>& list, std::size_t* faces, std::size_t* families);
 
 }  // namespace velior::bench

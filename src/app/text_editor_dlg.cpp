@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,7 +120,8 @@ CTextEditorDlg::CTextEditorDlg(velior::TextEditorModel& model, std::function<voi
     frameBox = MakeNumber(this, units, kFrameBox, QStringLiteral("frameBox"), 0, velior::kMaxFrame);
     fitBox = MakeCheckBox(this, units, kFitBox, "fitBox", "По ширине");
     MakeLabel(this, units, kPositionLabelBox, "Текст", Qt::AlignRight);
-    positionList = MakeList(this, units, kPositionListBox, QStringLiteral("positionList"), velior::kTextPositionEntries);
+    positionList =
+        MakeList(this, units, kPositionListBox, QStringLiteral("positionList"), velior::kTextPositionEntries);
     message = Make<QLabel>(this, units, kMessageBox, QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -128,8 +130,8 @@ CTextEditorDlg::CTextEditorDlg(velior::TextEditorModel& model, std::function<voi
     closeButton->setText(QStringLiteral("Закрыть"));
 
     // The order on screen: the lines row by row, then the rows under them, as velior.rc lists them.
-    tabOrder.insert(tabOrder.end(), {fontList, boldBox, italicBox, spacingBox, frameBox, fitBox, positionList,
-                                     closeButton});
+    tabOrder.insert(tabOrder.end(),
+                    {fontList, boldBox, italicBox, spacingBox, frameBox, fitBox, positionList, closeButton});
     for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     ShowModel();
@@ -180,6 +182,15 @@ CTextEditorDlg::CTextEditorDlg(velior::TextEditorModel& model, std::function<voi
     lines[0]->setFocus();
 }
 
+void CTextEditorDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void CTextEditorDlg::Changed()
 {
     ShowModel();
@@ -190,8 +201,8 @@ void CTextEditorDlg::ShowModel()
 {
     const velior::TextEditorShown shown = model.Shown();
     std::vector<QSignalBlocker> blockers;
-    for (QObject* control : std::initializer_list<QObject*>{fontList, boldBox, italicBox, spacingBox, frameBox, fitBox,
-                                                           positionList})
+    for (QObject* control :
+         std::initializer_list<QObject*>{fontList, boldBox, italicBox, spacingBox, frameBox, fitBox, positionList})
         blockers.emplace_back(control);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         blockers.emplace_back(lines[i]);

@@ -25,6 +25,11 @@ public:
     // changed: called after each change, so that the owner redraws what the model gave it.
     CTextEditorDlg(velior::TextEditorModel& model, std::function<void()> changed, QWidget* parent = nullptr);
 
+protected:
+    // Enter when no push button has the focus does nothing, as in the main window: the editor
+    // closes by "Закрыть", Escape or the close box.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // A change passed on: the controls then show the model, and the owner redraws.
     void Changed();

@@ -122,9 +122,12 @@ bool CTextEditorDlg::OnCommand(int id, int code)
             return true;
         }
         if (!number) return false;
-        if (id == IDC_LINE_SPACING) model.SetLineSpacing(*number);
-        else if (id == IDC_FRAME) model.SetFrame(*number);
-        else return false;
+        if (id == IDC_LINE_SPACING)
+            model.SetLineSpacing(*number);
+        else if (id == IDC_FRAME)
+            model.SetFrame(*number);
+        else
+            return false;
         return true;
     }
     if (code == CBN_SELCHANGE) {
@@ -132,16 +135,23 @@ bool CTextEditorDlg::OnCommand(int id, int code)
             model.SetLineAlignEntry(static_cast<std::size_t>(row), Selected(dialog, id));
             return true;
         }
-        if (id == IDC_FONT_LIST) model.SetFontEntry(Selected(dialog, id));
-        else if (id == IDC_TEXT_POSITION) model.SetPositionEntry(Selected(dialog, id));
-        else return false;
+        if (id == IDC_FONT_LIST)
+            model.SetFontEntry(Selected(dialog, id));
+        else if (id == IDC_TEXT_POSITION)
+            model.SetPositionEntry(Selected(dialog, id));
+        else
+            return false;
         return true;
     }
     if (code == BN_CLICKED) {
-        if (id == IDC_BOLD) model.SetBold(IsChecked(dialog, IDC_BOLD));
-        else if (id == IDC_ITALIC) model.SetItalic(IsChecked(dialog, IDC_ITALIC));
-        else if (id == IDC_FIT_TEXT) model.SetFit(IsChecked(dialog, IDC_FIT_TEXT));
-        else return false;
+        if (id == IDC_BOLD)
+            model.SetBold(IsChecked(dialog, IDC_BOLD));
+        else if (id == IDC_ITALIC)
+            model.SetItalic(IsChecked(dialog, IDC_ITALIC));
+        else if (id == IDC_FIT_TEXT)
+            model.SetFit(IsChecked(dialog, IDC_FIT_TEXT));
+        else
+            return false;
         return true;
     }
     return false;

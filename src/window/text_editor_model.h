@@ -44,14 +44,14 @@ struct TextEditorShown {
     std::array<std::string, kMaxTextLines> texts;
     std::array<int, kMaxTextLines> sizes{};
     std::array<std::size_t, kMaxTextLines> alignEntries{};  // kTextAlignEntries
-    bool sizesEnabled = true;           // off with fit to width, which chooses the size
-    std::optional<std::size_t> fontEntry;  // in FontFamilies(); none: the font is not installed
+    bool sizesEnabled = true;                               // off with fit to width, which chooses the size
+    std::optional<std::size_t> fontEntry;                   // in FontFamilies(); none: the font is not installed
     bool bold = false;
     bool italic = false;
     int lineSpacing = 0;
     int frame = 0;
     bool fit = false;
-    std::size_t positionEntry = 0;  // kTextPositionNames
+    std::size_t positionEntry = 0;  // kTextPositionEntries
     // Why the text is not in the logo; else a face asked for and missing; else empty.
     std::string message;
 
@@ -101,7 +101,7 @@ private:
     TextChoices choices;
     TextRasteriser rasteriser;
     mutable std::optional<std::vector<std::string>> families;  // listed on the first need
-    std::optional<std::optional<FontChoice>> font;  // chosen on the first need after a font change
+    std::optional<std::optional<FontChoice>> font;             // chosen on the first need after a font change
     std::string fontError;
     std::string problem;
     std::string styleNote;  // a face asked for that the family lacks

@@ -140,9 +140,13 @@ TEST_F(TextEditorTest, TypingALineChangesThePreviewAtEachKeyAndTheChoicesComeBac
             EXPECT_EQ(preview.Area(), Composed(settings, {"DejaVu Sans", true, false}, TextPosition::ALONE));
             // A letter the font lacks is said beneath, and the write refused.
             Type(Child<QLineEdit>(editor, "line3"), QStringLiteral("漢"));
-            EXPECT_EQ(Child<QLabel>(editor, "message")->text(), QStringLiteral("В шрифте «DejaVu Sans» нет буквы «漢»"));
+            EXPECT_EQ(Child<QLabel>(editor, "message")->text(),
+                      QStringLiteral("В шрифте «DejaVu Sans» нет буквы «漢»"));
             QTest::keyClick(Child<QLineEdit>(editor, "line3"), Qt::Key_Backspace);
             EXPECT_EQ(Child<QLabel>(editor, "message")->text(), QString());
+            // Enter in a line leaves the editor open, as in the main window.
+            QTest::keyClick(Child<QLineEdit>(editor, "line3"), Qt::Key_Return);
+            EXPECT_TRUE(editor.isVisible());
         }));
         written = preview.Area();
         EXPECT_TRUE(preview.HasText());

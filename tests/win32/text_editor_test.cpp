@@ -157,6 +157,12 @@ TEST_F(TextEditorTest, TypingALineChangesThePreviewAtEachCharacterAndTheChoicesC
             EXPECT_EQ(WindowText(GetDlgItem(editor, IDC_TEXT_MESSAGE)), L"В шрифте «DejaVu Sans» нет буквы «漢»");
             Type(editor, IDC_TEXT_LINE3, L"\b");
             EXPECT_EQ(WindowText(GetDlgItem(editor, IDC_TEXT_MESSAGE)), L"");
+            // Enter in a line leaves the editor open, as in the main window. (The modal loop shows
+            // the editor once it is idle: here it is shown at once.)
+            ShowWindow(editor, SW_SHOW);
+            FocusControl(editor, IDC_TEXT_LINE3);
+            PressKey(editor, VK_RETURN);
+            EXPECT_TRUE(IsWindowVisible(editor));
         }));
         written = window->Preview().Area();
         EXPECT_TRUE(window->Preview().HasText());
