@@ -43,7 +43,7 @@ TextEditorShown TextEditorModel::Shown() const
     TextEditorShown shown;
     for (std::size_t i = 0; i < choices.lines.size(); ++i) {
         shown.texts[i] = choices.lines[i].text;
-        shown.sizes[i] = choices.lines[i].size;
+        shown.sizes[i] = choices.style.fit && fittedSize > 0 ? fittedSize : choices.lines[i].size;
         shown.alignEntries[i] = EntryOf(kTextAlignEntries, choices.lines[i].align);
     }
     const TextStyle& style = choices.style;
@@ -150,6 +150,7 @@ const FontChoice* TextEditorModel::Font()
 TextLogo TextEditorModel::Draw(int width)
 {
     problem.clear();
+    fittedSize = 0;
     TextLogoSettings settings;
     settings.width = width;
     settings.lineSpacing = choices.style.lineSpacing;
@@ -170,6 +171,7 @@ TextLogo TextEditorModel::Draw(int width)
     }
     TextLogo logo = rasteriser.Draw(*chosen, settings);
     if (logo.result != TextLogoResult::TEXT_DRAWN && logo.result != TextLogoResult::TEXT_EMPTY) problem = logo.message;
+    if (logo.result == TextLogoResult::TEXT_DRAWN) fittedSize = logo.fittedSize;
     return logo;
 }
 

@@ -9,7 +9,8 @@
 // The font list is asked for on the first need only (the editor's first showing, or a text to draw)
 // and its families kept for the life of the model. A text that cannot go into the logo (a letter
 // the font lacks, too wide or too high, a font not found) is said in src/text's words and stays the
-// reason until it is mended.
+// reason until it is mended. "Без рисунка" leaves the picture out of a logo that has text; without
+// any text the picture is the logo, whatever the place chosen.
 
 #include <array>
 #include <cstddef>
@@ -42,7 +43,7 @@ inline constexpr std::array<std::pair<TextPosition, std::string_view>, 3> kTextP
 // What the editor shows, all of it at once.
 struct TextEditorShown {
     std::array<std::string, kMaxTextLines> texts;
-    std::array<int, kMaxTextLines> sizes{};
+    std::array<int, kMaxTextLines> sizes{};                 // with fit to width, the size it chose for every line
     std::array<std::size_t, kMaxTextLines> alignEntries{};  // kTextAlignEntries
     bool sizesEnabled = true;                               // off with fit to width, which chooses the size
     std::optional<std::size_t> fontEntry;                   // in FontFamilies(); none: the font is not installed
@@ -105,6 +106,7 @@ private:
     std::string fontError;
     std::string problem;
     std::string styleNote;  // a face asked for that the family lacks
+    int fittedSize = 0;     // the size fit to width chose in the last Draw; 0: none
 };
 
 }  // namespace velior

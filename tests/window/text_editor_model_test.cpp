@@ -201,7 +201,17 @@ TEST(TextEditorModel, EachControlRedrawsThePreviewAsTheCommandLineComposesItAndI
     MainWindowModel again(store, OneDarkPicture(), Fonts().List());
     EXPECT_EQ(again.TextEditor().Shown(), window.TextEditor().Shown());
     EXPECT_EQ(again.Preview().Area(), window.Preview().Area());
-    EXPECT_FALSE(again.TextEditor().Shown().sizesEnabled);  // fit to width chooses the size
+    // Fit to width chooses the size, and the size boxes show it; off again, each line's own.
+    TextRasteriser rasteriser;
+    const int fitted = rasteriser.Draw(test::FontFile(file, family), expected).fittedSize;
+    ASSERT_GT(fitted, kDefaultFontSize);
+    EXPECT_FALSE(again.TextEditor().Shown().sizesEnabled);
+    EXPECT_EQ(again.TextEditor().Shown().sizes,
+              (std::array<int, kMaxTextLines>{fitted, fitted, fitted, fitted, fitted, fitted}));
+    again.TextEditor().SetFit(false);
+    EXPECT_EQ(again.TextEditor().Shown().sizes,
+              (std::array<int, kMaxTextLines>{12, kDefaultFontSize, kMinFontSize, kDefaultFontSize, kDefaultFontSize,
+                                              kDefaultFontSize}));
 }
 
 TEST(TextEditorModel, TheTextGoesAboveOrBelowThePictureOrStandsAlone)
