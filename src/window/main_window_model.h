@@ -7,7 +7,8 @@
 // At start the logo is the whole area (192 x 200), the threshold 127, the turn 0°, and the
 // placement, the model, the three check boxes and the halftone method are those of the last run
 // (RememberedChoices), already in the preview. Every change of one of those choices is remembered
-// at once; the sliders, the turn and the picture are not remembered.
+// at once; the sliders, the turn and the picture are not remembered. The text editor's lines and
+// choices (TextEditor()) are remembered too, and a remembered text is in the preview from the start.
 
 #include <array>
 #include <cstddef>
