@@ -10,6 +10,7 @@
 #include "res/resource_ids.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
+#include "win32/text_editor_dlg.h"
 
 namespace velior::win32 {
 namespace {
@@ -163,6 +164,9 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 case IDC_TURN:
                     OnTurn();
                     return true;
+                case IDC_TEXT:
+                    OnText();
+                    return true;
                 case IDC_BETWEEN_RECEIPTS:
                     OnPlacement(LogoPlacement::BETWEEN_RECEIPTS);
                     return true;
@@ -277,6 +281,12 @@ void CVeliorDlg::OnTurn()
 {
     model.TurnClockwise();
     ShowModel();
+}
+
+void CVeliorDlg::OnText()
+{
+    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); });
+    editor.DoModal(Window());
 }
 
 void CVeliorDlg::OnSaveLogo()
