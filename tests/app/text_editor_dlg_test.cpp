@@ -23,9 +23,11 @@
 #include <set>
 
 #include "app/logo_view.h"
-#include "settings/qt_settings_store.h"
 #include "app/qt_test_support.h"
 #include "app/velior_dlg.h"
+#include "lang/translate.h"
+#include "settings/qt_settings_store.h"
+#include "settings/settings_store.h"
 #include "text/installed_fonts.h"
 
 namespace velior::test {
@@ -168,6 +170,40 @@ TEST_F(TextEditorTest, TypingALineChangesThePreviewAtEachKeyAndTheChoicesComeBac
         Child<QCheckBox>(editor, "fitBox")->click();
         EXPECT_FALSE(Child<QSpinBox>(editor, "size1")->isEnabled());
     }));
+}
+
+TEST(TextEditorLanguageTest, TheListsAreInTheLanguageSet)
+{
+    struct Case {
+        Language language;
+        QStringList aligns;
+        QStringList positions;
+    };
+    const Case cases[] = {
+        {Language::RUSSIAN,
+         {"По левому краю", "По центру", "По правому краю"},
+         {"Над рисунком", "Под рисунком", "Без рисунка"}},
+        {Language::UKRAINIAN,
+         {"По лівому краю", "По центру", "По правому краю"},
+         {"Над малюнком", "Під малюнком", "Без малюнка"}},
+        {Language::ENGLISH,
+         {"Left", "Centre", "Right"},
+         {"Above the picture", "Below the picture", "Without the picture"}},
+    };
+    const auto items = [](QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+        return texts;
+    };
+    TextEditorModel model(NothingRemembered(), InstalledFonts, [] {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        SetLanguage(c.language);
+        CTextEditorDlg editor(model, [] {});
+        EXPECT_EQ(items(Child<QComboBox>(editor, "align6")), c.aligns);
+        EXPECT_EQ(items(Child<QComboBox>(editor, "positionList")), c.positions);
+    }
+    SetLanguage(Language::RUSSIAN);
 }
 
 }  // namespace

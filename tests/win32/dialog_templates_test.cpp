@@ -128,8 +128,8 @@ TEST(DialogTemplatesTest, EachTemplateIsItsDescription)
                       control.exStyle);
             const RECT place = PlaceOf(dialog, child);
             const RECT described_place = InDialogUnits(dialog, control.box);
-            const bool hasUpDown = i + 1 < description->controls.size() &&
-                                   description->controls[i + 1].kind == ControlKind::UPDOWN;
+            const bool hasUpDown =
+                i + 1 < description->controls.size() && description->controls[i + 1].kind == ControlKind::UPDOWN;
             if (control.kind == ControlKind::UPDOWN) {
                 // At the right end of its buddy's box and as tall, over the buddy's border, and the
                 // buddy narrowed to it: the two fill the box described for the buddy.

@@ -3,7 +3,7 @@
 // for the user as a font installer does: "Текст..." opens it, each character typed in a line
 // reaches the main window's preview as the dots velior-cli composes from the same text, each
 // control reaches the model, and a new window after a restart shows the same choices and the same
-// logo. What the model does is tests/window/text_editor_model_test.cpp's.
+// logo; the lists are in the language set. What the model does is tests/window/text_editor_model_test.cpp's.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,10 +14,11 @@
 #include <set>
 #include <vector>
 
+#include "lang/translate.h"
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
-#include "text/installed_fonts.h"
 #include "settings/registry_store.h"
+#include "text/installed_fonts.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
 
@@ -184,6 +185,47 @@ TEST_F(TextEditorTest, TypingALineChangesThePreviewAtEachCharacterAndTheChoicesC
         Click(editor, IDC_FIT_TEXT);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, IDC_TEXT_SIZE1)));
     }));
+}
+
+// The entries of drop-down list `id`.
+std::vector<std::wstring> ListItems(HWND dialog, int id)
+{
+    std::vector<std::wstring> items;
+    const auto count = SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0);
+    for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+        std::wstring item(static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+TEST_F(TextEditorTest, TheListsAreInTheLanguageSet)
+{
+    struct Case {
+        Language language;
+        std::vector<std::wstring> aligns;
+        std::vector<std::wstring> positions;
+    };
+    const Case cases[] = {
+        {Language::UKRAINIAN,
+         {L"По лівому краю", L"По центру", L"По правому краю"},
+         {L"Над малюнком", L"Під малюнком", L"Без малюнка"}},
+        {Language::ENGLISH,
+         {L"Left", L"Centre", L"Right"},
+         {L"Above the picture", L"Below the picture", L"Without the picture"}},
+    };
+    win32::RegistryStore store(kStoreKey);
+    const std::unique_ptr<win32::CVeliorDlg> window = OpenWindow(store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        SetLanguage(c.language);
+        EXPECT_TRUE(InTextEditor(*window, [&](HWND editor) {
+            EXPECT_EQ(ListItems(editor, IDC_TEXT_ALIGN6), c.aligns);
+            EXPECT_EQ(ListItems(editor, IDC_TEXT_POSITION), c.positions);
+        }));
+    }
+    SetLanguage(Language::RUSSIAN);
 }
 
 }  // namespace
