@@ -8,8 +8,9 @@ constexpr std::uint32_t kMoMagic = 0x950412de;
 std::optional<std::uint32_t> Word(std::span<const unsigned char> bytes, std::uint64_t at)
 {
     if (at + 4 > bytes.size()) return std::nullopt;
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    const auto i = static_cast<std::size_t>(at);  // within the bytes, so within size_t on 32-bit Windows too
+    return static_cast<std::uint32_t>(bytes[i]) | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[i + 2]) << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
 }
 
 }  // namespace
