@@ -3,8 +3,10 @@
 // alignment, the font (the installed families), bold, italic, line spacing, frame, fit to width and
 // the text's place against the picture, with the reason beneath when the text cannot go into the
 // logo. Every key press and every choice reaches the model at once, and the main window then
-// redraws its preview. What the controls do and show is the core's (window/text_editor_model.h):
-// this class holds the widgets, passes each action on and draws what the model then shows.
+// redraws its preview. The widgets are those of its template (res/dialogs/text_editor.def), which
+// the Win32 editor is made from too. What the controls do and show is the core's
+// (window/text_editor_model.h): this class holds the widgets, passes each action on and draws
+// what the model then shows.
 
 #include <QDialog>
 #include <array>
