@@ -51,6 +51,7 @@ inline constexpr unsigned long BS_MULTILINE = 0x2000;
 inline constexpr unsigned long ES_CENTER = 0x01;
 inline constexpr unsigned long ES_AUTOHSCROLL = 0x80;
 inline constexpr unsigned long ES_READONLY = 0x800;
+inline constexpr unsigned long ES_NUMBER = 0x2000;
 
 inline constexpr unsigned long CBS_DROPDOWNLIST = 0x03;
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "app/logo_view.h"
 #include "app/vertical_slider.h"
@@ -70,8 +71,10 @@ QSlider* MakeSlider(QWidget* parent, const DialogControl& control)
     return slider;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const DialogControl& control)
+QWidget* MakeEdit(QWidget* parent, const DialogControl& control)
 {
+    // A number box, which the Win32 window gives an up-down control, is a spin box with its arrows.
+    if (Has(control, ES_NUMBER)) return new QSpinBox(parent);
     auto* edit = new QLineEdit(Caption(control), parent);
     edit->setReadOnly(Has(control, ES_READONLY));
     if (Has(control, ES_CENTER)) edit->setAlignment(Qt::AlignCenter);
@@ -184,6 +187,8 @@ QWidget* DialogWidgets::Make(QDialog& dialog, const DialogControl& control)
             return MakeSlider(&dialog, control);
         case ControlKind::PROGRESS:
             return MakeProgress(&dialog);
+        case ControlKind::UPDOWN:  // the Win32 window's only: a number box here has arrows of its own
+            break;
         case ControlKind::VIEW:
             return new CLogoView(&dialog);
     }

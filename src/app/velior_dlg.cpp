@@ -24,6 +24,7 @@
 #include "app/dialog_widgets.h"
 #include "app/logo_view.h"
 #include "app/qt_language.h"
+#include "app/text_editor_dlg.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "res/strings.h"
@@ -76,6 +77,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* chooseButton = widgets.Take<QPushButton>(IDC_CHOOSE_PICTURE, "chooseButton");
     auto* writeButton = widgets.Take<QPushButton>(IDC_WRITE_TO_ECR, "writeButton");
     auto* closeButton = widgets.Take<QPushButton>(IDCANCEL, "closeButton");
+    auto* textButton = widgets.Take<QPushButton>(IDC_TEXT, "textButton");
 
     widthSlider->setRange(0, velior::kLogoAreaWidth);
     heightSlider->setRange(0, velior::kLogoAreaHeight);
@@ -123,6 +125,7 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(negativeBox, &QCheckBox::toggled, this, &CVeliorDlg::OnNegative);
     connect(autoThresholdButton, &QPushButton::clicked, this, &CVeliorDlg::OnAutoThreshold);
     connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
+    connect(textButton, &QPushButton::clicked, this, &CVeliorDlg::OnText);
     connect(placementButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnPlacement);
     connect(modelButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnModel);
     connect(saveLogoAction, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
@@ -279,6 +282,12 @@ void CVeliorDlg::OnTurn()
 {
     model.TurnClockwise();
     ShowModel();
+}
+
+void CVeliorDlg::OnText()
+{
+    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); }, this);
+    editor.exec();
 }
 
 void CVeliorDlg::OnSaveLogo()

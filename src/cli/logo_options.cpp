@@ -13,6 +13,7 @@
 #include "platform/system_error_text.h"
 #include "platform/temporary_file.h"
 #include "text/installed_fonts.h"
+#include "text/text_option_names.h"
 
 namespace velior::cli {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr std::size_t kCopyChunk = 64 * 1024;
 constexpr char kAutoThreshold[] = "auto";
 constexpr int kDegreesPerTurn = 90;
-constexpr char kDefaultFont[] = "DejaVu Sans";
 
 // "none|fs|atkinson|ordered", or with another separator.
 std::string HalftoneOptions(const std::string& separator)
@@ -70,14 +70,6 @@ PictureLogo Checked(PictureLogo logo, const std::string& name, const LogoSetting
     return logo;
 }
 
-std::optional<TextAlign> ParseAlign(const std::string& text)
-{
-    if (text == "left") return TextAlign::LEFT;
-    if (text == "center") return TextAlign::CENTRE;
-    if (text == "right") return TextAlign::RIGHT;
-    return std::nullopt;
-}
-
 // A per-line value: the n-th given for line n, the last one for the lines after it.
 template <typename T, typename Read>
 void ReadPerLine(const Options& options, const char* name, std::vector<TextLine>& lines, T TextLine::*field, Read read)
@@ -106,11 +98,11 @@ TextChoice ReadTextChoice(const Options& options, int width)
         return static_cast<int>(*number);
     });
     ReadPerLine(options, "align", choice.settings.lines, &TextLine::align, [](const std::string& text) {
-        const auto align = ParseAlign(text);
+        const auto align = TextAlignFromName(text);
         if (!align) throw UsageError(Fill(Tr("значение --align должно быть left, center или right, а не «%1»"), {text}));
         return *align;
     });
-    choice.font = {options.Value("font").value_or(kDefaultFont), options.Flag("bold"), options.Flag("italic")};
+    choice.font = {options.Value("font").value_or(kDefaultFontFamily), options.Flag("bold"), options.Flag("italic")};
     choice.settings.width = width;
     choice.settings.lineSpacing = options.Int("line-spacing", 0, kMaxLineSpacing, 0);
     choice.settings.frame = options.Int("frame", 0, kMaxFrame, 0);
@@ -118,9 +110,11 @@ TextChoice ReadTextChoice(const Options& options, int width)
     if (choice.settings.fit && !options.Values("font-size").empty())
         throw UsageError(Tr("--fit-text и --font-size несовместимы: с --fit-text размер выбирается по ширине логотипа"));
     if (const auto position = options.Value("text-position")) {
-        if (*position != "above" && *position != "below")
+        const auto place = TextPositionFromName(*position);
+        // "alone" is the windows' choice: velior-cli leaves the picture out by not naming one.
+        if (!place || *place == TextPosition::ALONE)
             throw UsageError(Fill(Tr("значение --text-position должно быть above или below, а не «%1»"), {*position}));
-        choice.position = *position == "above" ? TextPosition::ABOVE : TextPosition::BELOW;
+        choice.position = *place;
     }
     return choice;
 }
@@ -197,7 +191,7 @@ void AddTextOptions(Options& options)
                                {std::to_string(kMaxTextLines)}));
     options.AddValue("font", "NAME|FILE",
                      Fill(Tr("шрифт текста: название семейства (velior-cli fonts) или файл шрифта; по умолчанию %1"),
-                          {kDefaultFont}));
+                          {kDefaultFontFamily}));
     options.AddRepeatable("font-size", std::to_string(kMinFontSize) + "-" + std::to_string(kMaxFontSize),
                           Fill(Tr("размер шрифта в точках для очередной строки (последний - для остальных строк); по "
                                   "умолчанию %1"),

@@ -62,7 +62,8 @@ public:
     // A text logo's dots, alone or above or below the picture; an empty block for none. The text
     // takes its rows first: the picture gets the rows left of the area's 200 (with kept proportions
     // its width follows), keeps its own threshold, halftone and negative, and stands at the left of
-    // the text's width. "По центру" moves the two together.
+    // the text's width. "По центру" moves the two together. TextPosition::ALONE leaves the picture
+    // out while there is text.
     void SetText(DotBlock block, TextPosition position);
 
     bool HasPicture() const { return hasPicture; }

@@ -3,8 +3,8 @@
 // Remembered: the write dialog's port, speed and register number (after a write that succeeded or
 // a search that found a register), the model, the placement, the three check boxes and the halftone
 // method, the folder of the last picture chosen, the main window's position and the windows'
-// language. Not remembered:
-// the sliders, the turn and the picture, which belong to one logo.
+// language (the text editor's lines and choices: remembered_text.h). Not remembered: the sliders,
+// the turn and the picture, which belong to one logo.
 //
 // A value that is missing, out of range or of the wrong type gives its default, the choice of a
 // first run; each value stands on its own, so one damaged value costs only itself.

@@ -13,6 +13,9 @@
 
 namespace velior {
 
+// The family a text is drawn in until another is chosen.
+inline constexpr char kDefaultFontFamily[] = "DejaVu Sans";
+
 struct FontChoice {
     std::string file;    // UTF-8
     int index = 0;

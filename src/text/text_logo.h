@@ -31,6 +31,8 @@ struct TextLine {
     std::string text;  // UTF-8
     int size = kDefaultFontSize;
     TextAlign align = TextAlign::CENTRE;
+
+    bool operator==(const TextLine&) const = default;
 };
 
 struct TextLogoSettings {

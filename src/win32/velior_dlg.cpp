@@ -12,6 +12,7 @@
 #include "res/strings.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
+#include "win32/text_editor_dlg.h"
 #include "window/window_language.h"
 
 namespace velior::win32 {
@@ -176,6 +177,9 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 case IDC_TURN:
                     OnTurn();
                     return true;
+                case IDC_TEXT:
+                    OnText();
+                    return true;
                 case IDC_BETWEEN_RECEIPTS:
                     OnPlacement(LogoPlacement::BETWEEN_RECEIPTS);
                     return true;
@@ -325,6 +329,12 @@ void CVeliorDlg::OnTurn()
 {
     model.TurnClockwise();
     ShowModel();
+}
+
+void CVeliorDlg::OnText()
+{
+    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); });
+    editor.DoModal(Window());
 }
 
 void CVeliorDlg::OnSaveLogo()

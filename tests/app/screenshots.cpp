@@ -3,15 +3,18 @@
 // dialog, of the messages of a write that failed (into a silent simulated register on COM1, its
 // journal under FOLDER/state) and of one whose line was lost (the register on COM2 hangs up after
 // command 5), of the main window with a photo-like scene in each halftone method, and with a white
-// logo on a transparent background under "Негатив", for a look by eye
+// logo on a transparent background under "Негатив", and of the text editor with the text it put
+// above the logo, for a look by eye
 // (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
 // windows open on the user's store of remembered choices, as the program does at its start:
 //   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, refused.png, tab-focus.png,
 //                                          write.png, write-failed.png, write-line-lost.png,
-//                                          halftone-METHOD.png (METHOD: none, fs, ...) and
-//                                          negative.png; then main-LANG.png, about-LANG.png,
-//                                          write-LANG.png and question-LANG.png (LANG: ru, uk,
-//                                          en), each language chosen in the window's menu
+//                                          halftone-METHOD.png (METHOD: none, fs, ...),
+//                                          negative.png, text-editor.png, text-logo.png and
+//                                          text-missing.png; then main-LANG.png, about-LANG.png,
+//                                          write-LANG.png, question-LANG.png and
+//                                          text-editor-LANG.png (LANG: ru, uk, en), each
+//                                          language chosen in the window's menu
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
@@ -23,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +43,7 @@
 #include "settings/qt_settings_store.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
+#include "app/text_editor_dlg.h"
 #include "app/velior_dlg.h"
 #include "picture/halftone_names.h"
 #include "picture/logo_area.h"
@@ -82,6 +88,23 @@ bool ShootOutcome(CSaveECRLogoDlg& write, const QString& port, const QString& pa
     }
     write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
     return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && shot;
+}
+
+// Types into a line of the text editor a letter a key press, as a keyboard with those letters does.
+void TypeInto(QWidget& editor, const QString& line, const QString& text)
+{
+    auto* edit = editor.findChild<QLineEdit*>(line);
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+void ClearLine(QWidget& editor, const QString& line)
+{
+    auto* edit = editor.findChild<QLineEdit*>(line);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
 }
 
 // Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
@@ -232,9 +255,29 @@ int main(int argc, char** argv)
     if (!Shoot(window, folder.filePath(QStringLiteral("negative.png")))) return 1;
     negative->setChecked(rememberedNegative);
 
-    // The three dialogs and the Z-report question in each language, chosen in the window's menu;
-    // the run leaves the language it found.
+    // The text editor over the sample logo: three lines typed above the picture, then a letter the
+    // font lacks, said beneath. The lines are typed away again before the editor closes, so that
+    // the shots leave the remembered text as they found it (empty).
     if (window.OpenPicture(argv[1]).result != velior::PICTURE_DECODED) return 1;
+    bool textShot = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CTextEditorDlg*>(QApplication::activeModalWidget());
+        if (editor == nullptr) return;
+        const QString lines[] = {QStringLiteral("Магазин «Ромашка»"), QStringLiteral("вул. Івана Франка, 5"),
+                                 QStringLiteral("ІПН 1234567890")};
+        for (int i = 0; i < 3; ++i) TypeInto(*editor, QStringLiteral("line%1").arg(i + 1), lines[i]);
+        textShot = Shoot(*editor, folder.filePath(QStringLiteral("text-editor.png"))) &&
+                   Shoot(window, folder.filePath(QStringLiteral("text-logo.png")));
+        TypeInto(*editor, QStringLiteral("line4"), QStringLiteral("漢"));
+        textShot = textShot && Shoot(*editor, folder.filePath(QStringLiteral("text-missing.png")));
+        for (int i = 1; i <= 4; ++i) ClearLine(*editor, QStringLiteral("line%1").arg(i));
+        editor->reject();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("textButton"))->click();
+    if (!textShot) return 1;
+
+    // The dialogs and the Z-report question in each language, chosen in the window's menu; the run
+    // leaves the language it found.
     const velior::Language started = velior::CurrentLanguage();
     for (const velior::Language language : velior::kLanguages) {
         const QString code = QString::fromLatin1(velior::LanguageCode(language));
@@ -259,6 +302,15 @@ int main(int argc, char** argv)
             !Shoot(question, folder.filePath(QStringLiteral("question-%1.png").arg(code))))
             return 1;
         question.close();
+        bool editorShot = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<CTextEditorDlg*>(QApplication::activeModalWidget());
+            if (editor == nullptr) return;
+            editorShot = Shoot(*editor, folder.filePath(QStringLiteral("text-editor-%1.png").arg(code)));
+            editor->reject();
+        });
+        window.findChild<QPushButton*>(QStringLiteral("textButton"))->click();
+        if (!editorShot) return 1;
     }
     window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))->trigger();
     return 0;

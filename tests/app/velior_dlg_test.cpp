@@ -593,10 +593,10 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("chooseButton"));
-    const std::vector<const char*> order{"writeButton",     "closeButton",  "heightSlider",       "centredBox",
-                                         "negativeBox",     "turnButton",   "widthSlider",        "sizeBox",
-                                         "keepProportionsBox", "thresholdSlider", "halftoneList", "autoThresholdButton",
-                                         "betweenReceipts", "modelA",       "chooseButton"};
+    const std::vector<const char*> order{
+        "writeButton",         "closeButton",     "textButton", "heightSlider",       "centredBox",      "negativeBox",
+        "turnButton",          "widthSlider",     "sizeBox",    "keepProportionsBox", "thresholdSlider", "halftoneList",
+        "autoThresholdButton", "betweenReceipts", "modelA",     "chooseButton"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(name)) << name;

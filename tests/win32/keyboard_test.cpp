@@ -57,10 +57,10 @@ TEST_F(VeliorDlgTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGro
     const int order[] = {IDC_HEIGHT_SLIDER,  IDC_CENTRED,          IDC_NEGATIVE,         IDC_TURN,
                          IDC_WIDTH_SLIDER,   IDC_SIZE_BOX,         IDC_KEEP_PROPORTIONS, IDC_THRESHOLD_SLIDER,
                          IDC_HALFTONE_LIST,  IDC_AUTO_THRESHOLD,   IDC_BETWEEN_RECEIPTS, IDC_MODEL_A,
-                         IDC_CHOOSE_PICTURE, IDC_WRITE_TO_ECR,     IDCANCEL,             IDC_HEIGHT_SLIDER};
+                         IDC_CHOOSE_PICTURE, IDC_WRITE_TO_ECR,     IDCANCEL,             IDC_TEXT};
     SetActiveWindow(window);
     EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_CHOOSE_PICTURE));
-    FocusControl(window, IDCANCEL);
+    FocusControl(window, IDC_TEXT);
     for (const int id : order) EXPECT_EQ(GetDlgCtrlID(PressKey(window, VK_TAB)), id);
 
     struct Step {
