@@ -40,10 +40,11 @@ void BM_KeyPress(benchmark::State& state)
     state.counters["median_ms"] = kept.median;
     state.counters["worst_ms"] = kept.worst;
     state.counters["fresh_worst_ms"] = fresh.worst;
-    std::printf("key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
-                "(budget %.0f ms)%s\n",
-                fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
-                kKeyPressBudgetMs, fresh.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
+    std::printf(
+        "key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
+        "(budget %.0f ms)%s\n",
+        fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
+        kKeyPressBudgetMs, fresh.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
 }
 // 0: fit to width (the sizes tried in turn); the rest as dots. At 40 and 100 six lines no longer
 // fit the 200 rows: the press ends at the message, after the same layout.
@@ -72,7 +73,15 @@ BENCHMARK(BM_KeyPressInEditor)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_KeyPress)->Arg(12)->Arg(24)->Arg(28)->Arg(40)->Arg(100)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPress)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(28)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A folder of kFonts font files and a fontconfig configuration that knows only it.
 std::filesystem::path MakeFontFolder()
@@ -85,8 +94,9 @@ std::filesystem::path MakeFontFolder()
         for (const auto& entry : std::filesystem::directory_iterator(folder)) sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     for (int i = 0; i < kFonts; ++i)
-        std::filesystem::copy_file(sources[i % sources.size()],
-                                   root / "fonts" / ("font" + std::to_string(i) + sources[i % sources.size()].extension().string()));
+        std::filesystem::copy_file(
+            sources[i % sources.size()],
+            root / "fonts" / ("font" + std::to_string(i) + sources[i % sources.size()].extension().string()));
     std::ofstream(root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                                        << "<fontconfig><dir>" << (root / "fonts").string() << "</dir><cachedir>"
                                        << (root / "cache").string() << "</cachedir></fontconfig>\n";
@@ -104,7 +114,8 @@ void BM_FontList(benchmark::State& state)
     for (auto _ : state) {
         std::filesystem::remove_all(root / "cache");
         uncached = bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs;
-        for (int run = 0; run < 9; ++run) cached.push_back(bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs);
+        for (int run = 0; run < 9; ++run)
+            cached.push_back(bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs);
     }
     int lines = 0;
     std::ifstream list(listed);
@@ -112,9 +123,10 @@ void BM_FontList(benchmark::State& state)
     const double median = bench::Median(cached);
     state.counters["cached_ms"] = median;
     state.counters["uncached_ms"] = uncached;
-    std::printf("font list, %d font files (%d faces listed): velior-cli fonts %.1f ms median with fontconfig's cache, "
-                "%.1f ms without one (budget %.0f ms)%s\n",
-                kFonts, lines, median, uncached, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
+    std::printf(
+        "font list, %d font files (%d faces listed): velior-cli fonts %.1f ms median with fontconfig's cache, "
+        "%.1f ms without one (budget %.0f ms)%s\n",
+        kFonts, lines, median, uncached, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
     unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(root);
 #else

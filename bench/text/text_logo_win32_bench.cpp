@@ -34,10 +34,11 @@ int main()
         const velior::bench::Presses fresh = velior::bench::TypeSixLines(kDejaVuSans, size, fit, true);
         const bool over = fresh.worst >= kKeyPressBudgetMs;
         status |= over ? 1 : 0;
-        std::printf("key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
-                    "(budget %.0f ms)%s\n",
-                    fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst,
-                    fresh.worst, kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
+        std::printf(
+            "key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
+            "(budget %.0f ms)%s\n",
+            fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
+            kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
     }
 
     for (int size : {12, 24, 28, 40, 100, 0}) {

@@ -97,7 +97,6 @@ QLabel* MakeIcon(QWidget* parent)
     return icon;
 }
 
-
 }  // namespace
 
 DialogWidgets::DialogWidgets(QDialog& dialog, const DialogTemplate& description)

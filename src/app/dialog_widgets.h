@@ -54,7 +54,7 @@ private:
     const DialogTemplate& description;
     DialogUnits units;
     std::vector<std::pair<const DialogControl*, QWidget*>> widgets;  // every control's, in order
-    QButtonGroup* radioGroup = nullptr;  // the group the radio buttons being made join
+    QButtonGroup* radioGroup = nullptr;                              // the group the radio buttons being made join
 };
 
 }  // namespace velior

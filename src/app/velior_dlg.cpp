@@ -286,7 +286,8 @@ void CVeliorDlg::OnTurn()
 
 void CVeliorDlg::OnText()
 {
-    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); }, this);
+    CTextEditorDlg editor(
+        model.TextEditor(), [this] { ShowModel(); }, this);
     editor.exec();
 }
 
@@ -318,18 +319,18 @@ void CVeliorDlg::ShowTexts()
     saveLogoAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kSaveLogoEntry)));
     aboutAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)));
     for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i)
-        halftoneList->setItemText(static_cast<int>(i), QString::fromUtf8(velior::Tr(velior::kHalftoneNames[i].label.data())));
+        halftoneList->setItemText(static_cast<int>(i),
+                                  QString::fromUtf8(velior::Tr(velior::kHalftoneNames[i].label.data())));
 }
 
 void CVeliorDlg::ShowModel()
 {
     const velior::MainWindowShown shown = model.Shown();
     // Set without notifying: the model already has all of it.
-    const QSignalBlocker blockers[] = {QSignalBlocker(widthSlider),      QSignalBlocker(heightSlider),
-                                       QSignalBlocker(thresholdSlider),  QSignalBlocker(halftoneList),
-                                       QSignalBlocker(keepProportionsBox), QSignalBlocker(centredBox),
-                                       QSignalBlocker(negativeBox),      QSignalBlocker(placementButtons),
-                                       QSignalBlocker(modelButtons)};
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(widthSlider),  QSignalBlocker(heightSlider),       QSignalBlocker(thresholdSlider),
+        QSignalBlocker(halftoneList), QSignalBlocker(keepProportionsBox), QSignalBlocker(centredBox),
+        QSignalBlocker(negativeBox),  QSignalBlocker(placementButtons),   QSignalBlocker(modelButtons)};
     widthSlider->setValue(shown.width);
     heightSlider->setValue(shown.height);
     sizeBox->setText(QString::fromStdString(shown.sizeText));

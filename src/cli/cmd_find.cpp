@@ -79,20 +79,24 @@ private:
 
 int RunFind(const Args& args, RunReport& report)
 {
-    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--every-port] "
-                    "[--journal FILE | --no-journal] [--json]",
-                    Tr("Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
-                       "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
-                       "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
-                       "первом найденном ЭККА, если не указан --all."));
-    options.AddRepeatable("port", "PORT", Tr("порт: COM1..COM99 или путь к устройству; можно несколько раз "
-                                             "(по умолчанию все порты)"));
-    options.AddRepeatable("speed", "BAUD", Fill(Tr("скорость: %1; можно несколько раз (по умолчанию все)"), {SpeedsHelp(false)}));
-    options.AddRepeatable("ecr", "NN", Tr("номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
-                                          "начиная с 01 и 00)"));
+    Options options(
+        "velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--every-port] "
+        "[--journal FILE | --no-journal] [--json]",
+        Tr("Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
+           "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
+           "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
+           "первом найденном ЭККА, если не указан --all."));
+    options.AddRepeatable("port", "PORT",
+                          Tr("порт: COM1..COM99 или путь к устройству; можно несколько раз "
+                             "(по умолчанию все порты)"));
+    options.AddRepeatable("speed", "BAUD",
+                          Fill(Tr("скорость: %1; можно несколько раз (по умолчанию все)"), {SpeedsHelp(false)}));
+    options.AddRepeatable("ecr", "NN",
+                          Tr("номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
+                             "начиная с 01 и 00)"));
     options.AddFlag("all", Tr("не останавливаться на первом найденном ЭККА"));
     options.AddFlag("every-port", Tr("без --port опрашивать и порты Bluetooth и виртуальные (по умолчанию только "
-                                    "USB-адаптеры, встроенные порты и порты из VELIOR_COMn)"));
+                                     "USB-адаптеры, встроенные порты и порты из VELIOR_COMn)"));
     AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;

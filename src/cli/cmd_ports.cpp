@@ -21,7 +21,8 @@ int RunPorts(const Args& args, RunReport& report)
                     Tr("Показывает имена портов от COM1 до COM99, за которыми есть устройство: что это за "
                        "порт (USB-адаптер с его кодами производителя и изделия, встроенный, Bluetooth, "
                        "виртуальный) и само устройство; затем адаптеры с неполадками (нет драйвера, устройство не "
-                       "запускается) и что с ними делать.") + std::string(" ") + PortNamesHelp());
+                       "запускается) и что с ними делать.") +
+                        std::string(" ") + PortNamesHelp());
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;
 

@@ -32,7 +32,8 @@ std::string Reason(const std::string& device, int result, std::error_code error)
         return holders.empty() ? velior::Tr("порт занят другой программой.")
                                : velior::Fill(velior::Tr("порт занят: его держит %1."), {holders});
     }
-    if (error == std::errc::inappropriate_io_control_operation) return velior::Tr("это устройство не последовательный порт.");
+    if (error == std::errc::inappropriate_io_control_operation)
+        return velior::Tr("это устройство не последовательный порт.");
     return velior::Fill(velior::Tr("системная ошибка (%1)."), {error.message()});
 }
 
@@ -42,12 +43,13 @@ std::string DescribeOpenFailure(const std::string& portName, int result, std::er
 {
     const std::optional<std::string> device = velior::ResolvePortName(portName);
     if (!device) {
-        return velior::Fill(
-            velior::Tr("Не удалось открыть порт %1: такого последовательного порта нет, ни одно устройство ему не соответствует."),
-            {portName});
+        return velior::Fill(velior::Tr("Не удалось открыть порт %1: такого последовательного порта нет, ни одно "
+                                       "устройство ему не соответствует."),
+                            {portName});
     }
     if (*device != portName) {
-        return velior::Fill(velior::Tr("Не удалось открыть порт %1 (%2): %3"), {portName, *device, Reason(*device, result, error)});
+        return velior::Fill(velior::Tr("Не удалось открыть порт %1 (%2): %3"),
+                            {portName, *device, Reason(*device, result, error)});
     }
     return velior::Fill(velior::Tr("Не удалось открыть порт %1: %2"), {portName, Reason(*device, result, error)});
 }
@@ -55,6 +57,7 @@ std::string DescribeOpenFailure(const std::string& portName, int result, std::er
 std::string OpenFailureHint(int result, std::error_code error)
 {
     if (!NoAccess(result, error)) return {};
-    return velior::Tr("Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в "
-                      "систему заново.");
+    return velior::Tr(
+        "Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в "
+        "систему заново.");
 }

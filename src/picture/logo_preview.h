@@ -93,9 +93,9 @@ private:
     void LayText(const LogoArea& pictureArea);
     const ReducedGrey& Reduced();
 
-    Raster picture;                                // shown by `orientation` turned by `quarterTurns`
+    Raster picture;                                   // shown by `orientation` turned by `quarterTurns`
     Orientation orientation = Orientation::TOP_LEFT;  // the picture's own, as decoded
-    ReducedGrey reduced;                           // made when a halftone or "Авто" first needs it
+    ReducedGrey reduced;                              // made when a halftone or "Авто" first needs it
     bool hasPicture = false;
     bool hasBlackAndWhite = false;
     int displayWidth = kLogoAreaWidth;

@@ -27,7 +27,7 @@ constexpr std::string_view kWindowYKey = "WindowY";
 constexpr std::string_view kJournalFolderKey = "JournalFolder";
 constexpr std::string_view kLanguageKey = "Language";
 
-constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,     kModelKey,
+constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,    kModelKey,
                                                   kPlacementKey, kHalftoneKey, kJournalFolderKey};
 
 bool IsListedPort(const std::string& port)

@@ -91,5 +91,4 @@ private:
     int dc3Run = 0;
 };
 
-
 }  // namespace velior::sim

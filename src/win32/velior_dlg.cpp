@@ -226,7 +226,8 @@ void CVeliorDlg::FillHalftoneList()
 {
     SendMessageW(halftoneList, CB_RESETCONTENT, 0, 0);
     for (const HalftoneName& name : kHalftoneNames)
-        SendMessageW(halftoneList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(Tr(name.label.data())).c_str()));
+        SendMessageW(halftoneList, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideFromUtf8(Tr(name.label.data())).c_str()));
     if (shown) SendMessageW(halftoneList, CB_SETCURSEL, static_cast<WPARAM>(shown->halftoneEntry), 0);
 }
 
@@ -420,7 +421,8 @@ void CVeliorDlg::ShowModel()
             EnableWindow(GetDlgItem(Window(), button), !now.placementLocked);
     }
     if (changed(&MainWindowShown::modelLocked)) {
-        for (const int button : {IDC_MODEL_A, IDC_MODEL_B}) EnableWindow(GetDlgItem(Window(), button), !now.modelLocked);
+        for (const int button : {IDC_MODEL_A, IDC_MODEL_B})
+            EnableWindow(GetDlgItem(Window(), button), !now.modelLocked);
     }
     shown = now;
     preview.Repaint();

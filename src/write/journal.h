@@ -58,7 +58,7 @@ std::optional<std::string> FolderOf(const JournalChoice& choice);
 // Where a journal went, as an outcome carries it: the file written, or why there is none. Both are
 // empty when no journal was asked for.
 struct JournalState {
-    std::optional<std::string> file;     // UTF-8
+    std::optional<std::string> file;  // UTF-8
     std::optional<std::string> missing;  // the reason, in the program's language: "не удалось создать папку ..."
     // Why history.csv did not get the write's line, in Russian; the journal itself may be whole.
     std::optional<std::string> historyMissing;

@@ -39,9 +39,9 @@ std::string NotFoundText(const SearchRequest& request, const std::vector<std::st
                 {Joined(opened, ", "), SpeedsText(request.speeds), NumbersText(request.numbers)});
 }
 
-constexpr char kNotFoundHint[] = N_(
-    "Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
-    "компьютером.");
+constexpr char kNotFoundHint[] =
+    N_("Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
+       "компьютером.");
 
 }  // namespace
 
@@ -122,8 +122,8 @@ std::string WorstCaseText(const SearchRequest& request)
 {
     const std::size_t probes = ProbeTotal(request);
     const std::string together = request.ports.size() > 1 ? Tr(", все одновременно") : "";
-    return Fill(TrN("Поиск ЭККА: %1 запрос (порты %2%3), не дольше %4.", "Поиск ЭККА: %1 запросов (порты %2%3), не дольше %4.",
-                    probes),
+    return Fill(TrN("Поиск ЭККА: %1 запрос (порты %2%3), не дольше %4.",
+                    "Поиск ЭККА: %1 запросов (порты %2%3), не дольше %4.", probes),
                 {std::to_string(probes), Joined(request.ports, ", "), together, DurationText(WorstCaseTime(request))});
 }
 
@@ -290,8 +290,7 @@ void RegisterSearch::Run()
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? Tr(kNoPortsText) : Joined(skipped, "\n"),
-               skippedHint);
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? Tr(kNoPortsText) : Joined(skipped, "\n"), skippedHint);
     } else {
         Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), Tr(kNotFoundHint));
     }

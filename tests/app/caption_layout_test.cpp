@@ -60,8 +60,8 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
                 };
                 if (control.id == IDC_TEXT_POSITION)
                     for (const auto& [position, label] : kTextPositionEntries) fits(label);
-                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4, IDC_TEXT_ALIGN5,
-                                       IDC_TEXT_ALIGN6})
+                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4,
+                                       IDC_TEXT_ALIGN5, IDC_TEXT_ALIGN6})
                     if (control.id == line)
                         for (const auto& [align, label] : kTextAlignEntries) fits(label);
             }

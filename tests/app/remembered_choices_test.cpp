@@ -388,10 +388,8 @@ TEST_F(RememberedTest, APositionPartlyOffTheScreenKeepsTheWindowWhole)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint remembered(area.right() - 100, area.bottom() - 30);
-    WriteSettingsFile(QStringLiteral("[General]\nWindowX=%1\nWindowY=%2\n")
-                          .arg(remembered.x())
-                          .arg(remembered.y())
-                          .toUtf8());
+    WriteSettingsFile(
+        QStringLiteral("[General]\nWindowX=%1\nWindowY=%2\n").arg(remembered.x()).arg(remembered.y()).toUtf8());
     QtSettingsStore store;
     services.settings = &store;
     CVeliorDlg window(nullptr, services);

@@ -84,7 +84,8 @@ bool ShootOutcome(CSaveECRLogoDlg& write, const QString& port, const QString& pa
     // A port present is listed as "COMn — what it is".
     auto* ports = write.findChild<QComboBox*>(QStringLiteral("portList"));
     for (int i = 0; i < ports->count(); ++i) {
-        if (ports->itemText(i) == port || ports->itemText(i).startsWith(port + QStringLiteral(" — "))) ports->setCurrentIndex(i);
+        if (ports->itemText(i) == port || ports->itemText(i).startsWith(port + QStringLiteral(" — ")))
+            ports->setCurrentIndex(i);
     }
     write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
     return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && shot;
@@ -121,7 +122,8 @@ int WriteFirst(const QString& picture, const QStringList& line, velior::WindowSe
         auto* dialog = qobject_cast<CSaveECRLogoDlg*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         const char* lists[] = {"portList", "speedList", "ecrNumberList"};
-        for (int i = 0; i < 3; ++i) dialog->findChild<QComboBox*>(QString::fromLatin1(lists[i]))->setCurrentText(line[i]);
+        for (int i = 0; i < 3; ++i)
+            dialog->findChild<QComboBox*>(QString::fromLatin1(lists[i]))->setCurrentText(line[i]);
         dialog->findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
         if (!QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, kWriteLimitMilliseconds))
             std::fputs("the write gave no outcome in time\n", stderr);
@@ -142,9 +144,10 @@ int main(int argc, char** argv)
     const QStringList arguments = application.arguments();
     const bool writing = arguments.size() == 6 && arguments[2] == QStringLiteral("--write");
     if (arguments.size() != 3 && !writing) {
-        std::fputs("usage: velior_screenshots_qt PICTURE FOLDER\n"
-                   "       velior_screenshots_qt PICTURE --write PORT SPEED NUMBER\n",
-                   stderr);
+        std::fputs(
+            "usage: velior_screenshots_qt PICTURE FOLDER\n"
+            "       velior_screenshots_qt PICTURE --write PORT SPEED NUMBER\n",
+            stderr);
         return 2;
     }
     velior::QtSettingsStore settings;
@@ -195,7 +198,8 @@ int main(int argc, char** argv)
         box->accept();
     });
     refusedPoll.start(100);
-    if (window.OpenStartPicture(QFile::encodeName(refusedPath).toStdString()).result != velior::PICTURE_TOO_LARGE) return 1;
+    if (window.OpenStartPicture(QFile::encodeName(refusedPath).toStdString()).result != velior::PICTURE_TOO_LARGE)
+        return 1;
     if (!QTest::qWaitFor([&] { return !refusedPoll.isActive(); }, 5000) || !refusedShot) return 1;
     window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
     window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
@@ -230,7 +234,9 @@ int main(int argc, char** argv)
     const velior::Raster scene = velior::test::ScenePicture(kSceneWidth, kSceneHeight);
     const QImage sceneImage(reinterpret_cast<const uchar*>(scene.Row(0)), scene.Width(), scene.Height(),
                             static_cast<qsizetype>(scene.Stride()), QImage::Format_RGB32);
-    if (!sceneImage.save(scenePath) || window.OpenPicture(QFile::encodeName(scenePath).toStdString()).result != velior::PICTURE_DECODED) return 1;
+    if (!sceneImage.save(scenePath) ||
+        window.OpenPicture(QFile::encodeName(scenePath).toStdString()).result != velior::PICTURE_DECODED)
+        return 1;
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
     const int remembered = halftones->currentIndex();
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
@@ -248,7 +254,9 @@ int main(int argc, char** argv)
     const velior::Raster logo = velior::test::WhiteLogoPicture(kLogoWidth, kLogoHeight);
     const QImage logoImage(reinterpret_cast<const uchar*>(logo.Row(0)), logo.Width(), logo.Height(),
                            static_cast<qsizetype>(logo.Stride()), QImage::Format_ARGB32);
-    if (!logoImage.save(logoPath) || window.OpenPicture(QFile::encodeName(logoPath).toStdString()).result != velior::PICTURE_DECODED) return 1;
+    if (!logoImage.save(logoPath) ||
+        window.OpenPicture(QFile::encodeName(logoPath).toStdString()).result != velior::PICTURE_DECODED)
+        return 1;
     auto* negative = window.findChild<QCheckBox*>(QStringLiteral("negativeBox"));
     const bool rememberedNegative = negative->isChecked();
     negative->setChecked(true);
@@ -285,18 +293,21 @@ int main(int argc, char** argv)
         if (!Shoot(window, folder.filePath(QStringLiteral("main-%1.png").arg(code)))) return 1;
         CAboutDlg about(&window);
         about.show();
-        if (!QTest::qWaitForWindowExposed(&about) || !Shoot(about, folder.filePath(QStringLiteral("about-%1.png").arg(code))))
+        if (!QTest::qWaitForWindowExposed(&about) ||
+            !Shoot(about, folder.filePath(QStringLiteral("about-%1.png").arg(code))))
             return 1;
         about.close();
-        CSaveECRLogoDlg dialog(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
-                                                  velior::LogoPlacement::BETWEEN_RECEIPTS),
+        CSaveECRLogoDlg dialog(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20),
+                                                  velior::EcrModel::QS480A, velior::LogoPlacement::BETWEEN_RECEIPTS),
                                &window, services);
         dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog) || !Shoot(dialog, folder.filePath(QStringLiteral("write-%1.png").arg(code))))
+        if (!QTest::qWaitForWindowExposed(&dialog) ||
+            !Shoot(dialog, folder.filePath(QStringLiteral("write-%1.png").arg(code))))
             return 1;
         dialog.close();
         QMessageBox question(QMessageBox::Question, QStringLiteral("Velior"),
-                             QString::fromStdString(velior::ZReportQuestion()), QMessageBox::Yes | QMessageBox::No, &window);
+                             QString::fromStdString(velior::ZReportQuestion()), QMessageBox::Yes | QMessageBox::No,
+                             &window);
         question.show();
         if (!QTest::qWaitForWindowExposed(&question) ||
             !Shoot(question, folder.filePath(QStringLiteral("question-%1.png").arg(code))))
@@ -312,6 +323,7 @@ int main(int argc, char** argv)
         window.findChild<QPushButton*>(QStringLiteral("textButton"))->click();
         if (!editorShot) return 1;
     }
-    window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))->trigger();
+    window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))
+        ->trigger();
     return 0;
 }

@@ -564,7 +564,8 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     ASSERT_EQ(prompts.filtersOffered.size(), PictureFilters().size());
     for (std::size_t i = 0; i < PictureFilters().size(); ++i) {
         EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), PictureFilters()[i].label);
-        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), PictureFilters()[i].patterns);
+        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(),
+                  PictureFilters()[i].patterns);
     }
 
     prompts.fileToChoose.clear();
@@ -607,9 +608,9 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
         Qt::Key key;
         const char* to;
     };
-    for (const Step& step : {Step{"betweenReceipts", Qt::Key_Down, "afterHeader"},
-                             Step{"afterHeader", Qt::Key_Down, "afterAdvertising"},
-                             Step{"modelA", Qt::Key_Down, "modelB"}}) {
+    for (const Step& step :
+         {Step{"betweenReceipts", Qt::Key_Down, "afterHeader"}, Step{"afterHeader", Qt::Key_Down, "afterAdvertising"},
+          Step{"modelA", Qt::Key_Down, "modelB"}}) {
         SCOPED_TRACE(step.to);
         Child<QWidget>(step.from)->setFocus();
         QTest::keyClick(Child<QWidget>(step.from), step.key);

@@ -86,8 +86,9 @@ TEST(PortDescription, DetailsSayWhatIsKnown)
 // What a port is, in the language chosen.
 TEST(PortDescription, IsSaidInTheLanguageChosen)
 {
-    PortDescription port{"COM7",     "/dev/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART",
-                         "A50285BI", "",             "ftdi_sio",    "",     false};
+    PortDescription port{
+        "COM7", "/dev/ttyUSB1", PortKind::USB, "0403", "6001", "FT232R USB UART", "A50285BI", "", "ftdi_sio",
+        "",     false};
     PortDescription board;
     board.name = "COM1";
     board.kind = PortKind::BUILT_IN;

@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 
-
 namespace velior::test {
 
 PtyHost::~PtyHost()

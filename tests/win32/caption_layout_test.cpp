@@ -36,7 +36,8 @@ INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM)
 // The font a dialog of the program is given, as a description to make it at any size.
 LOGFONTW DialogFont()
 {
-    const HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUTBOX), nullptr, Quiet, 0);
+    const HWND dialog =
+        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUTBOX), nullptr, Quiet, 0);
     EXPECT_NE(dialog, nullptr);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
@@ -128,8 +129,8 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
                 };
                 if (control.id == IDC_TEXT_POSITION)
                     for (const auto& [position, label] : kTextPositionEntries) fits(label);
-                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4, IDC_TEXT_ALIGN5,
-                                       IDC_TEXT_ALIGN6})
+                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4,
+                                       IDC_TEXT_ALIGN5, IDC_TEXT_ALIGN6})
                     if (control.id == line)
                         for (const auto& [align, label] : kTextAlignEntries) fits(label);
             }

@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         const char* harnessPort = std::getenv("VELIOR_TEST_COM");
-        if (harnessPort == nullptr) GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
+        if (harnessPort == nullptr)
+            GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
         port = harnessPort;
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
@@ -61,9 +62,9 @@ protected:
         dialog = std::make_unique<CSaveECRLogoDlg>(LogoWrite(), services);
         window = dialog->Create(nullptr);
         ASSERT_NE(window, nullptr);
-        for (const auto& [id, text] : {std::pair{IDC_PORT_LIST, velior::WideFromUtf8(port)},
-                                       std::pair{IDC_SPEED_LIST, std::wstring(speed)},
-                                       std::pair{IDC_ECR_NUMBER_LIST, std::wstring(number)}})
+        for (const auto& [id, text] :
+             {std::pair{IDC_PORT_LIST, velior::WideFromUtf8(port)}, std::pair{IDC_SPEED_LIST, std::wstring(speed)},
+              std::pair{IDC_ECR_NUMBER_LIST, std::wstring(number)}})
             ASSERT_NE(SendDlgItemMessageW(window, id, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(text.c_str())),
                       CB_ERR);

@@ -216,10 +216,11 @@ int wmain(int argc, wchar_t** argv)
     const bool writing = argc == 5 && std::wstring(argv[1]) == L"--write";
     const bool lineLost = argc == 4 && std::wstring(argv[1]) == L"--line-lost";
     if (argc != 2 && !writing && !lineLost) {
-        std::fputs("usage: velior_screenshots_win32.exe FOLDER\n"
-                   "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n"
-                   "       velior_screenshots_win32.exe --line-lost PORT FOLDER\n",
-                   stderr);
+        std::fputs(
+            "usage: velior_screenshots_win32.exe FOLDER\n"
+            "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n"
+            "       velior_screenshots_win32.exe --line-lost PORT FOLDER\n",
+            stderr);
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -249,7 +249,7 @@ protected:
     WakeUpFlag wakeUpFlag;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     MemoryStore store;
-    SettingsStore* settings = nullptr;  // another store than `store`, when set
+    SettingsStore* settings = nullptr;     // another store than `store`, when set
     std::vector<PortDescription> present;  // none unless a test plugs some in
     ScriptedView view;
     WakeUpQueue wakeUps;
@@ -285,13 +285,28 @@ TEST_F(WriteDialogModelTest, EachOutcomeIsToldAndTheNextWriteOffered)
          "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
          3,
          false},
-        {"command 2 refused", {.faults = {.nakOn = 2}}, 3, true, Severity::WARNING,
-         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3, false},
-        {"line lost after command 2", {.faults = {.hangUpAfter = 2}}, 30, true, Severity::WARNING,
+        {"command 2 refused",
+         {.faults = {.nakOn = 2}},
+         3,
+         true,
+         Severity::WARNING,
+         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
+         3,
+         false},
+        {"line lost after command 2",
+         {.faults = {.hangUpAfter = 2}},
+         30,
+         true,
+         Severity::WARNING,
          "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команды." + kPartLeft +
              "Проверьте, что кабель и адаптер подключены, а ЭККА включен.",
-         2, false},
-        {"silent register", {.faults = {.silent = true}}, 20, true, Severity::CRITICAL,
+         2,
+         false},
+        {"silent register",
+         {.faults = {.silent = true}},
+         20,
+         true,
+         Severity::CRITICAL,
          "Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команды.\n" +
              std::string(strings::kCheckSettingsInDialog),
          0,
