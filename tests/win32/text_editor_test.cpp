@@ -19,6 +19,8 @@
 #include "res/resource_ids.h"
 #include "settings/registry_store.h"
 #include "text/installed_fonts.h"
+#include "res/dialog_templates.h"
+#include "window/dialog_captions.h"
 #include "win32/velior_dlg.h"
 #include "win32_test_support.h"
 
@@ -111,7 +113,7 @@ protected:
     static bool InTextEditor(win32::CVeliorDlg& window, const std::function<void(HWND)>& inside)
     {
         return WithModalDialog(
-            L"Текст логотипа",
+            WideFromUtf8(ShownCaption(kTextEditor.caption)),
             [&](HWND editor) {
                 inside(editor);
                 Click(editor, IDCANCEL);
@@ -206,14 +208,20 @@ TEST_F(TextEditorTest, TheListsAreInTheLanguageSet)
         Language language;
         std::vector<std::wstring> aligns;
         std::vector<std::wstring> positions;
+        std::wstring title;
+        std::wstring bold;
     };
     const Case cases[] = {
         {Language::UKRAINIAN,
          {L"По лівому краю", L"По центру", L"По правому краю"},
-         {L"Над малюнком", L"Під малюнком", L"Без малюнка"}},
+         {L"Над малюнком", L"Під малюнком", L"Без малюнка"},
+         L"Текст логотипу",
+         L"Напівжирний"},
         {Language::ENGLISH,
          {L"Left", L"Centred", L"Right"},
-         {L"Above the picture", L"Below the picture", L"Without the picture"}},
+         {L"Above the picture", L"Below the picture", L"Without the picture"},
+         L"Logo text",
+         L"Bold"},
     };
     win32::RegistryStore store(kStoreKey);
     const std::unique_ptr<win32::CVeliorDlg> window = OpenWindow(store);
@@ -223,6 +231,12 @@ TEST_F(TextEditorTest, TheListsAreInTheLanguageSet)
         EXPECT_TRUE(InTextEditor(*window, [&](HWND editor) {
             EXPECT_EQ(ListItems(editor, IDC_TEXT_ALIGN6), c.aligns);
             EXPECT_EQ(ListItems(editor, IDC_TEXT_POSITION), c.positions);
+            // The title and the captions too, from the dialog's description.
+            wchar_t text[64] = {};
+            GetWindowTextW(editor, text, 64);
+            EXPECT_EQ(std::wstring(text), c.title);
+            GetDlgItemTextW(editor, IDC_BOLD, text, 64);
+            EXPECT_EQ(std::wstring(text), c.bold);
         }));
     }
     SetLanguage(Language::RUSSIAN);
