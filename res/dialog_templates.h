@@ -1,5 +1,5 @@
 #pragma once
-// The program's four dialogs as data: each frame and its controls, read from the descriptions in
+// The program's three dialogs as data: each frame and its controls, read from the descriptions in
 // res/dialogs/, which velior.rc makes into the Win32 templates. The Qt windows build their widgets
 // from these; under Windows they are what a test holds the templates against.
 
@@ -13,8 +13,7 @@ namespace velior {
 
 // The kinds of control: the statements of a Windows dialog template (ICON to COMBOBOX), and the
 // controls made by their window class (CHECKBOX, RADIOBUTTON, SLIDER: a trackbar; PROGRESS: a
-// progress bar; UPDOWN: the arrows beside a number box, the Win32 window's only; VIEW: the picture
-// control the window draws itself).
+// progress bar; VIEW: the picture control the window draws itself).
 enum class ControlKind {
     ICON,
     LTEXT,
@@ -29,7 +28,6 @@ enum class ControlKind {
     RADIOBUTTON,
     SLIDER,
     PROGRESS,
-    UPDOWN,
     VIEW,
 };
 
@@ -89,9 +87,6 @@ inline constexpr DialogControl kMainWindowControls[] = {
 inline constexpr DialogControl kWriteDialogControls[] = {
 #include "res/dialogs/write_dialog.def"
 };
-inline constexpr DialogControl kTextEditorControls[] = {
-#include "res/dialogs/text_editor.def"
-};
 
 #undef VELIOR_DIALOG
 #undef VELIOR_CONTROL
@@ -111,9 +106,6 @@ inline constexpr DialogTemplate kMainWindow{
 inline constexpr DialogTemplate kWriteDialog{
 #include "res/dialogs/write_dialog.def"
     kWriteDialogControls};
-inline constexpr DialogTemplate kTextEditor{
-#include "res/dialogs/text_editor.def"
-    kTextEditorControls};
 
 #undef VELIOR_DIALOG
 #undef VELIOR_CONTROL
@@ -124,7 +116,6 @@ inline constexpr DialogTemplate kTextEditor{
 
 using dialog_description::kAboutBox;
 using dialog_description::kMainWindow;
-using dialog_description::kTextEditor;
 using dialog_description::kWriteDialog;
 
 }  // namespace velior

@@ -5,7 +5,6 @@
 #define IDD_ABOUTBOX 100
 #define IDD_VELIOR_DIALOG 102
 #define IDD_SAVE_ECR_LOGO 132
-#define IDD_TEXT_EDITOR 140
 #define IDR_MAINFRAME 130
 
 /* The string table. */
@@ -48,7 +47,6 @@
 #define IDC_AUTO_THRESHOLD 1034
 #define IDC_TURN_ANGLE 1035
 #define IDC_THRESHOLD_VALUE 1017
-#define IDC_TEXT 1036
 
 /* The write dialog. */
 #define IDC_WRITE 1007
@@ -57,41 +55,5 @@
 #define IDC_SPEED_LIST 1010
 #define IDC_ECR_NUMBER_LIST 1011
 #define IDC_FIND_ECR 1040
-#define IDC_SEARCH_PROGRESS 1041
-
-/* The text editor: six rows of a line, its size (an edit box with its up-down control) and its
-   alignment, numbered on from the first row's. */
-#define IDC_TEXT_LINE1 1100
-#define IDC_TEXT_LINE2 1101
-#define IDC_TEXT_LINE3 1102
-#define IDC_TEXT_LINE4 1103
-#define IDC_TEXT_LINE5 1104
-#define IDC_TEXT_LINE6 1105
-#define IDC_TEXT_SIZE1 1110
-#define IDC_TEXT_SIZE2 1111
-#define IDC_TEXT_SIZE3 1112
-#define IDC_TEXT_SIZE4 1113
-#define IDC_TEXT_SIZE5 1114
-#define IDC_TEXT_SIZE6 1115
-#define IDC_TEXT_SIZE_SPIN1 1120
-#define IDC_TEXT_SIZE_SPIN2 1121
-#define IDC_TEXT_SIZE_SPIN3 1122
-#define IDC_TEXT_SIZE_SPIN4 1123
-#define IDC_TEXT_SIZE_SPIN5 1124
-#define IDC_TEXT_SIZE_SPIN6 1125
-#define IDC_TEXT_ALIGN1 1130
-#define IDC_TEXT_ALIGN2 1131
-#define IDC_TEXT_ALIGN3 1132
-#define IDC_TEXT_ALIGN4 1133
-#define IDC_TEXT_ALIGN5 1134
-#define IDC_TEXT_ALIGN6 1135
-#define IDC_FONT_LIST 1140
-#define IDC_BOLD 1141
-#define IDC_ITALIC 1142
-#define IDC_LINE_SPACING 1143
-#define IDC_LINE_SPACING_SPIN 1144
-#define IDC_FRAME 1145
-#define IDC_FRAME_SPIN 1146
-#define IDC_FIT_TEXT 1147
-#define IDC_TEXT_POSITION 1148
-#define IDC_TEXT_MESSAGE 1149
+/* The device the chosen port name stands for: the Qt window's only. */
+#define IDC_PORT_DEVICE 1041

@@ -41,7 +41,6 @@ inline constexpr unsigned long DS_FIXEDSYS = 0x08;
 inline constexpr unsigned long SS_CENTER = 0x01;
 inline constexpr unsigned long SS_NOPREFIX = 0x80;
 inline constexpr unsigned long SS_CENTERIMAGE = 0x200;
-inline constexpr unsigned long SS_ENDELLIPSIS = 0x4000;
 
 inline constexpr unsigned long BS_AUTOCHECKBOX = 0x03;
 inline constexpr unsigned long BS_AUTORADIOBUTTON = 0x09;
@@ -51,7 +50,6 @@ inline constexpr unsigned long BS_MULTILINE = 0x2000;
 inline constexpr unsigned long ES_CENTER = 0x01;
 inline constexpr unsigned long ES_AUTOHSCROLL = 0x80;
 inline constexpr unsigned long ES_READONLY = 0x800;
-inline constexpr unsigned long ES_NUMBER = 0x2000;
 
 inline constexpr unsigned long CBS_DROPDOWNLIST = 0x03;
 

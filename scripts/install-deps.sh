@@ -38,9 +38,8 @@ windows_packages=(
 # display, djpeg (the picture load's yardstick), the package check's tools, man-db's man (the manual
 # pages are read with it in each language), the tests' fonts (the text logos' golden dots are drawn
 # in DejaVu Sans and PT Sans), the locales' sources from which the tests make the Russian, Ukrainian
-# and English locales they run in, clang and its libFuzzer for the fuzz targets, clang-format for the
-# check that the sources follow .clang-format, Python for the checks that read the README and the
-# policy template.
+# and English locales they run in, clang and its libFuzzer for the fuzz targets, Python for the
+# checks that read the README and the policy template.
 test_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libbenchmark-dev
@@ -48,7 +47,7 @@ test_packages=(
   desktop-file-utils groff-base man-db
   locales
   fonts-dejavu-core fonts-paratype
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev
   python3
 )
 

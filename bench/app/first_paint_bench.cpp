@@ -160,9 +160,8 @@ std::string PhotoJpeg(const QTemporaryDir& dir)
     for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
             const int n = noise(random);
-            photo.setPixel(x, y,
-                           qRgb(std::clamp(x * 255 / kPictureWidth + n, 0, 255),
-                                std::clamp(y * 255 / kPictureHeight + n, 0, 255), std::clamp(128 + n, 0, 255)));
+            photo.setPixel(x, y, qRgb(std::clamp(x * 255 / kPictureWidth + n, 0, 255),
+                                      std::clamp(y * 255 / kPictureHeight + n, 0, 255), std::clamp(128 + n, 0, 255)));
         }
     }
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
@@ -258,23 +257,19 @@ int main(int argc, char** argv)
     if (figures.labelMs <= 0) return 1;
     const double ratio = figures.veliorMs / figures.labelMs;
     const bool ok = ratio <= kBudget;
-    std::printf(
-        "\nПервая отрисовка окна: Velior %.1f мс, окно Qt с одной строкой текста %.1f мс, отношение %.2f "
-        "(бюджет %.2f)  %s\n",
-        figures.veliorMs, figures.labelMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
-    std::printf(
-        "Процессорное время до первой отрисовки: Velior %.1f мс, окно с одной строкой %.1f мс, "
-        "отношение %.2f\n",
-        figures.veliorCpuMs, figures.labelCpuMs, figures.veliorCpuMs / figures.labelCpuMs);
-    std::printf(
-        "Голое окно Qt без текста: %.1f мс, процессорное время %.1f мс (шрифты стоят %.1f мс); "
-        "Velior против него: %.2f\n",
-        figures.bareMs, figures.bareCpuMs, figures.labelMs - figures.bareMs, figures.veliorMs / figures.bareMs);
+    std::printf("\nПервая отрисовка окна: Velior %.1f мс, окно Qt с одной строкой текста %.1f мс, отношение %.2f "
+                "(бюджет %.2f)  %s\n",
+                figures.veliorMs, figures.labelMs, ratio, kBudget, ok ? "в бюджете" : "ПРЕВЫШЕН");
+    std::printf("Процессорное время до первой отрисовки: Velior %.1f мс, окно с одной строкой %.1f мс, "
+                "отношение %.2f\n",
+                figures.veliorCpuMs, figures.labelCpuMs, figures.veliorCpuMs / figures.labelCpuMs);
+    std::printf("Голое окно Qt без текста: %.1f мс, процессорное время %.1f мс (шрифты стоят %.1f мс); "
+                "Velior против него: %.2f\n",
+                figures.bareMs, figures.bareCpuMs, figures.labelMs - figures.bareMs, figures.veliorMs / figures.bareMs);
     if (figures.firstLoadMs > 0)
-        std::printf(
-            "Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
-            "(загрузка модулей чтения изображений: %.1f мс)\n",
-            kPictureWidth, kPictureHeight, figures.firstLoadMs, figures.secondLoadMs,
-            figures.firstLoadMs - figures.secondLoadMs);
+        std::printf("Первый рисунок после запуска (JPEG %d x %d): %.1f мс, второй раз %.1f мс "
+                    "(загрузка модулей чтения изображений: %.1f мс)\n",
+                    kPictureWidth, kPictureHeight, figures.firstLoadMs, figures.secondLoadMs,
+                    figures.firstLoadMs - figures.secondLoadMs);
     return ok ? 0 : 1;
 }

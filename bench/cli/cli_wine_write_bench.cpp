@@ -119,9 +119,8 @@ void RunUnderWine(benchmark::State& state, const WriteWay& way)
         std::ofstream out(commandFile);
         for (const std::string& command : commands) out << command << "\n";
     }
-    std::vector<std::string> argv{wine->wine, wine->program, "send",    bench::WinePath(commandFile),
-                                  "--port",   wine->port,    "--speed", std::to_string(way.baudRate),
-                                  "--yes"};
+    std::vector<std::string> argv{wine->wine, wine->program, "send",   bench::WinePath(commandFile), "--port",
+                                  wine->port, "--speed",     std::to_string(way.baudRate),           "--yes"};
     if (way.wakeUpMode == 1) argv.push_back("--wake-once");
     setenv("LD_PRELOAD", wine->modemLines.c_str(), 1);  // for the children only: read when a program starts
 

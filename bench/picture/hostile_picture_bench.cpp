@@ -39,8 +39,7 @@ Row Measure(const std::string& name, const std::string& path)
     std::vector<double> wall, peak;
     int status = -1;
     for (int round = 0; round < kRounds; ++round) {
-        const bench::ProgramRun run =
-            bench::RunTimedProgram({VELIOR_CLI_PATH, "script", path}, "/dev/null", "/dev/null");
+        const bench::ProgramRun run = bench::RunTimedProgram({VELIOR_CLI_PATH, "script", path}, "/dev/null", "/dev/null");
         wall.push_back(run.wallMs);
         peak.push_back(static_cast<double>(run.peakKb) / 1024);
         status = run.status;
@@ -59,10 +58,9 @@ void BM_HostilePicturesRefused(benchmark::State& state)
         Rows().push_back(Measure("small PNG (accepted)", dir.filePath("small.png").toStdString()));
         const std::string svg = (folder / "text.svg").string();
         std::FILE* out = std::fopen(svg.c_str(), "w");
-        std::fputs(
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
-            "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>",
-            out);
+        std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+                   "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>",
+                   out);
         std::fclose(out);
         Rows().push_back(Measure("SVG with text (accepted)", svg));
         for (const test::HostilePicture& hostile : test::HostilePictures()) {

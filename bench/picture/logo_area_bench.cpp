@@ -230,8 +230,7 @@ void BM_Turn24Megapixels(benchmark::State& state)
         benchmark::DoNotOptimize(preview.Area());
         turns.push_back(Ms(Clock::now() - start));
     }
-    const double peakRatio =
-        (pictureKb + static_cast<double>(bench::StatusKilobytes("VmHWM:") - residentKb)) / pictureKb;
+    const double peakRatio = (pictureKb + static_cast<double>(bench::StatusKilobytes("VmHWM:") - residentKb)) / pictureKb;
     const double turnMedian = MedianMs(turns);
     state.counters["median_ms"] = turnMedian;
     state.counters["move_median_ms"] = moveMedian;

@@ -296,12 +296,12 @@ int main(int argc, char** argv)
         if (!memory.measured) return;
         const double ratio = (memory.riseKb - memory.decoderKb) / decodedKb;
         const double budgetKb = velior::kMemoryBudget * decodedKb + memory.decoderKb;
-        std::printf(
-            "Пиковая память загрузки, %s: %.1f МБ; djpeg сам на этом файле %.1f МБ, декодированное "
-            "изображение %.1f МБ; (%.1f - %.1f) / %.1f = %.2f (бюджет %.1f, %.1f МБ)  %s\n",
-            what, memory.riseKb / velior::kKbPerMb, memory.decoderKb / velior::kKbPerMb, decodedKb / velior::kKbPerMb,
-            memory.riseKb / velior::kKbPerMb, memory.decoderKb / velior::kKbPerMb, decodedKb / velior::kKbPerMb, ratio,
-            velior::kMemoryBudget, budgetKb / velior::kKbPerMb, report(memory.riseKb < budgetKb));
+        std::printf("Пиковая память загрузки, %s: %.1f МБ; djpeg сам на этом файле %.1f МБ, декодированное "
+                    "изображение %.1f МБ; (%.1f - %.1f) / %.1f = %.2f (бюджет %.1f, %.1f МБ)  %s\n",
+                    what, memory.riseKb / velior::kKbPerMb, memory.decoderKb / velior::kKbPerMb,
+                    decodedKb / velior::kKbPerMb, memory.riseKb / velior::kKbPerMb, memory.decoderKb / velior::kKbPerMb,
+                    decodedKb / velior::kKbPerMb, ratio, velior::kMemoryBudget, budgetKb / velior::kKbPerMb,
+                    report(memory.riseKb < budgetKb));
     };
     peak("JPEG 24 МП", figures.baseline);
     peak("прогрессивный JPEG 24 МП", figures.progressive);

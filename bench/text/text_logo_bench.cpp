@@ -1,10 +1,9 @@
 // Text logos held to their budgets: a key press (one letter more in one of 6 lines) to the new logo
 // area in under 5 ms at any size, with the glyphs drawn so far kept and, for the record, from a
-// fresh rasteriser (the first press after the font changed), and through the text editor's model
-// into the main window's preview; and with 500 fonts installed, the text editor opened with its
-// font list within 300 ms, and the font list ready within 300 ms: velior-cli fonts, start to end,
-// against a fontconfig configuration of its own over a folder of 500 font files (copies of the
-// Debian fonts), its cache made once as installing fonts makes it, and for the record without one.
+// fresh rasteriser (the first press after the font changed); and the font list ready within 300 ms
+// with 500 fonts installed: velior-cli fonts, start to end, against a fontconfig configuration of
+// its own over a folder of 500 font files (copies of the Debian fonts), its cache made once as
+// installing fonts makes it, and for the record without a cache.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "measure.h"
-#include "text/installed_fonts.h"
 #include "text/typing.h"
 
 namespace velior {
@@ -40,48 +38,14 @@ void BM_KeyPress(benchmark::State& state)
     state.counters["median_ms"] = kept.median;
     state.counters["worst_ms"] = kept.worst;
     state.counters["fresh_worst_ms"] = fresh.worst;
-    std::printf(
-        "key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
-        "(budget %.0f ms)%s\n",
-        fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
-        kKeyPressBudgetMs, fresh.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
+    std::printf("key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
+                "(budget %.0f ms)%s\n",
+                fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
+                kKeyPressBudgetMs, fresh.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
 }
 // 0: fit to width (the sizes tried in turn); the rest as dots. At 40 and 100 six lines no longer
 // fit the 200 rows: the press ends at the message, after the same layout.
-// The same presses through the windows' models: the text editor's model takes the line, draws it
-// and lays it into the main window's preview.
-void BM_KeyPressInEditor(benchmark::State& state)
-{
-    const int size = static_cast<int>(state.range(0));
-    const bool fit = size == 0;
-    bench::Presses presses;
-    for (auto _ : state) presses = bench::TypeSixLinesInEditor(kDejaVuSans, size, fit);
-    state.counters["median_ms"] = presses.median;
-    state.counters["worst_ms"] = presses.worst;
-    std::printf(
-        "key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f ms)%s\n",
-        fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
-        kKeyPressBudgetMs, presses.worst < kKeyPressBudgetMs ? "" : "  OVER BUDGET");
-}
-BENCHMARK(BM_KeyPressInEditor)
-    ->Arg(12)
-    ->Arg(24)
-    ->Arg(28)
-    ->Arg(40)
-    ->Arg(100)
-    ->Arg(0)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_KeyPress)
-    ->Arg(12)
-    ->Arg(24)
-    ->Arg(28)
-    ->Arg(40)
-    ->Arg(100)
-    ->Arg(0)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPress)->Arg(12)->Arg(24)->Arg(28)->Arg(40)->Arg(100)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A folder of kFonts font files and a fontconfig configuration that knows only it.
 std::filesystem::path MakeFontFolder()
@@ -94,9 +58,8 @@ std::filesystem::path MakeFontFolder()
         for (const auto& entry : std::filesystem::directory_iterator(folder)) sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     for (int i = 0; i < kFonts; ++i)
-        std::filesystem::copy_file(
-            sources[i % sources.size()],
-            root / "fonts" / ("font" + std::to_string(i) + sources[i % sources.size()].extension().string()));
+        std::filesystem::copy_file(sources[i % sources.size()],
+                                   root / "fonts" / ("font" + std::to_string(i) + sources[i % sources.size()].extension().string()));
     std::ofstream(root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                                        << "<fontconfig><dir>" << (root / "fonts").string() << "</dir><cachedir>"
                                        << (root / "cache").string() << "</cachedir></fontconfig>\n";
@@ -114,8 +77,7 @@ void BM_FontList(benchmark::State& state)
     for (auto _ : state) {
         std::filesystem::remove_all(root / "cache");
         uncached = bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs;
-        for (int run = 0; run < 9; ++run)
-            cached.push_back(bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs);
+        for (int run = 0; run < 9; ++run) cached.push_back(bench::RunTimedProgram({VELIOR_CLI_PATH, "fonts"}, listed.c_str()).wallMs);
     }
     int lines = 0;
     std::ifstream list(listed);
@@ -123,10 +85,9 @@ void BM_FontList(benchmark::State& state)
     const double median = bench::Median(cached);
     state.counters["cached_ms"] = median;
     state.counters["uncached_ms"] = uncached;
-    std::printf(
-        "font list, %d font files (%d faces listed): velior-cli fonts %.1f ms median with fontconfig's cache, "
-        "%.1f ms without one (budget %.0f ms)%s\n",
-        kFonts, lines, median, uncached, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
+    std::printf("font list, %d font files (%d faces listed): velior-cli fonts %.1f ms median with fontconfig's cache, "
+                "%.1f ms without one (budget %.0f ms)%s\n",
+                kFonts, lines, median, uncached, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
     unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(root);
 #else
@@ -134,29 +95,6 @@ void BM_FontList(benchmark::State& state)
 #endif
 }
 BENCHMARK(BM_FontList)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Opening the text editor with the 500 font files: a new main window's model to the editor's first
-// showing, its font list asked of fontconfig (with its cache, as installed fonts have one) then.
-void BM_EditorFontList(benchmark::State& state)
-{
-    const std::filesystem::path root = MakeFontFolder();
-    setenv("FONTCONFIG_FILE", (root / "fonts.conf").c_str(), 1);
-    ListInstalledFonts();  // fontconfig's cache made, as installing the fonts makes it
-    std::vector<double> opened;
-    std::size_t faces = 0;
-    std::size_t families = 0;
-    for (auto _ : state)
-        for (int run = 0; run < 9; ++run) opened.push_back(bench::OpenEditor(ListInstalledFonts, &faces, &families));
-    const double median = bench::Median(opened);
-    state.counters["open_ms"] = median;
-    std::printf(
-        "text editor opened, %d font files (%zu faces, %zu families in its list): %.1f ms median (budget %.0f "
-        "ms)%s\n",
-        kFonts, faces, families, median, kFontListBudgetMs, median < kFontListBudgetMs ? "" : "  OVER BUDGET");
-    unsetenv("FONTCONFIG_FILE");
-    std::filesystem::remove_all(root);
-}
-BENCHMARK(BM_EditorFontList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velior

@@ -1,9 +1,7 @@
 // Text logos under Wine, held to the budgets of text_logo_bench: a key press in one of 6 lines to
 // the new logo area under 5 ms at any size (the same font file as on Linux, through drive Z:), and
 // the font list ready within 300 ms with 500 font files in the system's font folder, each read by
-// FreeType for its names (Windows keeps no font cache a program can read); and both through the
-// windows' models: a key press in the text editor's model to the main window's new preview, and
-// the editor opened with its font list.
+// FreeType for its names (Windows keeps no font cache a program can read).
 
 #include <windows.h>
 
@@ -34,23 +32,10 @@ int main()
         const velior::bench::Presses fresh = velior::bench::TypeSixLines(kDejaVuSans, size, fit, true);
         const bool over = fresh.worst >= kKeyPressBudgetMs;
         status |= over ? 1 : 0;
-        std::printf(
-            "key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
-            "(budget %.0f ms)%s\n",
-            fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst, fresh.worst,
-            kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
-    }
-
-    for (int size : {12, 24, 28, 40, 100, 0}) {
-        const bool fit = size == 0;
-        const velior::bench::Presses presses = velior::bench::TypeSixLinesInEditor(kDejaVuSans, size, fit);
-        const bool over = presses.worst >= kKeyPressBudgetMs;
-        status |= over ? 1 : 0;
-        std::printf(
-            "key press in the text editor's model, 6 lines at %s: median %.3f ms, worst %.3f ms (budget %.0f "
-            "ms)%s\n",
-            fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), presses.median, presses.worst,
-            kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
+        std::printf("key press, 6 lines at %s: median %.3f ms, worst %.3f ms; from a fresh rasteriser worst %.3f ms "
+                    "(budget %.0f ms)%s\n",
+                    fit ? "fit to width" : (std::to_string(size) + " dots").c_str(), kept.median, kept.worst,
+                    fresh.worst, kKeyPressBudgetMs, over ? "  OVER BUDGET" : "");
     }
 
     wchar_t windows[MAX_PATH] = {};
@@ -69,17 +54,10 @@ int main()
     const auto start = std::chrono::steady_clock::now();
     const std::size_t faces = velior::ListInstalledFonts().size();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::size_t editorFaces = 0;
-    std::size_t families = 0;
-    const double opened = velior::bench::OpenEditor(velior::ListInstalledFonts, &editorFaces, &families);
     for (const auto& copy : copies) std::filesystem::remove(copy);
     const bool over = ms >= kFontListBudgetMs;
     status |= over ? 1 : 0;
     std::printf("font list, %d font files in the font folder (%zu faces listed): %.1f ms (budget %.0f ms)%s\n", kFonts,
                 faces, ms, kFontListBudgetMs, over ? "  OVER BUDGET" : "");
-    const bool editorOver = opened >= kFontListBudgetMs;
-    status |= editorOver ? 1 : 0;
-    std::printf("text editor opened, %d font files (%zu faces, %zu families in its list): %.1f ms (budget %.0f ms)%s\n",
-                kFonts, editorFaces, families, opened, kFontListBudgetMs, editorOver ? "  OVER BUDGET" : "");
     return status;
 }

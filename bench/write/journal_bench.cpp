@@ -40,8 +40,7 @@ double CpuSeconds()
 // The journal folder of the benchmark: a fresh temporary one, never the user's.
 class BenchStateHome {
 public:
-    BenchStateHome()
-        : path(std::filesystem::temp_directory_path() / ("velior-journal-bench-" + std::to_string(getpid())))
+    BenchStateHome() : path(std::filesystem::temp_directory_path() / ("velior-journal-bench-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(path);
         setenv("XDG_STATE_HOME", path.c_str(), 1);

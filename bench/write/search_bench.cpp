@@ -4,8 +4,6 @@
 //                      the dialog builds it, the listing of the ports present included);
 //   OneAtAnySpeed      number 01 at each speed, the choice wrong: under 8 x 0.5 s plus 5 %;
 //   StopToFreePort     Stop pressed at a point of a probe: under 0.6 s until the port opens again;
-//   SilentPorts        1 and 6 ports, nobody answering, 01 and 00 at every speed (16 probes a port):
-//                      the ports side by side, so 6 take no longer than 1: under 16 x 0.5 s plus 5 %;
 //   WholePortSearch    8 speeds x 100 numbers on one port, nobody answering: at most 800 x 0.5 s
 //                      plus 2 %. It takes about 400 s and runs once; select it alone with
 //                      --benchmark_filter=WholePortSearch.
@@ -15,11 +13,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "link/serial_port_ex.h"
 #include "sim/simulated_register.h"
@@ -85,7 +81,7 @@ void FoundAtTheChoice(benchmark::State& state)
     for (auto _ : state) {
         RegisterSearch search;
         const auto start = SteadyClock::now();
-        SearchRequest request = SearchFromChoice({"COM1", 9600, *EcrNumber::OfValue(3)}, DescribedPorts());
+        SearchRequest request = SearchFromChoice({"COM1", 9600, *EcrNumber::OfValue(3)});
         request.ports.resize(1);  // COM1 alone: the register's pseudo-terminal
         search.Start(request);
         std::size_t probes = 0;
@@ -132,29 +128,6 @@ void StopToFreePort(benchmark::State& state)
     }
 }
 
-void SilentPorts(benchmark::State& state)
-{
-    const auto count = static_cast<std::size_t>(state.range(0));
-    std::vector<std::unique_ptr<Register>> silent;
-    SearchRequest request;
-    request.numbers = {EcrNumber(), *EcrNumber::OfValue(0)};
-    for (std::size_t i = 0; i < count; ++i) {
-        silent.push_back(std::make_unique<Register>("01", 0, true));
-        request.ports.push_back(silent.back()->simulated.DevicePath());
-    }
-    const std::size_t perPort = ProbeOrder(request).size();
-    for (auto _ : state) {
-        RegisterSearch search;
-        const auto start = SteadyClock::now();
-        search.Start(request);
-        std::size_t probes = 0;
-        const SearchOutcome outcome = AwaitOutcome(search, probes);
-        Report(state, Seconds(SteadyClock::now() - start).count(), static_cast<double>(perPort) * kProbeSeconds * 1.05,
-               probes, outcome);
-        state.counters["not_found"] = outcome.end == SearchEnd::NOT_FOUND;
-    }
-}
-
 void WholePortSearch(benchmark::State& state)
 {
     const Register silent("01", 0, true);
@@ -187,7 +160,6 @@ BENCHMARK(StopToFreePort)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(SilentPorts)->ArgName("ports")->Arg(1)->Arg(6)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(WholePortSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

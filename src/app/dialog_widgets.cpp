@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include "app/logo_view.h"
 #include "app/vertical_slider.h"
@@ -71,10 +70,8 @@ QSlider* MakeSlider(QWidget* parent, const DialogControl& control)
     return slider;
 }
 
-QWidget* MakeEdit(QWidget* parent, const DialogControl& control)
+QLineEdit* MakeEdit(QWidget* parent, const DialogControl& control)
 {
-    // A number box, which the Win32 window gives an up-down control, is a spin box with its arrows.
-    if (Has(control, ES_NUMBER)) return new QSpinBox(parent);
     auto* edit = new QLineEdit(Caption(control), parent);
     edit->setReadOnly(Has(control, ES_READONLY));
     if (Has(control, ES_CENTER)) edit->setAlignment(Qt::AlignCenter);
@@ -96,6 +93,7 @@ QLabel* MakeIcon(QWidget* parent)
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return icon;
 }
+
 
 }  // namespace
 
@@ -186,8 +184,6 @@ QWidget* DialogWidgets::Make(QDialog& dialog, const DialogControl& control)
             return MakeSlider(&dialog, control);
         case ControlKind::PROGRESS:
             return MakeProgress(&dialog);
-        case ControlKind::UPDOWN:  // the Win32 window's only: a number box here has arrows of its own
-            break;
         case ControlKind::VIEW:
             return new CLogoView(&dialog);
     }

@@ -5,10 +5,9 @@
 // earlier one), placed in the font's dialog units. The kinds become the widgets a Windows
 // template makes of them: texts are plain labels aligned as their kind says, a VIEW is the logo
 // view, a SLIDER a slider (upright with TBS_VERT), each run of radio buttons from a WS_GROUP on one
-// exclusive button group, and a number box (ES_NUMBER) a spin box, whose arrows stand for the
-// Win32 window's up-down control; the other styles read are ES_READONLY and ES_CENTER of an edit
-// field, BS_LEFTTEXT of a radio button (its caption on the left) and BS_MULTILINE of a check box
-// (its caption on two lines when it does not fit). A drop-down list is as tall as its closed box.
+// exclusive button group; the styles read are ES_READONLY and ES_CENTER of an edit field,
+// BS_LEFTTEXT of a radio button (its caption on the left) and BS_MULTILINE of a check box (its
+// caption on two lines when it does not fit). A drop-down list is as tall as its closed box.
 // Captions are shown in the program's language (window/dialog_captions.h), and again in a new one
 // by ShowCaptions.
 
@@ -54,7 +53,7 @@ private:
     const DialogTemplate& description;
     DialogUnits units;
     std::vector<std::pair<const DialogControl*, QWidget*>> widgets;  // every control's, in order
-    QButtonGroup* radioGroup = nullptr;                              // the group the radio buttons being made join
+    QButtonGroup* radioGroup = nullptr;  // the group the radio buttons being made join
 };
 
 }  // namespace velior

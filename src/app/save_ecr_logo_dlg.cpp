@@ -1,13 +1,11 @@
 #include "app/save_ecr_logo_dlg.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "app/dialog_widgets.h"
@@ -18,21 +16,6 @@ namespace {
 void Fill(QComboBox& list, const velior::ChoiceList& choices)
 {
     for (const std::string& text : choices.texts) list.addItem(QString::fromStdString(text));
-}
-
-// The model's entries, when they changed, without telling the model of the change; the list opens
-// wide enough for its longest entry.
-void ShowEntries(QComboBox& list, const std::vector<std::string>& entries)
-{
-    bool same = list.count() == static_cast<int>(entries.size());
-    for (int i = 0; same && i < list.count(); ++i)
-        same = list.itemText(i).toStdString() == entries[static_cast<std::size_t>(i)];
-    if (same) return;
-    const QSignalBlocker quiet(list);
-    list.clear();
-    for (const std::string& text : entries) list.addItem(QString::fromStdString(text));
-    list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) +
-                                 list.view()->verticalScrollBar()->sizeHint().width());
 }
 
 // The model's position, without telling the model again.
@@ -53,13 +36,14 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     // The widgets stand in the order of the Tab key, as the template lists them.
     const velior::DialogWidgets widgets(*this, velior::kWriteDialog);
     portList = widgets.Take<QComboBox>(IDC_PORT_LIST, "portList");
+    portDevice = widgets.Take<QLabel>(IDC_PORT_DEVICE, "portDevice");
     speedList = widgets.Take<QComboBox>(IDC_SPEED_LIST, "speedList");
     ecrNumberList = widgets.Take<QComboBox>(IDC_ECR_NUMBER_LIST, "ecrNumberList");
     progressBar = widgets.Take<QProgressBar>(IDC_PROGRESS, "progressBar");
-    searchProgress = widgets.Take<QLabel>(IDC_SEARCH_PROGRESS, "searchProgress");
     findButton = widgets.Take<QPushButton>(IDC_FIND_ECR, "findButton");
     writeButton = widgets.Take<QPushButton>(IDC_WRITE, "writeButton");
     auto* closeButton = widgets.Take<QPushButton>(IDCANCEL, "closeButton");
+    Fill(*portList, velior::PortChoices());
     Fill(*speedList, velior::SpeedChoices());
     Fill(*ecrNumberList, velior::EcrNumberChoices());
 
@@ -70,11 +54,6 @@ CSaveECRLogoDlg::CSaveECRLogoDlg(velior::WriteOffer offer, QWidget* parent, veli
     connect(speedList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseSpeed(at); });
     connect(ecrNumberList, &QComboBox::currentIndexChanged, this, [this](int at) { model.OnChooseNumber(at); });
     model.Start();
-    // Queued to this dialog's thread; dropped once the dialog is gone.
-    portWatcher = std::make_unique<velior::PortWatcher>(velior::WatchedPortFolders(), [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { model.OnPortsChanged(); }, Qt::QueuedConnection);
-    });
 
     writeButton->setFocus();
 }
@@ -132,18 +111,15 @@ void CSaveECRLogoDlg::OnPortChanged()
 
 void CSaveECRLogoDlg::Draw(const velior::WriteDialogState& state)
 {
-    ShowEntries(*portList, state.portEntries);
     ShowChoice(*portList, state.chosen.port);
     ShowChoice(*speedList, state.chosen.speed);
     ShowChoice(*ecrNumberList, state.chosen.number);
-    portList->setToolTip(QString::fromStdString(state.portDevice));
+    const QString device = QString::fromStdString(state.portDevice);
+    portDevice->setToolTip(device);
+    portDevice->setText(QFontMetrics(portDevice->font()).elidedText(device, Qt::ElideMiddle, portDevice->width()));
     progressBar->setRange(0, static_cast<int>(state.progressTop));
     progressBar->setValue(static_cast<int>(state.progress));
-    const QString progressText = QString::fromStdString(state.progressText);
-    progressBar->setToolTip(progressText);
-    searchProgress->setToolTip(progressText);
-    searchProgress->setText(
-        QFontMetrics(searchProgress->font()).elidedText(progressText, Qt::ElideRight, searchProgress->width()));
+    progressBar->setToolTip(QString::fromStdString(state.progressText));
     writeButton->setEnabled(state.writeEnabled);
     findButton->setEnabled(state.findEnabled);
     portList->setEnabled(!state.portLocked);

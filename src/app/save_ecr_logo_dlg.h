@@ -2,15 +2,12 @@
 // CSaveECRLogoDlg: the write dialog of the Qt window, a view of WriteDialogModel (window/), which
 // holds its behaviour: the write, the search, the questions, what is remembered. The dialog lays
 // out its widgets, passes on what the user does (the lists, "Записать", "Найти ЭККА", every way of
-// closing), draws the model's state (the search's text under the bar and as its tooltip) and shows
-// its boxes. The model's wake-ups come as posted events (writer_events.h). Enter on a list does
-// nothing. Serial devices coming and going (PortWatcher) have the model read the ports again.
+// closing), draws the model's state (the bar's text is its tooltip) and shows its boxes. The
+// model's wake-ups come as posted events (writer_events.h). Enter on a list does nothing.
 
 #include <QDialog>
-#include <memory>
 
 #include "app/user_prompts.h"
-#include "platform/port_watcher_linux.h"
 #include "settings/settings_store.h"
 #include "window/write_dialog_model.h"
 #include "write/register_search.h"
@@ -65,13 +62,11 @@ private:
 
     velior::WindowServices services;
     QComboBox* portList;
-    QLabel* searchProgress;
+    QLabel* portDevice;
     QComboBox* speedList;
     QComboBox* ecrNumberList;
     QPushButton* writeButton;
     QPushButton* findButton;
     QProgressBar* progressBar;
     velior::WriteDialogModel model;  // posts its wake-ups to this dialog
-    // After the model, so that it stops before the model goes: devices coming and going.
-    std::unique_ptr<velior::PortWatcher> portWatcher;
 };

@@ -51,7 +51,8 @@ public:
         const QModelIndex source = mapToSource(index);
         if (index.column() == kSizeColumn && !files->isDir(source))
             return QLocale().formattedDataSize(files->size(source));
-        if (index.column() == kDateColumn) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         return QSortFilterProxyModel::data(index, role);
     }
 
@@ -137,8 +138,7 @@ std::vector<FileFilter> FileFilters(std::span<const PictureFilter> filters)
     };
     std::vector<FileFilter> list;
     for (const PictureFilter& filter : filters)
-        list.push_back(
-            {QString::fromStdString(ShownFilterLabel(filter)), text(filter.patterns).split(QLatin1Char(';'))});
+        list.push_back({QString::fromStdString(ShownFilterLabel(filter)), text(filter.patterns).split(QLatin1Char(';'))});
     return list;
 }
 

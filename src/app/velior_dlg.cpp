@@ -24,7 +24,6 @@
 #include "app/dialog_widgets.h"
 #include "app/logo_view.h"
 #include "app/qt_language.h"
-#include "app/text_editor_dlg.h"
 #include "picture/dots_file.h"
 #include "picture/halftone_names.h"
 #include "res/strings.h"
@@ -77,7 +76,6 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     auto* chooseButton = widgets.Take<QPushButton>(IDC_CHOOSE_PICTURE, "chooseButton");
     auto* writeButton = widgets.Take<QPushButton>(IDC_WRITE_TO_ECR, "writeButton");
     auto* closeButton = widgets.Take<QPushButton>(IDCANCEL, "closeButton");
-    auto* textButton = widgets.Take<QPushButton>(IDC_TEXT, "textButton");
 
     widthSlider->setRange(0, velior::kLogoAreaWidth);
     heightSlider->setRange(0, velior::kLogoAreaHeight);
@@ -125,7 +123,6 @@ CVeliorDlg::CVeliorDlg(QWidget* parent, velior::WindowServices services)
     connect(negativeBox, &QCheckBox::toggled, this, &CVeliorDlg::OnNegative);
     connect(autoThresholdButton, &QPushButton::clicked, this, &CVeliorDlg::OnAutoThreshold);
     connect(turnButton, &QPushButton::clicked, this, &CVeliorDlg::OnTurn);
-    connect(textButton, &QPushButton::clicked, this, &CVeliorDlg::OnText);
     connect(placementButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnPlacement);
     connect(modelButtons, &QButtonGroup::idToggled, this, &CVeliorDlg::OnModel);
     connect(saveLogoAction, &QAction::triggered, this, &CVeliorDlg::OnSaveLogo);
@@ -284,13 +281,6 @@ void CVeliorDlg::OnTurn()
     ShowModel();
 }
 
-void CVeliorDlg::OnText()
-{
-    CTextEditorDlg editor(
-        model.TextEditor(), [this] { ShowModel(); }, this);
-    editor.exec();
-}
-
 void CVeliorDlg::OnSaveLogo()
 {
     const QString path = services.prompts->ChooseFileToSave(this, velior::FileFilters(velior::kLogoSaveFilters));
@@ -319,18 +309,18 @@ void CVeliorDlg::ShowTexts()
     saveLogoAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kSaveLogoEntry)));
     aboutAction->setText(QString::fromUtf8(velior::Tr(velior::strings::kAboutEntry)));
     for (std::size_t i = 0; i < velior::kHalftoneNames.size(); ++i)
-        halftoneList->setItemText(static_cast<int>(i),
-                                  QString::fromUtf8(velior::Tr(velior::kHalftoneNames[i].label.data())));
+        halftoneList->setItemText(static_cast<int>(i), QString::fromUtf8(velior::Tr(velior::kHalftoneNames[i].label.data())));
 }
 
 void CVeliorDlg::ShowModel()
 {
     const velior::MainWindowShown shown = model.Shown();
     // Set without notifying: the model already has all of it.
-    const QSignalBlocker blockers[] = {
-        QSignalBlocker(widthSlider),  QSignalBlocker(heightSlider),       QSignalBlocker(thresholdSlider),
-        QSignalBlocker(halftoneList), QSignalBlocker(keepProportionsBox), QSignalBlocker(centredBox),
-        QSignalBlocker(negativeBox),  QSignalBlocker(placementButtons),   QSignalBlocker(modelButtons)};
+    const QSignalBlocker blockers[] = {QSignalBlocker(widthSlider),      QSignalBlocker(heightSlider),
+                                       QSignalBlocker(thresholdSlider),  QSignalBlocker(halftoneList),
+                                       QSignalBlocker(keepProportionsBox), QSignalBlocker(centredBox),
+                                       QSignalBlocker(negativeBox),      QSignalBlocker(placementButtons),
+                                       QSignalBlocker(modelButtons)};
     widthSlider->setValue(shown.width);
     heightSlider->setValue(shown.height);
     sizeBox->setText(QString::fromStdString(shown.sizeText));

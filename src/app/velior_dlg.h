@@ -14,13 +14,12 @@
 // a radio group; Enter presses a focused push button and does nothing elsewhere. Closing the
 // window ends the program. The context menu holds "Сохранить логотип..." (the logo area as a PNG
 // or BMP file), "Язык / Мова / Language" (the three languages: a choice shows every text of the
-// window in it at once, Qt's own too, and is remembered) and the About box. The model, the placement, the three check
-// boxes, the halftone method, the folder of the last picture chosen (where the open-file dialog starts) and the
-// window's position, restored only onto a screen that shows its title bar and kept whole on it, are remembered between
-// runs; the sliders, the turn and the picture are not. "Текст..." opens the text logo's editor (app/text_editor_dlg.h),
-// whose text stands above or below the picture or alone, at the logo's width; its choices and lines are remembered too.
-// What the controls do and show is the core's (window/main_window_model.h): this class holds the widgets, passes each
-// action on and draws what the model then shows.
+// window in it at once, Qt's own too, and is remembered) and the About box. The model, the placement, the three check boxes, the halftone method, the folder
+// of the last picture chosen (where the open-file dialog starts) and the window's position, restored
+// only onto a screen that shows its title bar and kept whole on it, are remembered between runs;
+// the sliders, the turn and the picture are not. What the controls do and show is the core's
+// (window/main_window_model.h): this class holds the widgets, passes each action on and draws
+// what the model then shows.
 
 #include <QDialog>
 #include <memory>
@@ -85,8 +84,6 @@ private:
     void OnModel(int id, bool checked);
     void OnAutoThreshold();
     void OnTurn();
-    // "Текст...": the text's editor, the preview following each of its changes.
-    void OnText();
     void OnSaveLogo();
     void OnAbout();
     void OnLanguage(velior::Language language);

@@ -107,8 +107,8 @@ int RunWriteSession(WriteOffer offer, const LineOptions& options, RunReport& rep
     // released, no end sequence; one that came before the write began (during a picture's decode),
     // before anything is sent.
     WriteSession session;
-    if (const std::optional<SessionOutcome> failed = session.Start({std::move(offer), options.line, options.journal},
-                                                                   [&report] { return report.StopArrived(); })) {
+    if (const std::optional<SessionOutcome> failed = session.Start(
+            {std::move(offer), options.line, options.journal}, [&report] { return report.StopArrived(); })) {
         std::cerr << failed->text << "\n";
         result.hint = result.device ? WhatToCheck(*failed, SettingNames::OPTIONS) : Tr(texts::kPortsHint);
         if (!result.hint.empty()) std::cerr << result.hint << "\n";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <map>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -16,7 +15,7 @@
 #include "lang/fill.h"
 #include "lang/translate.h"
 #include "platform/console.h"
-#include "platform/port_description.h"
+#include "platform/port_names.h"
 #include "write/register_search.h"
 
 namespace velior::cli {
@@ -34,10 +33,9 @@ SearchRequest ReadSearchRequest(const Options& options)
         if (std::find(request.ports.begin(), request.ports.end(), port) == request.ports.end())
             request.ports.push_back(port);
     }
-    if (request.ports.empty()) request.ports = PortsToSearch(DescribedPorts(), options.Flag("every-port"));
+    if (request.ports.empty()) request.ports = PresentPortNames();
 
-    if (std::vector<std::uint32_t> speeds = ReadLineSpeeds(options); !speeds.empty())
-        request.speeds = std::move(speeds);
+    if (std::vector<std::uint32_t> speeds = ReadLineSpeeds(options); !speeds.empty()) request.speeds = std::move(speeds);
     for (const std::string& text : options.Values("ecr")) request.numbers.push_back(ReadEcrNumber(text));
     if (request.numbers.empty()) request.numbers = MostLikelyNumbers();
     request.all = options.Flag("all");
@@ -45,9 +43,8 @@ SearchRequest ReadSearchRequest(const Options& options)
     return request;
 }
 
-// Progress on stderr: one line redrawn on a terminal; otherwise a line each time a port's speed
-// changes, so that a log keeps the search's course without a line for every probe. The ports are
-// searched side by side: each one's speed is followed on its own.
+// Progress on stderr: one line redrawn on a terminal; otherwise a line each time the port or the
+// speed changes, so that a log keeps the search's course without a line for every probe.
 class SearchProgressView {
 public:
     explicit SearchProgressView(bool terminal) : terminal(terminal) {}
@@ -57,12 +54,11 @@ public:
         if (terminal) {
             std::cerr << "\r" << ProgressText(progress) << "\x1b[K" << std::flush;
             drawn = true;
-            return;
+        } else if (progress.port != port || progress.speed != speed) {
+            std::cerr << ProgressText(progress) << "\n";
         }
-        if (progress.port.empty()) return;
-        const auto [seen, added] = speeds.try_emplace(progress.port, progress.speed);
-        if (added || seen->second != progress.speed) std::cerr << ProgressText(progress) << "\n";
-        seen->second = progress.speed;
+        port = progress.port;
+        speed = progress.speed;
     }
     // Ends the redrawn line so that a message stands on its own.
     void Break()
@@ -74,29 +70,24 @@ public:
 private:
     bool terminal;
     bool drawn = false;
-    std::map<std::string, std::uint32_t> speeds;  // each port's, as last shown
+    std::string port;
+    std::uint32_t speed = 0;
 };
 
 int RunFind(const Args& args, RunReport& report)
 {
-    Options options(
-        "velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] [--every-port] "
-        "[--journal FILE | --no-journal] [--json]",
-        Tr("Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
-           "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
-           "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
-           "первом найденном ЭККА, если не указан --all."));
-    options.AddRepeatable("port", "PORT",
-                          Tr("порт: COM1..COM99 или путь к устройству; можно несколько раз "
-                             "(по умолчанию все порты)"));
-    options.AddRepeatable("speed", "BAUD",
-                          Fill(Tr("скорость: %1; можно несколько раз (по умолчанию все)"), {SpeedsHelp(false)}));
-    options.AddRepeatable("ecr", "NN",
-                          Tr("номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
-                             "начиная с 01 и 00)"));
+    Options options("velior-cli find [--port PORT]... [--speed BAUD]... [--ecr NN]... [--all] "
+                    "[--journal FILE | --no-journal] [--json]",
+                    Tr("Ищет ЭККА: опрашивает порты на каждой скорости каждым номером и печатает для каждого "
+                       "найденного строку параметров для других команд. В ЭККА ничего не записывается. Без "
+                       "параметров опрашиваются все порты, все скорости и все номера; поиск заканчивается на "
+                       "первом найденном ЭККА, если не указан --all."));
+    options.AddRepeatable("port", "PORT", Tr("порт: COM1..COM99 или путь к устройству; можно несколько раз "
+                                             "(по умолчанию все порты)"));
+    options.AddRepeatable("speed", "BAUD", Fill(Tr("скорость: %1; можно несколько раз (по умолчанию все)"), {SpeedsHelp(false)}));
+    options.AddRepeatable("ecr", "NN", Tr("номер ЭККА от 00 до 99; можно несколько раз (по умолчанию все, "
+                                          "начиная с 01 и 00)"));
     options.AddFlag("all", Tr("не останавливаться на первом найденном ЭККА"));
-    options.AddFlag("every-port", Tr("без --port опрашивать и порты Bluetooth и виртуальные (по умолчанию только "
-                                     "USB-адаптеры, встроенные порты и порты из VELIOR_COMn)"));
     AddJournalOptions(options, History::NONE);
     options.AddJson();
     if (!options.Parse(args, report)) return kExitOk;

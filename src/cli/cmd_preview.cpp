@@ -33,8 +33,7 @@ int RunPreview(const Args& args, RunReport& report)
     const std::string output = options.Required("output");
     // Checked before the picture is decoded, so that a large photo is not read for nothing.
     if (!HasDotsFileExtension(output))
-        throw UsageError(
-            Fill(Tr("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «%1»"), {output}));
+        throw UsageError(Fill(Tr("имя файла --output должно оканчиваться на .png, .bmp или .pbm, а не «%1»"), {output}));
 
     const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;
@@ -46,8 +45,7 @@ int RunPreview(const Args& args, RunReport& report)
     return report.End(kEndDone, "");
 }
 
-const CommandRegistration kPreview({"preview", N_("сохранить чёрно-белый логотип из изображения в PNG"), RunPreview,
-                                    20});
+const CommandRegistration kPreview({"preview", N_("сохранить чёрно-белый логотип из изображения в PNG"), RunPreview, 20});
 
 }  // namespace
 }  // namespace velior::cli

@@ -24,21 +24,17 @@ std::vector<std::string> ReadCommandFile(const std::string& path)
     if (path == "-") return ReadCommands(std::cin, Tr(texts::kStandardInputName));
     std::error_code error;
     if (std::filesystem::is_directory(PathFromUtf8(path), error))
-        throw InputError(Fill(Tr("не удалось открыть файл %1: %2"),
-                              {path, SystemErrorText(std::make_error_code(std::errc::is_a_directory))}));
+        throw InputError(Fill(Tr("не удалось открыть файл %1: %2"), {path, SystemErrorText(std::make_error_code(std::errc::is_a_directory))}));
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file)
-        throw InputError(
-            Fill(Tr("не удалось открыть файл %1: %2"), {path, SystemErrorText({errno, std::generic_category()})}));
+    if (!file) throw InputError(Fill(Tr("не удалось открыть файл %1: %2"), {path, SystemErrorText({errno, std::generic_category()})}));
     return ReadCommands(file, path);
 }
 
 int RunSend(const Args& args, RunReport& report)
 {
-    Options options(
-        "velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] "
-        "[--journal FILE | --no-journal] [--json]",
-        Tr("Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду."));
+    Options options("velior-cli send FILE --port PORT [--speed BAUD] [--ecr NN] [--wake-once] [--yes] "
+                    "[--journal FILE | --no-journal] [--json]",
+                    Tr("Отправляет в ЭККА каждую непустую строку FILE (или стандартного ввода для «-») как команду."));
     options.SetPositional({Tr("файл с командами")});
     AddLineOptions(options);
     options.AddFlag("wake-once", Tr("будить ЭККА только перед первой командой (как для QS-480B)"));

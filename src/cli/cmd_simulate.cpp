@@ -45,10 +45,9 @@ std::vector<EcrNumber> EcrNumbers(const Options& options)
     if (!given) return {EcrNumber()};
     std::optional<std::vector<EcrNumber>> numbers = ParseEcrNumbers(*given);
     if (!numbers)
-        throw UsageError(
-            Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
-                    "запятую, а не «%1»"),
-                 {*given}));
+        throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, несколько номеров - через "
+                                 "запятую, а не «%1»"),
+                              {*given}));
     return *numbers;
 }
 
@@ -62,8 +61,7 @@ bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOu
         return false;
     }
     std::string error;
-    if (!SaveDots(
-            path, logo.Width(), logo.Height(), [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
+    if (!SaveDots(path, logo.Width(), logo.Height(), [&logo](int x, int y) { return logo.Dot(x, y); }, &error)) {
         err.Add(error + "\n");
         return false;
     }
@@ -74,20 +72,17 @@ bool SaveLogo(const sim::SimulatedLogo& logo, const std::string& path, ConsoleOu
 int Run(const Args& args, RunReport& runReport)
 {
     Options options(
-        "velior-cli simulate [--ecr NN[,NN...]] [--speed BAUD] [--line-time] [--link PATH] [--save FILE] [--once] "
-        "[--silent] [--nak-on K] "
+        "velior-cli simulate [--ecr NN[,NN...]] [--speed BAUD] [--line-time] [--link PATH] [--save FILE] [--once] [--silent] [--nak-on K] "
         "[--no-answer K] [--dribble] [--delay MS] [--join-ack] [--hang-up-after K]",
         Tr("Симулятор ЭККА: открывает псевдотерминал, печатает путь к нему первой строкой и отвечает "
            "как ЭККА. Каждую законченную запись показывает рисунком из блоков (знак - две на две "
            "точки, █ - все четыре чёрные) и итоговой строкой. Работает до Ctrl+C (SIGINT или SIGTERM) "
            "или, с --once, до конца одной записи. "
            "Команды K считаются по кадрам команд с 1; пробуждения не считаются."));
-    options.AddValue("ecr", "NN",
-                     Tr("номер ЭККА, 00-99 (по умолчанию 01); несколько номеров через запятую - "
-                        "несколько ЭККА на одной линии"));
-    options.AddValue("speed", "BAUD",
-                     Tr("отвечать, только когда линия настроена на эту скорость "
-                        "(по умолчанию - на любой)"));
+    options.AddValue("ecr", "NN", Tr("номер ЭККА, 00-99 (по умолчанию 01); несколько номеров через запятую - "
+                                     "несколько ЭККА на одной линии"));
+    options.AddValue("speed", "BAUD", Tr("отвечать, только когда линия настроена на эту скорость "
+                                         "(по умолчанию - на любой)"));
     options.AddFlag("line-time", Tr("передавать байты со скоростью линии в обе стороны (10 бит на байт), "
                                     "как по кабелю"));
     options.AddValue("link", "PATH", Tr("создать символическую ссылку на устройство (удаляется при выходе)"));
@@ -154,40 +149,36 @@ int Run(const Args& args, RunReport& runReport)
     sim::SimulatedRegister simulator(simOptions);
     if (!simulator.Start()) {
         std::cerr << "velior-cli simulate: "
-                  << Fill(Tr("не удалось создать псевдотерминал: %1"), {SystemErrorText(simulator.StartError())})
-                  << "\n";
+                  << Fill(Tr("не удалось создать псевдотерминал: %1"), {SystemErrorText(simulator.StartError())}) << "\n";
         return kExitPort;
     }
     std::optional<DeviceLink> link;
     if (const auto linkPath = options.Value("link")) {
         link.emplace(*linkPath, simulator.DevicePath());
         if (link->Made() == DeviceLink::State::OCCUPIED)
-            throw UsageError(Fill(
-                Tr("«%1» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю"), {*linkPath}));
+            throw UsageError(Fill(Tr("«%1» уже существует и не является ссылкой симулятора на псевдотерминал; не заменяю"), {*linkPath}));
         if (link->Made() == DeviceLink::State::FAILED)
-            throw UsageError(
-                Fill(Tr("не удалось создать ссылку «%1»: %2"), {*linkPath, SystemErrorText(link->Error())}));
+            throw UsageError(Fill(Tr("не удалось создать ссылку «%1»: %2"), {*linkPath, SystemErrorText(link->Error())}));
     }
 
     std::cout << simulator.DevicePath() << std::endl;
     const std::string numbers = EcrNumbersText(simOptions.ecrNumbers);
     const std::string speed = simOptions.speed != 0 ? Fill(Tr(" (%1 бит/с)"), {std::to_string(simOptions.speed)}) : "";
-    const std::string device =
-        simulator.DevicePath() + (link ? Fill(Tr(" (ссылка %1)"), {*options.Value("link")}) : "");
+    const std::string device = simulator.DevicePath() + (link ? Fill(Tr(" (ссылка %1)"), {*options.Value("link")}) : "");
     std::cerr << Fill(Tr("Симулятор ЭККА № %1%2 ждёт на %3. Выход: Ctrl+C."), {numbers, speed, device}) << "\n";
 
     bool stopped = false;
     while (true) {
-        const bool done = simulator.WaitUntil(
-            [&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; }, kSignalPoll);
+        const bool done =
+            simulator.WaitUntil([&](const sim::SimulatorSnapshot& s) { return once && s.writesEnded >= 1; },
+                                kSignalPoll);
         report();
         out.Flush();
         err.Flush();
         if (done) break;
         if (!simulator.Serving()) {
             if (simulator.Snapshot().hungUp)
-                err.Add(Fill(Tr("Симулятор закрыл порт после команды %1."), {std::to_string(faults.hangUpAfter)}) +
-                        "\n");
+                err.Add(Fill(Tr("Симулятор закрыл порт после команды %1."), {std::to_string(faults.hangUpAfter)}) + "\n");
             else
                 err.Add(std::string(Tr("Псевдотерминал симулятора закрылся.")) + "\n");
             break;

@@ -19,8 +19,7 @@ int RunWrite(const Args& args, RunReport& report)
         "[--width 0-192] [--height 0-200] [--threshold 0-255|auto] [--fit] [--dither [METHOD]] [--center] [--invert] "
         "[--rotate 0|90|180|270] "
         "[--text LINE]... [--font NAME|FILE] [--font-size 6-200]... [--bold] [--italic] [--align left|center|right]... "
-        "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--yes] [--if-changed] "
-        "[--journal FILE | --no-journal] [--json]",
+        "[--line-spacing 0-50] [--frame 0-4] [--fit-text] [--text-position above|below] [--yes] [--if-changed] [--journal FILE | --no-journal] [--json]",
         Tr("Строит логотип из изображения и записывает его в ЭККА. PICTURE - файл изображения, «-» - стандартный ввод "
            "(тогда нужен --yes)."
            " Строки --text рисуются шрифтом точка в точку: одни, над изображением или под ним."));
@@ -38,8 +37,7 @@ int RunWrite(const Args& args, RunReport& report)
     const bool ifChanged = options.Flag("if-changed");
     // Only the journal folder's history tells what a register holds; --journal FILE and --no-journal add no line.
     if (ifChanged && line.journal.where != JournalChoice::Where::STATE_FOLDER)
-        throw UsageError(
-            Tr("--if-changed читает и дописывает history.csv: его нельзя указывать с --journal или --no-journal"));
+        throw UsageError(Tr("--if-changed читает и дописывает history.csv: его нельзя указывать с --journal или --no-journal"));
     const LogoChoice choice = ReadLogoChoice(options);
     const PictureLogo logo = LoadLogo(options, choice);
     report.Result().threshold = logo.threshold;

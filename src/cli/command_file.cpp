@@ -14,9 +14,9 @@ std::vector<std::string> ReadCommands(std::istream& in, const std::string& sourc
     for (std::size_t number = 1; in; ++number) {
         const std::string where = Fill(Tr("%1, строка %2"), {source, std::to_string(number)});
         const auto tooLong = [&] {
-            return InputError(Fill(TrN("%1: длиннее %2 байта, такой команды не бывает",
-                                       "%1: длиннее %2 байт, такой команды не бывает", kMaxCommandBytes),
-                                   {where, std::to_string(kMaxCommandBytes)}));
+            return InputError(Fill(TrN("%1: длиннее %2 байта, такой команды не бывает", "%1: длиннее %2 байт, такой команды не бывает",
+                                   kMaxCommandBytes),
+                               {where, std::to_string(kMaxCommandBytes)}));
         };
         line.clear();
         char c;
@@ -34,8 +34,7 @@ std::vector<std::string> ReadCommands(std::istream& in, const std::string& sourc
                     throw InputError(Fill(Tr("%1: команда должна состоять из печатных символов ASCII"), {where}));
             }
             if (commands.size() == kMaxCommands)
-                throw InputError(Fill(TrN("%1: больше %2 команды", "%1: больше %2 команд", kMaxCommands),
-                                      {source, std::to_string(kMaxCommands)}));
+                throw InputError(Fill(TrN("%1: больше %2 команды", "%1: больше %2 команд", kMaxCommands), {source, std::to_string(kMaxCommands)}));
             commands.push_back(line);
         }
     }

@@ -7,10 +7,10 @@
 #include "write/write_outcome.h"
 
 namespace velior::cli {
-using velior::kExitIncomplete;        // the write ended incomplete or timed out
-using velior::kExitInterrupted;       // stopped by Ctrl+C (SIGINT) or SIGTERM
-using velior::kExitOk;                // every command answered (or the job done)
-using velior::kExitPort;              // the port could not be opened
+using velior::kExitIncomplete;   // the write ended incomplete or timed out
+using velior::kExitInterrupted;  // stopped by Ctrl+C (SIGINT) or SIGTERM
+using velior::kExitOk;           // every command answered (or the job done)
+using velior::kExitPort;         // the port could not be opened
 inline constexpr int kExitUsage = 2;  // bad usage or bad input
 
 struct CliEnding {
@@ -18,9 +18,9 @@ struct CliEnding {
     int exitCode;
 };
 
-inline constexpr CliEnding kEndDone{"succeeded", kExitOk};         // script, preview, ports: the job done
-inline constexpr CliEnding kEndHelp{"help", kExitOk};              // --help: the help is on stderr with --json
-inline constexpr CliEnding kEndVersion{"version", kExitOk};        // --version: the result holds it
+inline constexpr CliEnding kEndDone{"succeeded", kExitOk};        // script, preview, ports: the job done
+inline constexpr CliEnding kEndHelp{"help", kExitOk};             // --help: the help is on stderr with --json
+inline constexpr CliEnding kEndVersion{"version", kExitOk};       // --version: the result holds it
 inline constexpr CliEnding kEndBadUsage{"bad_usage", kExitUsage};  // unknown command or option, bad value
 inline constexpr CliEnding kEndBadInput{"bad_input", kExitUsage};  // a picture or command file that cannot be used
 inline constexpr CliEnding kEndNotSaved{"not_saved", kExitUsage};  // preview's file could not be written

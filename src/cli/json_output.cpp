@@ -41,33 +41,7 @@ void WriteResultEvent(std::ostream& out, const JsonResult& result)
     if (result.output) object["output"] = *result.output;
     if (result.ports) {
         object["ports"] = Json::array();
-        // What the system does not say is null.
-        const auto known = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
-        for (const PortDescription& port : *result.ports) {
-            object["ports"].push_back({{"port", port.name},
-                                       {"device", port.device},
-                                       {"kind", KindKey(port.kind)},
-                                       {"description", PortSummary(port)},
-                                       {"vendor_id", known(port.vendorId)},
-                                       {"product_id", known(port.productId)},
-                                       {"product", known(port.product)},
-                                       {"serial", known(port.serialNumber)},
-                                       {"usb_location", known(port.usbLocation)},
-                                       {"driver", known(port.driver)},
-                                       {"driver_version", known(port.driverVersion)}});
-        }
-    }
-    if (result.troubles) {
-        object["troubles"] = Json::array();
-        for (const PortTrouble& trouble : *result.troubles) {
-            object["troubles"].push_back({{"vendor_id", trouble.vendorId},
-                                          {"product_id", trouble.productId},
-                                          {"product", trouble.product},
-                                          {"driver", trouble.driver},
-                                          {"driver_version", trouble.driverVersion},
-                                          {"problem", trouble.problem},
-                                          {"text", TroubleText(trouble)}});
-        }
+        for (const PresentPort& port : *result.ports) object["ports"].push_back({{"port", port.name}, {"device", port.device}});
     }
     if (result.fonts) {
         object["fonts"] = Json::array();

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_description.h"
-#include "platform/port_trouble.h"
+#include "platform/port_names.h"
 #include "write/journal.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
@@ -39,16 +38,15 @@ struct JsonResult {
     std::optional<std::size_t> answered;
     std::optional<std::size_t> total;
 
-    std::optional<int> threshold;                       // the logo's level (the one --threshold auto chose)
-    std::optional<std::vector<std::string>> commands;   // script's command list
-    std::optional<std::string> output;                  // preview's file
-    std::optional<std::vector<PortDescription>> ports;  // ports
-    std::optional<std::vector<PortTrouble>> troubles;   // ports: adapters plugged in that give no working port
-    std::optional<std::vector<FontRow>> fonts;          // fonts
-    std::optional<std::vector<FoundRegister>> found;    // find: every register found
-    std::optional<std::vector<SkippedPort>> skipped;    // find: every port that could not be opened
-    std::optional<std::string> version;                 // --version
-    std::optional<JournalState> journal;                // a write's or a search's journal
+    std::optional<int> threshold;                      // the logo's level (the one --threshold auto chose)
+    std::optional<std::vector<std::string>> commands;  // script's command list
+    std::optional<std::string> output;                 // preview's file
+    std::optional<std::vector<PresentPort>> ports;     // ports
+    std::optional<std::vector<FontRow>> fonts;         // fonts
+    std::optional<std::vector<FoundRegister>> found;   // find: every register found
+    std::optional<std::vector<SkippedPort>> skipped;   // find: every port that could not be opened
+    std::optional<std::string> version;                // --version
+    std::optional<JournalState> journal;               // a write's or a search's journal
 };
 
 // {"event":"result","exit":N,"outcome":KEY,"message":TEXT,...}

@@ -35,16 +35,14 @@ std::uint32_t ReadLineSpeed(const Options& options, std::uint32_t fallback)
 std::vector<std::uint32_t> ReadLineSpeeds(const Options& options)
 {
     std::vector<std::uint32_t> speeds;
-    for (const long speed : options.EachOneOf("speed", SpeedValues()))
-        speeds.push_back(static_cast<std::uint32_t>(speed));
+    for (const long speed : options.EachOneOf("speed", SpeedValues())) speeds.push_back(static_cast<std::uint32_t>(speed));
     return speeds;
 }
 
 EcrNumber ReadEcrNumber(const std::string& text)
 {
     const std::optional<EcrNumber> ecr = EcrNumber::Parse(text);
-    if (!ecr)
-        throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «%1»"), {text}));
+    if (!ecr) throw UsageError(Fill(Tr("номер ЭККА (--ecr) должен состоять из двух цифр от 00 до 99, а не «%1»"), {text}));
     return *ecr;
 }
 
@@ -53,8 +51,7 @@ void AddLineOptions(Options& options)
     options.AddValue("port", "PORT",
                      Tr("порт: COM1..COM99 или путь к устройству (обязателен, если не задан для компьютера)"));
     options.AddValue("speed", "BAUD", Fill(Tr("скорость: %1"), {SpeedsHelp(true)}));
-    options.AddValue("ecr", "NN",
-                     Fill(Tr("номер ЭККА, две цифры от 00 до 99 (по умолчанию %1)"), {EcrNumber().Text()}));
+    options.AddValue("ecr", "NN", Fill(Tr("номер ЭККА, две цифры от 00 до 99 (по умолчанию %1)"), {EcrNumber().Text()}));
     options.AddFlag("yes", Tr("не спрашивать о Z-отчете (он уже сделан)"));
     AddJournalOptions(options);
 }

@@ -13,7 +13,6 @@
 #include "platform/system_error_text.h"
 #include "platform/temporary_file.h"
 #include "text/installed_fonts.h"
-#include "text/text_option_names.h"
 
 namespace velior::cli {
 namespace {
@@ -21,6 +20,7 @@ namespace {
 constexpr std::size_t kCopyChunk = 64 * 1024;
 constexpr char kAutoThreshold[] = "auto";
 constexpr int kDegreesPerTurn = 90;
+constexpr char kDefaultFont[] = "DejaVu Sans";
 
 // "none|fs|atkinson|ordered", or with another separator.
 std::string HalftoneOptions(const std::string& separator)
@@ -57,8 +57,7 @@ Halftone ReadHalftone(const Options& options)
     if (!text) return RememberedChoices::Load(MachineDefaults()).logo.halftone;
     const auto method = HalftoneFromOption(*text);
     if (!method)
-        throw UsageError(
-            Fill(Tr("значение --dither должно быть одним из: %1, а не «%2»"), {HalftoneOptions(", "), *text}));
+        throw UsageError(Fill(Tr("значение --dither должно быть одним из: %1, а не «%2»"), {HalftoneOptions(", "), *text}));
     return *method;
 }
 
@@ -67,9 +66,16 @@ Halftone ReadHalftone(const Options& options)
 PictureLogo Checked(PictureLogo logo, const std::string& name, const LogoSettings& settings)
 {
     if (logo.result != PICTURE_DECODED) throw InputError(DescribeDecodeResult({logo.result, logo.extent}, name));
-    if (settings.autoThreshold)
-        std::cerr << Fill(Tr("Порог яркости (auto): %1"), {std::to_string(logo.threshold)}) << "\n";
+    if (settings.autoThreshold) std::cerr << Fill(Tr("Порог яркости (auto): %1"), {std::to_string(logo.threshold)}) << "\n";
     return logo;
+}
+
+std::optional<TextAlign> ParseAlign(const std::string& text)
+{
+    if (text == "left") return TextAlign::LEFT;
+    if (text == "center") return TextAlign::CENTRE;
+    if (text == "right") return TextAlign::RIGHT;
+    return std::nullopt;
 }
 
 // A per-line value: the n-th given for line n, the last one for the lines after it.
@@ -100,25 +106,21 @@ TextChoice ReadTextChoice(const Options& options, int width)
         return static_cast<int>(*number);
     });
     ReadPerLine(options, "align", choice.settings.lines, &TextLine::align, [](const std::string& text) {
-        const auto align = TextAlignFromName(text);
-        if (!align)
-            throw UsageError(Fill(Tr("значение --align должно быть left, center или right, а не «%1»"), {text}));
+        const auto align = ParseAlign(text);
+        if (!align) throw UsageError(Fill(Tr("значение --align должно быть left, center или right, а не «%1»"), {text}));
         return *align;
     });
-    choice.font = {options.Value("font").value_or(kDefaultFontFamily), options.Flag("bold"), options.Flag("italic")};
+    choice.font = {options.Value("font").value_or(kDefaultFont), options.Flag("bold"), options.Flag("italic")};
     choice.settings.width = width;
     choice.settings.lineSpacing = options.Int("line-spacing", 0, kMaxLineSpacing, 0);
     choice.settings.frame = options.Int("frame", 0, kMaxFrame, 0);
     choice.settings.fit = options.Flag("fit-text");
     if (choice.settings.fit && !options.Values("font-size").empty())
-        throw UsageError(
-            Tr("--fit-text и --font-size несовместимы: с --fit-text размер выбирается по ширине логотипа"));
+        throw UsageError(Tr("--fit-text и --font-size несовместимы: с --fit-text размер выбирается по ширине логотипа"));
     if (const auto position = options.Value("text-position")) {
-        const auto place = TextPositionFromName(*position);
-        // "alone" is the windows' choice: velior-cli leaves the picture out by not naming one.
-        if (!place || *place == TextPosition::ALONE)
+        if (*position != "above" && *position != "below")
             throw UsageError(Fill(Tr("значение --text-position должно быть above или below, а не «%1»"), {*position}));
-        choice.position = *place;
+        choice.position = *position == "above" ? TextPosition::ABOVE : TextPosition::BELOW;
     }
     return choice;
 }
@@ -178,28 +180,24 @@ void AddSizeOptions(Options& options)
     for (const HalftoneName& name : kHalftoneNames) methods.emplace_back(name.option);
     options.AddOptionalValue(
         "dither", "[METHOD]", methods, "fs",
-        Fill(Tr("полутона вместо порога, для фото: %1; --dither без значения - fs; по умолчанию none"),
-             {HalftoneHelp()}));
+        Fill(Tr("полутона вместо порога, для фото: %1; --dither без значения - fs; по умолчанию none"), {HalftoneHelp()}));
     options.AddFlag("center", Tr("по центру: логотип посередине ширины 192 точки, а не у левого края"));
-    options.AddFlag(
-        "invert", Tr("негатив: чёрное и белое меняются местами в пределах логотипа, прозрачный фон остаётся бумагой"));
-    options.AddValue("rotate", "0|90|180|270",
-                     Tr("повернуть изображение по часовой стрелке на 90, 180 или 270 градусов"));
+    options.AddFlag("invert", Tr("негатив: чёрное и белое меняются местами в пределах логотипа, прозрачный фон остаётся бумагой"));
+    options.AddValue("rotate", "0|90|180|270", Tr("повернуть изображение по часовой стрелке на 90, 180 или 270 градусов"));
 }
 
 void AddTextOptions(Options& options)
 {
-    options.AddRepeatable(
-        "text", "LINE",
-        Fill(TrN("строка текста логотипа, до %1 строки (параметр повторяется); с текстом изображение не "
-                 "обязательно",
-                 "строка текста логотипа, до %1 строк (параметр повторяется); с текстом изображение не "
-                 "обязательно",
-                 kMaxTextLines),
-             {std::to_string(kMaxTextLines)}));
+    options.AddRepeatable("text", "LINE",
+                          Fill(TrN("строка текста логотипа, до %1 строки (параметр повторяется); с текстом изображение не "
+                                   "обязательно",
+                                   "строка текста логотипа, до %1 строк (параметр повторяется); с текстом изображение не "
+                                   "обязательно",
+                                   kMaxTextLines),
+                               {std::to_string(kMaxTextLines)}));
     options.AddValue("font", "NAME|FILE",
                      Fill(Tr("шрифт текста: название семейства (velior-cli fonts) или файл шрифта; по умолчанию %1"),
-                          {kDefaultFontFamily}));
+                          {kDefaultFont}));
     options.AddRepeatable("font-size", std::to_string(kMinFontSize) + "-" + std::to_string(kMaxFontSize),
                           Fill(Tr("размер шрифта в точках для очередной строки (последний - для остальных строк); по "
                                   "умолчанию %1"),
@@ -226,9 +224,8 @@ void SetPictureArgument(Options& options)
 
 void AddCommandListOptions(Options& options)
 {
-    options.AddValue(
-        "model", "A|B",
-        Fill(Tr("модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию %1"), {ModelLetter(kDefaultModel)}));
+    options.AddValue("model", "A|B",
+                     Fill(Tr("модель ЭККА: A (QS-480A) или B (QS-480B); по умолчанию %1"), {ModelLetter(kDefaultModel)}));
     options.AddValue("placement", "0-3",
                      Fill(Tr("где печатать логотип: 1 между чеками, 2 после клише, 3 после рекламного текста, 0 не "
                              "указано; по умолчанию %1"),
@@ -246,8 +243,8 @@ LogoChoice ReadLogoChoice(const Options& options)
         if (!parsed) throw UsageError(Fill(Tr("значение --model должно быть A или B, а не «%1»"), {*text}));
         choice.model = *parsed;
     }
-    choice.placement =
-        static_cast<LogoPlacement>(options.Int("placement", 0, kMaxPlacement, static_cast<int>(byDefault.placement)));
+    choice.placement = static_cast<LogoPlacement>(
+        options.Int("placement", 0, kMaxPlacement, static_cast<int>(byDefault.placement)));
     choice.settings.width = options.Int("width", 0, kLogoAreaWidth, kLogoAreaWidth);
     choice.settings.height = options.Int("height", 0, kLogoAreaHeight, kLogoAreaHeight);
     choice.settings.threshold = ReadThreshold(options, &choice.settings.autoThreshold);

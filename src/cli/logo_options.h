@@ -27,7 +27,7 @@ struct LogoChoice {
 
 // --width --height --threshold --fit --dither --center --invert --rotate
 void AddSizeOptions(Options& options);
-void AddCommandListOptions(Options& options);  // --model --placement
+void AddCommandListOptions(Options& options);       // --model --placement
 // --text --font --font-size --bold --italic --align --line-spacing --frame --fit-text --text-position
 void AddTextOptions(Options& options);
 // The picture (PICTURE, optional with --text) and the text as SetPositional takes them.

@@ -33,8 +33,7 @@ void PrintUsage(std::ostream& out)
         name.resize(10, ' ');
         out << "  " << name << Tr(command.summary) << "\n";
     }
-    out << "\n"
-        << Tr("Справка по команде: velior-cli COMMAND --help") << "\n"
+    out << "\n" << Tr("Справка по команде: velior-cli COMMAND --help") << "\n"
         << Tr("Версия: velior-cli --version") << "\n"
         << Tr("Вывод для сценариев: velior-cli COMMAND ... --json") << "\n"
         << Tr("Язык: velior-cli COMMAND ... --lang ru|uk|en (без него — язык системы)") << "\n";

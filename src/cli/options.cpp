@@ -170,7 +170,8 @@ bool Options::Parse(const std::vector<std::string>& given, RunReport& report)
         if (option->count() > 1) throw UsageError(Fill(Tr("параметр %1 указан дважды"), {LongName(*option)}));
     }
     for (std::size_t i = 0; i < requiredPositional; ++i) {
-        if (!HasPositional(i)) throw UsageError(Fill(Tr("не указан %1"), {positionalNames[i]}));
+        if (!HasPositional(i))
+            throw UsageError(Fill(Tr("не указан %1"), {positionalNames[i]}));
     }
     return true;
 }

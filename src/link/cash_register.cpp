@@ -117,6 +117,5 @@ bool IsAnswer(const Bytes& reply)
 
 Bytes BuildWakeUp(velior::EcrNumber ecr)
 {
-    return {velior::kDC1, velior::kDC1, static_cast<std::uint8_t>(ecr.First()),
-            static_cast<std::uint8_t>(ecr.Second())};
+    return {velior::kDC1, velior::kDC1, static_cast<std::uint8_t>(ecr.First()), static_cast<std::uint8_t>(ecr.Second())};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The user's words, in Russian, for a port that could not be opened: which port, the device it
-// stands for, and why (no such device; no access; busy, used by another program, named where the
-// system tells which; the line could not be set up), and apart from them what to do about it where there is something
-// (no access: join the dialout group). Shared by velior-cli and the window.
+// stands for, and why (no such device; no access; busy, used by another program; the line could not
+// be set up), and apart from them what to do about it where there is something (no access: join the
+// dialout group). Shared by velior-cli and the window.
 
 #include <string>
 #include <system_error>

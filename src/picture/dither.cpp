@@ -27,8 +27,7 @@ struct Diffusion {
 };
 
 constexpr Diffusion<4> kFloydSteinberg{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16, true, true};
-constexpr Diffusion<6> kAtkinson{
-    {{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8, false, false};
+constexpr Diffusion<6> kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8, false, false};
 constexpr int kMaxReach = 2;  // dots ahead or behind, and rows down, that an error can reach
 
 constexpr int kBayerSize = 8;
@@ -138,8 +137,8 @@ void Order(BoxMeans& means, int blackBelow, LogoArea& area)
 
 }  // namespace
 
-LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold, Halftone method,
-                        bool negative)
+LogoArea DitherLogoArea(const ReducedGrey& picture, int displayWidth, int displayHeight, int threshold,
+                        Halftone method, bool negative)
 {
     LogoArea area(displayWidth, displayHeight);
     const int width = area.DisplayWidth();

@@ -32,8 +32,7 @@ private:
     std::vector<std::uint8_t> dots;
 };
 
-// Where a text goes against the picture; ALONE: the text is the whole logo, a picture loaded is
-// left out of it.
-enum class TextPosition { ABOVE, BELOW, ALONE };
+// Where a text goes against the picture.
+enum class TextPosition { ABOVE, BELOW };
 
 }  // namespace velior

@@ -88,8 +88,8 @@ std::string EncodeBmp(const PackedDots& dots)
     Put32(bytes, pixelBytes);
     Put32(bytes, kPixelsPerMetre);
     Put32(bytes, kPixelsPerMetre);
-    Put32(bytes, 2);            // colours used
-    Put32(bytes, 2);            // colours that matter
+    Put32(bytes, 2);  // colours used
+    Put32(bytes, 2);  // colours that matter
     Put32(bytes, 0x00000000u);  // black
     Put32(bytes, 0x00FFFFFFu);  // white
     for (int y = dots.height - 1; y >= 0; --y) {

@@ -209,8 +209,9 @@ bool PngCutShort(Cursor& file)
         std::uint8_t chunk[8];  // length and type
         if (!file.Take(chunk, sizeof chunk)) return true;
         const std::uint32_t length = Be32(chunk);
-        const bool named = std::all_of(chunk + 4, chunk + 8,
-                                       [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+        const bool named = std::all_of(chunk + 4, chunk + 8, [](std::uint8_t c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
         if (length > kMaxChunkLength || !named) return false;
         if (!file.Skip(std::uint64_t{length} + kChunkCrc)) return true;
         if (std::string_view(reinterpret_cast<const char*>(chunk + 4), 4) == "IEND") return false;

@@ -64,6 +64,7 @@ private:
 // negative ("Негатив"): the pixels are laid over ink instead of white, judged the same way, and then
 // black and white swap inside the rectangle. Transparency stays paper, and an opaque picture gives
 // exactly its positive's dots swapped.
-LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold, bool negative = false);
+LogoArea DrawLogoArea(const Raster& picture, int displayWidth, int displayHeight, int threshold,
+                      bool negative = false);
 
 }  // namespace velior

@@ -153,10 +153,9 @@ LogoArea LogoPreview::PictureArea()
 
 void LogoPreview::LayText(const LogoArea& pictureArea)
 {
-    // Without an image, or with the text alone, the picture has no rows.
-    const bool pictureShown = HasImage() && textPosition != TextPosition::ALONE;
-    const int pictureHeight = pictureShown ? pictureArea.DisplayHeight() : 0;
-    const int pictureWidth = pictureShown ? pictureArea.DisplayWidth() : 0;
+    // Without an image the picture has no rows: the text stands alone.
+    const int pictureHeight = HasImage() ? pictureArea.DisplayHeight() : 0;
+    const int pictureWidth = HasImage() ? pictureArea.DisplayWidth() : 0;
     const int textHeight = std::min(text.Height(), kLogoAreaHeight - pictureHeight);
     area = LogoArea(std::max(pictureWidth, text.Width()), pictureHeight + textHeight);
     const int textTop = textPosition == TextPosition::ABOVE ? 0 : pictureHeight;

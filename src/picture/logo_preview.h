@@ -62,8 +62,7 @@ public:
     // A text logo's dots, alone or above or below the picture; an empty block for none. The text
     // takes its rows first: the picture gets the rows left of the area's 200 (with kept proportions
     // its width follows), keeps its own threshold, halftone and negative, and stands at the left of
-    // the text's width. "По центру" moves the two together. TextPosition::ALONE leaves the picture
-    // out while there is text.
+    // the text's width. "По центру" moves the two together.
     void SetText(DotBlock block, TextPosition position);
 
     bool HasPicture() const { return hasPicture; }
@@ -93,9 +92,9 @@ private:
     void LayText(const LogoArea& pictureArea);
     const ReducedGrey& Reduced();
 
-    Raster picture;                                   // shown by `orientation` turned by `quarterTurns`
+    Raster picture;                                // shown by `orientation` turned by `quarterTurns`
     Orientation orientation = Orientation::TOP_LEFT;  // the picture's own, as decoded
-    ReducedGrey reduced;                              // made when a halftone or "Авто" first needs it
+    ReducedGrey reduced;                           // made when a halftone or "Авто" first needs it
     bool hasPicture = false;
     bool hasBlackAndWhite = false;
     int displayWidth = kLogoAreaWidth;

@@ -149,8 +149,8 @@ std::uint64_t TextStart(const ReadFileAt& read, const std::string& format)
     constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (format != "xpm" && format != "xbm") return 0;
     std::uint8_t start[sizeof kByteOrderMark] = {};
-    const bool marked =
-        read(0, start, sizeof start) == sizeof start && std::memcmp(start, kByteOrderMark, sizeof start) == 0;
+    const bool marked = read(0, start, sizeof start) == sizeof start &&
+                        std::memcmp(start, kByteOrderMark, sizeof start) == 0;
     return marked ? sizeof kByteOrderMark : 0;
 }
 

@@ -139,10 +139,10 @@ public:
 
     HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* done) override
     {
-        const std::size_t got = position < size
-                                    ? read(position, static_cast<std::uint8_t*>(buffer),
-                                           static_cast<std::size_t>(std::min<std::uint64_t>(count, size - position)))
-                                    : 0;
+        const std::size_t got =
+            position < size ? read(position, static_cast<std::uint8_t*>(buffer),
+                                   static_cast<std::size_t>(std::min<std::uint64_t>(count, size - position)))
+                            : 0;
         position += got;
         if (done != nullptr) *done = static_cast<ULONG>(got);
         return got == count ? S_OK : S_FALSE;
@@ -251,8 +251,8 @@ public:
                 return {PICTURE_DAMAGED, {}};
         }
         const Argb* start = pixels.get();
-        return {PICTURE_DECODED,
-                Raster(std::move(pixels), start, static_cast<int>(width), static_cast<int>(height), stride)};
+        return {PICTURE_DECODED, Raster(std::move(pixels), start, static_cast<int>(width), static_cast<int>(height),
+                                        stride)};
     }
 
 private:

@@ -136,15 +136,11 @@ DecodedPicture DecodePicture(const std::string& path, const std::function<void()
     if (file.GetStatus() != ReadOnlyFile::OPENED) return {FromOpening(file.GetStatus()), {}};
     // Everything below reads the file through this one reader.
     return DecodeOpenedPicture(
-        file,
-        [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-            return file.ReadAt(offset, buffer, count);
-        },
+        file, [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) { return file.ReadAt(offset, buffer, count); },
         beforePixels);
 }
 
-DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& read,
-                                   const std::function<void()>& beforePixels)
+DecodedPicture DecodeOpenedPicture(const ReadOnlyFile& file, const ReadFileAt& read, const std::function<void()>& beforePixels)
 {
     if (file.Size() == 0) return {PICTURE_EMPTY, {}};
     if (file.Size() > kMaxPictureFileBytes) return {PICTURE_FILE_TOO_LARGE, {}, {0, 0, file.Size()}};
@@ -168,8 +164,7 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
         case PICTURE_UNREADABLE: {
             std::error_code error;
             const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), error);
-            if (std::filesystem::is_directory(status))
-                return Fill(Tr("%1 — это каталог, а не файл изображения"), {name});
+            if (std::filesystem::is_directory(status)) return Fill(Tr("%1 — это каталог, а не файл изображения"), {name});
             if (!error && !std::filesystem::is_regular_file(status)) return Fill(Tr("%1 — не обычный файл"), {name});
             return Fill(Tr("нет доступа к файлу %1"), {name});
         }
@@ -182,8 +177,7 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
             if (format.empty()) return Fill(Tr("файл %1 не является изображением известного формата"), {name});
             const std::string install = DecoderToInstall(format);
             if (install.empty())
-                return Fill(Tr("изображение %1 в формате %2, а эта система такой формат не читает"),
-                            {name, FormatTitle(format)});
+                return Fill(Tr("изображение %1 в формате %2, а эта система такой формат не читает"), {name, FormatTitle(format)});
             return Fill(Tr("изображение %1 в формате %2, а эта система такой формат не читает: установите %3"),
                         {name, FormatTitle(format), install});
         }
@@ -194,17 +188,15 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
                 return Fill(Tr("изображение %1 слишком велико: можно не больше %2"), {name, pixelLimit});
             if (extent.decodeBytes != 0)
                 // A size W x H reads "точек" whatever the numbers, as a screen's size does.
-                return Fill(
-                    Tr("изображение %1 слишком велико: %2 x %3 точек, для чтения нужно %4 МБ памяти, а можно не "
-                       "больше %5 МБ"),
-                    {name, std::to_string(extent.width), std::to_string(extent.height),
-                     std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte),
-                     std::to_string(kMaxDecodeBytes / kBytesPerMegabyte)});
-            return Fill(
-                Tr("изображение %1 слишком велико: %2 x %3 точек, это %4 Мп, а можно не больше %5"),
-                {name, std::to_string(extent.width), std::to_string(extent.height),
-                 Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel),
-                 pixelLimit});
+                return Fill(Tr("изображение %1 слишком велико: %2 x %3 точек, для чтения нужно %4 МБ памяти, а можно не "
+                               "больше %5 МБ"),
+                            {name, std::to_string(extent.width), std::to_string(extent.height),
+                             std::to_string((extent.decodeBytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte),
+                             std::to_string(kMaxDecodeBytes / kBytesPerMegabyte)});
+            return Fill(Tr("изображение %1 слишком велико: %2 x %3 точек, это %4 Мп, а можно не больше %5"),
+                        {name, std::to_string(extent.width), std::to_string(extent.height),
+                         Decimal(static_cast<double>(std::uint64_t{extent.width} * extent.height) / kPixelsPerMegapixel),
+                         pixelLimit});
         case PICTURE_FILE_TOO_LARGE:
             if (extent.fileBytes == 0) {
                 return Fill(Tr("файл %1 слишком велик: файл изображения может занимать не больше %2 ГБ"),
@@ -217,8 +209,7 @@ std::string DescribeDecodeResult(const DecodeOutcome& outcome, const std::string
             return Fill(Tr("изображение SVG %1 слишком велико: его текст (после распаковки) длиннее предела в %2 МБ"),
                         {name, std::to_string(kMaxSvgTextBytes / kBytesPerMegabyte)});
         case PICTURE_NO_FONTS:
-            return Fill(Tr("изображение SVG %1 не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)"),
-                        {name});
+            return Fill(Tr("изображение SVG %1 не прочитать без шрифтов, а их нет (нужен модуль Qt «offscreen»)"), {name});
         case PICTURE_CHANGED:
             return Fill(Tr("файл %1 изменился во время чтения"), {name});
     }

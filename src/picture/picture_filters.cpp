@@ -27,8 +27,7 @@ std::vector<PictureFilter> PictureFiltersFor(const std::vector<std::string>& ext
     for (const std::string& name : names) patterns += (patterns.empty() ? "*." : ";*.") + name;
     const std::string_view allPictures = kAllPictures;
     const std::size_t at = allPictures.find("%1");
-    const std::string allLabel =
-        std::string(allPictures.substr(0, at)) + patterns + std::string(allPictures.substr(at + 2));
+    const std::string allLabel = std::string(allPictures.substr(0, at)) + patterns + std::string(allPictures.substr(at + 2));
     const auto fixed = [](const char* label, const char* pattern) { return PictureFilter{label, pattern, label}; };
     return {
         {allLabel, patterns, kAllPictures},

@@ -102,8 +102,8 @@ std::optional<PictureHeader> TgaHeader(const ReadFileAt& read)
     if (!header) return std::nullopt;
     const std::uint8_t* h = header->data();
     const std::uint8_t colourMapType = h[1], imageType = h[2], depth = h[16];
-    const bool typeKnown =
-        imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 || imageType == 11;
+    const bool typeKnown = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 ||
+                           imageType == 11;
     const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
     const bool mapped = imageType == 1 || imageType == 9;
     if (colourMapType > 1 || !typeKnown || !depthKnown || mapped != (colourMapType == 1)) return std::nullopt;

@@ -24,6 +24,7 @@ struct LogoSettings {
     int quarterTurns = 0;   // clockwise, after the picture's own orientation
 };
 
+
 struct PictureLogo {
     DecodeResult result = PICTURE_MISSING;
     LogoArea area;                      // all white unless PICTURE_DECODED

@@ -85,8 +85,7 @@ ReducedGrey::ReducedGrey(const Raster& picture)
         bool transparent = false;
         const int lastY = std::min(pictureHeight, (row + 1) * blockHeight);
         for (int y = row * blockHeight; y < lastY; ++y)
-            transparent =
-                AddRow(picture.Row(y), pictureWidth, columnSums.data(), columnTransparency.data()) || transparent;
+            transparent = AddRow(picture.Row(y), pictureWidth, columnSums.data(), columnTransparency.data()) || transparent;
         AddBlockRow(table, row, columns, blockWidth, pictureWidth, columnSums.data());
         // The block rows above, all opaque, sum to 0 in a table made only now.
         if (transparent && transparencyTable.empty()) transparencyTable.assign(tableSize, 0);
@@ -114,8 +113,7 @@ std::array<std::uint32_t, 256> ReducedGrey::GreyLevelCounts() const
 {
     std::array<std::uint32_t, 256> counts{};
     for (int row = 0; row < rows; ++row) {
-        const auto height =
-            static_cast<std::uint64_t>(std::min(pictureHeight, (row + 1) * blockHeight) - row * blockHeight);
+        const auto height = static_cast<std::uint64_t>(std::min(pictureHeight, (row + 1) * blockHeight) - row * blockHeight);
         for (int column = 0; column < columns; ++column) {
             const std::uint64_t sum = Rectangle(table, column, column + 1, row, row + 1);
             const auto width =

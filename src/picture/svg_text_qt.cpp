@@ -101,11 +101,11 @@ QString EmbeddedRaster(QStringView reference, std::uint64_t& decodeBytes)
     const QPixelFormat pixel = QImage::toPixelFormat(reader.imageFormat());
     const unsigned channels = pixel.channelCount();
     // Below the limit before, so the sum fits.
-    decodeBytes +=
-        std::min(EstimatedDecodeBytes(static_cast<std::uint32_t>(std::max(size.width(), 0)),
-                                      static_cast<std::uint32_t>(std::max(size.height(), 0)), channels,
-                                      channels != 0 ? pixel.bitsPerPixel() / channels : 0, DecoderCopy::BECOMES_RASTER),
-                 std::numeric_limits<std::uint64_t>::max() - kMaxDecodeBytes);
+    decodeBytes += std::min(EstimatedDecodeBytes(static_cast<std::uint32_t>(std::max(size.width(), 0)),
+                                                 static_cast<std::uint32_t>(std::max(size.height(), 0)), channels,
+                                                 channels != 0 ? pixel.bitsPerPixel() / channels : 0,
+                                                 DecoderCopy::BECOMES_RASTER),
+                            std::numeric_limits<std::uint64_t>::max() - kMaxDecodeBytes);
     if (decodeBytes > kMaxDecodeBytes || reader.read().isNull()) return {};
     return QStringLiteral("data:image/") + QString::fromLatin1(format) + QStringLiteral(";base64,") +
            QString::fromLatin1(bytes.toBase64());

@@ -58,7 +58,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::error_cod
         error = LastErrno();
         return false;
     }
-    const bool written = (!keptMode || fchmod(fd, *keptMode) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
+    const bool written =
+        (!keptMode || fchmod(fd, *keptMode) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (!written) error = LastErrno();
     if (close(fd) != 0 && written) error = LastErrno();
     // rename replaces a link at the name itself, it does not follow it.

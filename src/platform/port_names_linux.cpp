@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Device families in the order COM names take them.
-constexpr const char* kFamilies[] = {"ttyUSB", "ttyACM", "ttyS", "rfcomm"};
+constexpr const char* kFamilies[] = {"ttyUSB", "ttyACM", "ttyS"};
 constexpr const char* kUartFamily = "ttyS";
 constexpr const char* kEnvironmentPrefix = "VELIOR_COM";
 
@@ -98,10 +98,9 @@ std::vector<std::string> ListSerialDevices(const DeviceTree& tree)
 std::string LeftOutDevicesNote(const DeviceTree& tree)
 {
     if (Consoles(tree.consoles)) return {};
-    return Fill(
-        Tr("Список системных консолей (%1) прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое "
-           "из них может быть консолью."),
-        {tree.consoles.string()});
+    return Fill(Tr("Список системных консолей (%1) прочитать не удалось, поэтому устройства ttyS* не предлагаются: любое "
+                   "из них может быть консолью."),
+                {tree.consoles.string()});
 }
 
 namespace {
@@ -134,8 +133,7 @@ std::vector<PresentPort> PresentPorts(const DeviceTree& tree, const EnvironmentL
     const std::vector<std::string> devices = ListSerialDevices(tree);
     std::vector<PresentPort> present;
     const auto taken = [&](const std::string& device) {
-        return std::any_of(present.begin(), present.end(),
-                           [&](const PresentPort& port) { return port.device == device; });
+        return std::any_of(present.begin(), present.end(), [&](const PresentPort& port) { return port.device == device; });
     };
     for (int number = kFirstComPort; number <= kLastComPort; ++number) {
         std::optional<std::string> device = ChosenDevice(number, environment);
@@ -155,9 +153,8 @@ std::vector<PresentPort> PresentPorts()
 
 std::string PortNamesHelp()
 {
-    return Tr(
-        "COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
-        "последовательное устройство (ttyUSB*, ttyACM*, ttyS*, затем rfcomm*); системные консоли не предлагаются.");
+    return Tr("COMn — устройство из переменной окружения VELIOR_COMn, если она задана, иначе n-е найденное "
+              "последовательное устройство (ttyUSB*, ttyACM*, затем ttyS*); системные консоли не предлагаются.");
 }
 
 std::vector<std::string> ListSerialDevices()

@@ -1,8 +1,7 @@
 #pragma once
 // Port names on Linux. A COM name resolves to the device named by the environment variable
 // VELIOR_COMn when it is set, else to the n-th serial device present: /dev/ttyUSB*, then
-// /dev/ttyACM*, then /dev/ttyS* backed by a real UART, then the Bluetooth /dev/rfcomm*, each in
-// numeric order. A device that serves
+// /dev/ttyACM*, then /dev/ttyS* backed by a real UART, each in numeric order. A device that serves
 // as a system console is never offered: writing a logo there would disturb the system; when the
 // list of consoles cannot be read, no ttyS* device is offered at all. A name
 // holding a '/' is the path it is.
@@ -11,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/port_description.h"
 #include "platform/port_names.h"
 
 namespace velior {
@@ -36,9 +34,5 @@ std::optional<std::string> ResolvePortName(const std::string& name, const Device
 
 // PresentPorts() on this tree and environment.
 std::vector<PresentPort> PresentPorts(const DeviceTree& tree, const EnvironmentLookup& environment);
-
-// What stands behind one port present, and DescribedPorts() on this tree and environment.
-PortDescription DescribePort(const PresentPort& present, const DeviceTree& tree);
-std::vector<PortDescription> DescribedPorts(const DeviceTree& tree, const EnvironmentLookup& environment);
 
 }  // namespace velior

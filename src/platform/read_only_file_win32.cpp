@@ -40,9 +40,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
         status = NOT_REGULAR;
         return;
     }
-    const HANDLE handle =
-        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD reason = GetLastError();
         status = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? MISSING : NO_ACCESS;

@@ -33,9 +33,9 @@ extern const TextForm kNativeTextForm;
 class RecordFile {
 public:
     enum class Mode {
-        NEW_FILE,  // fails (std::errc::file_exists) when anything stands at the name
-        REPLACE,   // a file at the name is emptied; a link is removed first
-        APPEND,    // at the end of the file; made (Created()) when the name is free or held by a link
+        NEW_FILE,    // fails (std::errc::file_exists) when anything stands at the name
+        REPLACE,     // a file at the name is emptied; a link is removed first
+        APPEND,      // at the end of the file; made (Created()) when the name is free or held by a link
     };
 
     RecordFile() = default;

@@ -98,7 +98,8 @@ bool RecordFile::Open(const std::string& path, Mode mode, std::error_code& error
         return false;
     }
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (mode == Mode::REPLACE && ftruncate(fd, 0) != 0)) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (mode == Mode::REPLACE && ftruncate(fd, 0) != 0)) {
         error = S_ISREG(opened.st_mode) ? LastErrno() : NotRegular();
         close(fd);
         return false;

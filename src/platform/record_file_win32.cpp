@@ -152,7 +152,7 @@ bool RecordFile::Write(std::string_view record, std::error_code& error, std::str
     const HANDLE file = AsHandle(handle);
     if (!LockExclusive(file)) {
         error = GetLastError() == ERROR_LOCK_VIOLATION ? std::make_error_code(std::errc::device_or_resource_busy)
-                                                       : LastWin32Error();
+                                                        : LastWin32Error();
         return false;
     }
     // Under the lock the file's end is ours alone until the record is written or taken back.

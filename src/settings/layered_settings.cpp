@@ -28,8 +28,8 @@ std::optional<std::string> LayeredSettings::ReadText(std::string_view key)
 {
     if (!IsAdministeredKey(key)) return user.ReadText(key);
     return FirstAccepted<std::string>(
-        {&policy, &user, &machine}, key,
-        [](SettingsStore& layer, std::string_view name) { return layer.ReadText(name); }, AcceptsText);
+        {&policy, &user, &machine}, key, [](SettingsStore& layer, std::string_view name) { return layer.ReadText(name); },
+        AcceptsText);
 }
 
 std::optional<std::int32_t> LayeredSettings::ReadNumber(std::string_view key)

@@ -10,8 +10,7 @@ PlatformSettings::PlatformSettings(UserLayer userLayer, const SettingsPlaces& pl
         return named.empty() ? std::wstring(byDefault) : WideFromUtf8(named);
     };
     policy = std::make_unique<win32::RegistryStore>(HKEY_LOCAL_MACHINE, key(places.policy, win32::kPolicyKey).c_str());
-    machine =
-        std::make_unique<win32::RegistryStore>(HKEY_LOCAL_MACHINE, key(places.machine, win32::kSettingsKey).c_str());
+    machine = std::make_unique<win32::RegistryStore>(HKEY_LOCAL_MACHINE, key(places.machine, win32::kSettingsKey).c_str());
     if (userLayer == UserLayer::REMEMBERED)
         user = std::make_unique<win32::RegistryStore>(key(places.user, win32::kSettingsKey).c_str());
     layered = std::make_unique<LayeredSettings>(*policy, user ? *user : NothingRemembered(), *machine);

@@ -12,7 +12,6 @@ namespace {
 
 // The keys, as the table in the header lists them. Stored values outlive versions: never rename.
 constexpr std::string_view kPortKey = "Port";
-constexpr std::string_view kPortAdapterKey = "PortAdapter";
 constexpr std::string_view kSpeedKey = "Speed";
 constexpr std::string_view kEcrNumberKey = "EcrNumber";
 constexpr std::string_view kModelKey = "Model";
@@ -27,7 +26,7 @@ constexpr std::string_view kWindowYKey = "WindowY";
 constexpr std::string_view kJournalFolderKey = "JournalFolder";
 constexpr std::string_view kLanguageKey = "Language";
 
-constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,    kModelKey,
+constexpr std::string_view kAdministeredKeys[] = {kPortKey,      kSpeedKey,    kEcrNumberKey,     kModelKey,
                                                   kPlacementKey, kHalftoneKey, kJournalFolderKey};
 
 bool IsListedPort(const std::string& port)
@@ -64,20 +63,6 @@ std::optional<std::string> LoadPort(SettingsStore& store)
     std::optional<std::string> port = store.ReadText(kPortKey);
     if (port && !IsListedPort(*port)) port.reset();
     return port;
-}
-
-LineSettings LoadLineForPorts(SettingsStore& store, const std::vector<PortDescription>& portsPresent)
-{
-    std::vector<std::string> names;
-    for (const PortDescription& port : portsPresent) names.push_back(port.name);
-    LineSettings line = LoadLine(store, names);
-    const std::optional<std::string> adapter = store.ReadText(kPortAdapterKey);
-    // An enforced port is the administrator's choice, whatever adapter was written to last.
-    if (!adapter || adapter->empty() || store.Enforced(kPortKey)) return line;
-    for (const PortDescription& port : portsPresent) {
-        if (AdapterKey(port) == *adapter) line.port = port.name;  // renumbered, or where it was
-    }
-    return line;
 }
 
 LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent)
@@ -178,13 +163,10 @@ RememberedChoices RememberedChoices::Load(SettingsStore& store)
     return remembered;
 }
 
-void SaveLine(SettingsStore& store, const LineSettings& line, const std::string& adapter)
+void SaveLine(SettingsStore& store, const LineSettings& line)
 {
     // A device path is no entry of the dialog's list: the port then stays as it was remembered.
-    if (IsListedPort(line.port)) {
-        store.WriteText(kPortKey, line.port);
-        store.WriteText(kPortAdapterKey, adapter);
-    }
+    if (IsListedPort(line.port)) store.WriteText(kPortKey, line.port);
     store.WriteNumber(kSpeedKey, static_cast<std::int32_t>(line.speed));
     store.WriteNumber(kEcrNumberKey, line.ecr.Value());
 }

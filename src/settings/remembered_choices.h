@@ -3,8 +3,8 @@
 // Remembered: the write dialog's port, speed and register number (after a write that succeeded or
 // a search that found a register), the model, the placement, the three check boxes and the halftone
 // method, the folder of the last picture chosen, the main window's position and the windows'
-// language (the text editor's lines and choices: remembered_text.h). Not remembered: the sliders,
-// the turn and the picture, which belong to one logo.
+// language. Not remembered:
+// the sliders, the turn and the picture, which belong to one logo.
 //
 // A value that is missing, out of range or of the wrong type gives its default, the choice of a
 // first run; each value stands on its own, so one damaged value costs only itself.
@@ -12,8 +12,6 @@
 //   key              type    accepted                                   default
 //   Port             text    COM1 to COM99, present now (else the       COM1
 //                            first port present)
-//   PortAdapter      text    the adapter of Port (AdapterKey); when     none
-//                            present under another name, that name
 //   Speed            number  one of kLineSpeeds                         4800
 //   EcrNumber        number  0 to 99                                    01
 //   Model            text    "A" or "B" (either case)                   QS-480A
@@ -39,7 +37,6 @@
 
 #include "lang/language.h"
 #include "picture/dither.h"
-#include "platform/port_description.h"
 #include "register/ecr_model.h"
 #include "settings/settings_store.h"
 #include "write/line_settings.h"
@@ -85,15 +82,12 @@ struct RememberedChoices {
     static RememberedChoices Load(SettingsStore& store);
 };
 
+// The write dialog's line: the remembered port when it is among portsPresent, else the first port
+// present; the remembered speed and number.
 // The port stored (COM1 to COM99), present or not; nullopt when none is.
 std::optional<std::string> LoadPort(SettingsStore& store);
-// The write dialog's line: the remembered port when it is among portsPresent, else the first port
-// present; the remembered speed and number. An enforced port stays, present or not: it is the
-// administrator's choice.
+// An enforced port stays, present or not: it is the administrator's choice.
 LineSettings LoadLine(SettingsStore& store, const std::vector<std::string>& portsPresent);
-// The same, where the remembered adapter, present under whatever name, comes before the name
-// (not before an enforced port).
-LineSettings LoadLineForPorts(SettingsStore& store, const std::vector<PortDescription>& portsPresent);
 // The folder of the last picture chosen, when it still exists; empty otherwise.
 std::string LoadPictureFolder(SettingsStore& store);
 
@@ -122,9 +116,7 @@ LockedChoices Locked(SettingsStore& store);
 // The windows' language as last chosen; nullopt when none was, or the value is not one of ours.
 std::optional<Language> LoadLanguage(SettingsStore& store);
 
-// adapter: AdapterKey of the port written to, empty when it has none (the one remembered before is
-// then forgotten, as it stood for another port).
-void SaveLine(SettingsStore& store, const LineSettings& line, const std::string& adapter = {});
+void SaveLine(SettingsStore& store, const LineSettings& line);
 void SaveLogoChoices(SettingsStore& store, const LogoChoices& logo);
 void SavePictureFolder(SettingsStore& store, std::string_view folder);
 void SaveWindowPosition(SettingsStore& store, ScreenPoint position);

@@ -91,4 +91,5 @@ private:
     int dc3Run = 0;
 };
 
+
 }  // namespace velior::sim

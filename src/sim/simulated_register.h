@@ -54,7 +54,7 @@ struct SimulatorOptions {
 struct SimulatorSnapshot : RegisterState {
     int hostOpens = 0;  // times a host opened the device (when the system lets us watch it)
     int hostCloses = 0;
-    bool hungUp = false;                 // the hang-up fault has closed the line
+    bool hungUp = false;  // the hang-up fault has closed the line
     std::size_t bytesAtOtherSpeeds = 0;  // heard while the host's line was at another speed, and ignored
 };
 

@@ -60,23 +60,22 @@ FontChoice Chosen(const InstalledFont& font, const FontRequest& request)
 
 }  // namespace
 
-std::optional<FontChoice> ChooseFont(const FontRequest& request, const InstalledFontList& fonts, std::string* error)
+std::optional<FontChoice> ChooseFont(const FontRequest& request, const InstalledFontList& fonts,
+                                     std::string* error)
 {
     if (NamesFile(request.name)) {
         FreetypeLibrary library = MakeFreetypeLibrary();
         const std::vector<InstalledFont> faces =
             library ? DescribeFontFile(library.get(), request.name) : std::vector<InstalledFont>{};
         if (faces.empty()) {
-            *error =
-                Fill(Tr("Не удалось открыть шрифт «%1»: это не файл шрифта или его нельзя прочитать"), {request.name});
+            *error = Fill(Tr("Не удалось открыть шрифт «%1»: это не файл шрифта или его нельзя прочитать"), {request.name});
             return std::nullopt;
         }
         // The file as given, unless bold or italic asks for another face of its family.
         const InstalledFont& file = faces.front();
         if (request.bold || request.italic) {
             const InstalledFont* sibling = Closest(file.family, request.bold, request.italic, fonts());
-            if (sibling &&
-                Distance(*sibling, request.bold, request.italic) < Distance(file, request.bold, request.italic))
+            if (sibling && Distance(*sibling, request.bold, request.italic) < Distance(file, request.bold, request.italic))
                 return Chosen(*sibling, request);
         }
         return Chosen(file, request);

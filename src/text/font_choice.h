@@ -13,13 +13,10 @@
 
 namespace velior {
 
-// The family a text is drawn in until another is chosen.
-inline constexpr char kDefaultFontFamily[] = "DejaVu Sans";
-
 struct FontChoice {
-    std::string file;  // UTF-8
+    std::string file;    // UTF-8
     int index = 0;
-    std::string family;       // for messages
+    std::string family;  // for messages
     bool boldFound = true;    // false when bold was asked and the family has none
     bool italicFound = true;  // likewise for italic
 };

@@ -92,8 +92,7 @@ std::vector<InstalledFont> ListInstalledFonts()
     if (!library) return fonts;
     for (const std::wstring& file : named) {
         if (!seen.insert(Folded(file)).second) continue;
-        for (InstalledFont& font : DescribeFontFile(library.get(), Utf8FromWide(file)))
-            fonts.push_back(std::move(font));
+        for (InstalledFont& font : DescribeFontFile(library.get(), Utf8FromWide(file))) fonts.push_back(std::move(font));
     }
     std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
         return std::tie(a.family, a.style, a.file, a.index) < std::tie(b.family, b.style, b.file, b.index);

@@ -27,11 +27,7 @@ std::u32string CodePoints(const std::string& text)
     std::u32string points;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80           ? 1
-                           : (byte >> 5) == 0x6  ? 2
-                           : (byte >> 4) == 0xE  ? 3
-                           : (byte >> 3) == 0x1E ? 4
-                                                 : 0;
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
         if (length == 0 || i + length > text.size()) {
             points.push_back(kReplacement);
             ++i;
@@ -181,8 +177,8 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     TextLogo logo;
     if (settings.lines.size() > static_cast<std::size_t>(kMaxTextLines)) {
         logo.result = TextLogoResult::TEXT_TOO_MANY_LINES;
-        logo.message = Fill(TrN("В логотипе может быть не больше %1 строки текста",
-                                "В логотипе может быть не больше %1 строк текста", kMaxTextLines),
+        logo.message = Fill(TrN("В логотипе может быть не больше %1 строки текста", "В логотипе может быть не больше %1 строк текста",
+                                kMaxTextLines),
                             {std::to_string(kMaxTextLines)});
         return logo;
     }
@@ -205,8 +201,7 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
         for (char32_t point : CodePoints(line.text)) {
             if (point < kFirstPrintable) continue;
             const FT_UInt index = FT_Get_Char_Index(face->face.get(), point);
-            if (index == 0 && std::find(missing.begin(), missing.end(), point) == missing.end())
-                missing.push_back(point);
+            if (index == 0 && std::find(missing.begin(), missing.end(), point) == missing.end()) missing.push_back(point);
             indices.push_back(index);
         }
     }
@@ -234,8 +229,7 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     auto layAll = [&](int fittedSize) {
         Layout layout;
         for (std::size_t i = 0; i < settings.lines.size(); ++i) {
-            const int size =
-                fittedSize > 0 ? fittedSize : std::clamp(settings.lines[i].size, kMinFontSize, kMaxFontSize);
+            const int size = fittedSize > 0 ? fittedSize : std::clamp(settings.lines[i].size, kMinFontSize, kMaxFontSize);
             layout.lines.push_back(Lay(*face, glyphs[i], size));
             if (layout.lines.back().InkWidth() > layout.lines[layout.widest].InkWidth())
                 layout.widest = static_cast<int>(i);
@@ -267,10 +261,9 @@ TextLogo TextRasteriser::Draw(const FontChoice& font, const TextLogoSettings& se
     const LaidLine& widest = layout.lines[layout.widest];
     if (widest.InkWidth() > innerWidth) {
         logo.result = TextLogoResult::TEXT_TOO_WIDE;
-        logo.message =
-            Fill(border > 0 ? Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа внутри рамки — %3")
-                            : Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа — %3"),
-                 {settings.lines[layout.widest].text, DotsText(widest.InkWidth()), DotsText(innerWidth)});
+        logo.message = Fill(border > 0 ? Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа внутри рамки — %3")
+                                       : Tr("Текст не помещается: строка «%1» шириной %2, а ширина логотипа — %3"),
+                            {settings.lines[layout.widest].text, DotsText(widest.InkWidth()), DotsText(innerWidth)});
         return logo;
     }
     if (layout.height > kLogoAreaHeight) {

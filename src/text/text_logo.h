@@ -18,7 +18,7 @@
 namespace velior {
 
 inline constexpr int kMaxTextLines = 6;
-inline constexpr int kMinFontSize = 6;  // dots a side of the em square
+inline constexpr int kMinFontSize = 6;    // dots a side of the em square
 inline constexpr int kMaxFontSize = 200;
 inline constexpr int kDefaultFontSize = 16;
 inline constexpr int kMaxLineSpacing = 50;  // dots added between lines
@@ -31,8 +31,6 @@ struct TextLine {
     std::string text;  // UTF-8
     int size = kDefaultFontSize;
     TextAlign align = TextAlign::CENTRE;
-
-    bool operator==(const TextLine&) const = default;
 };
 
 struct TextLogoSettings {
@@ -76,11 +74,11 @@ public:
 
 private:
     struct Glyph {
-        int left = 0;  // from the pen, dots
-        int top = 0;   // above the baseline, dots
+        int left = 0;     // from the pen, dots
+        int top = 0;      // above the baseline, dots
         int width = 0;
         int rows = 0;
-        int advance = 0;                 // dots, hinted
+        int advance = 0;  // dots, hinted
         std::vector<std::uint8_t> bits;  // rows x width, one byte a dot
     };
     struct Face;

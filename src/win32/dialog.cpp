@@ -10,7 +10,7 @@ namespace {
 
 const DialogTemplate* DescriptionOf(int templateId)
 {
-    for (const DialogTemplate* description : {&kAboutBox, &kMainWindow, &kWriteDialog, &kTextEditor}) {
+    for (const DialogTemplate* description : {&kAboutBox, &kMainWindow, &kWriteDialog}) {
         if (description->id == templateId) return description;
     }
     return nullptr;

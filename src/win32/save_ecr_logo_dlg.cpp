@@ -1,12 +1,9 @@
 #include "win32/save_ecr_logo_dlg.h"
 
 #include <commctrl.h>
-#include <dbt.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/text_win32.h"
 #include "res/resource_ids.h"
@@ -21,44 +18,10 @@ int Selected(HWND list)
     return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
 }
 
-void FillList(HWND list, const std::vector<std::string>& texts)
+void FillList(HWND list, const ChoiceList& choices)
 {
-    for (const std::string& text : texts)
+    for (const std::string& text : choices.texts)
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
-}
-
-std::wstring EntryText(HWND list, int index)
-{
-    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-// The model's entries, when they changed; the list opens wide enough for its longest entry.
-void ShowEntries(HWND list, const std::vector<std::string>& entries)
-{
-    bool same = SendMessageW(list, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(entries.size());
-    for (std::size_t i = 0; same && i < entries.size(); ++i)
-        same = EntryText(list, static_cast<int>(i)) == WideFromUtf8(entries[i]);
-    if (same) return;
-    SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    FillList(list, entries);
-    HDC context = GetDC(list);
-    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    LONG widest = 0;
-    for (const std::string& entry : entries) {
-        const std::wstring text = WideFromUtf8(entry);
-        SIZE size{};
-        GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max(widest, size.cx);
-    }
-    SelectObject(context, old);
-    ReleaseDC(list, context);
-    const int margins = GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 8;
-    SendMessageW(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + margins), 0);
 }
 
 // The progress bar as the tool of the dialog's tooltip.
@@ -93,9 +56,9 @@ BOOL CSaveECRLogoDlg::OnInitDialog()
 {
     progressTarget = Window();
     SetWindowIcons(Window(), ApplicationIcon());
-    // The port list's entries are the model's, drawn from its state.
-    FillList(Item(IDC_SPEED_LIST), SpeedChoices().texts);
-    FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices().texts);
+    FillList(Item(IDC_PORT_LIST), PortChoices());
+    FillList(Item(IDC_SPEED_LIST), SpeedChoices());
+    FillList(Item(IDC_ECR_NUMBER_LIST), EcrNumberChoices());
     SendMessageW(Item(IDC_PROGRESS), PBM_SETSTEP, 1, 0);
 
     progressTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -122,15 +85,6 @@ bool CSaveECRLogoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& re
         if (LOWORD(wParam) == IDC_WRITE) OnWrite();
         if (LOWORD(wParam) == IDC_FIND_ECR) OnFind();
         if (LOWORD(wParam) == IDC_WRITE || LOWORD(wParam) == IDC_FIND_ECR) return true;
-    }
-    if (message == WM_DEVICECHANGE &&
-        (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE || wParam == DBT_DEVNODES_CHANGED)) {
-        // An adapter plugged in or pulled: every top-level window hears of it. The lists are read
-        // first, so that the entry the user left chosen stays chosen in the new list.
-        PassChoices();
-        model.OnPortsChanged();
-        result = TRUE;
-        return true;
     }
     if (message == WM_ENDSESSION) {
         // The process may be ended as soon as this returns: the stop and its records come first.
@@ -182,14 +136,12 @@ void CSaveECRLogoDlg::OnEndSession()
 
 void CSaveECRLogoDlg::Draw(const WriteDialogState& state)
 {
-    ShowEntries(Item(IDC_PORT_LIST), state.portEntries);
     SendMessageW(Item(IDC_PORT_LIST), CB_SETCURSEL, static_cast<WPARAM>(state.chosen.port), 0);
     SendMessageW(Item(IDC_SPEED_LIST), CB_SETCURSEL, static_cast<WPARAM>(state.chosen.speed), 0);
     SendMessageW(Item(IDC_ECR_NUMBER_LIST), CB_SETCURSEL, static_cast<WPARAM>(state.chosen.number), 0);
     SendMessageW(Item(IDC_PROGRESS), PBM_SETRANGE32, 0, static_cast<LPARAM>(state.progressTop));
     SendMessageW(Item(IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(state.progress), 0);
     SetProgressTip(state.progressText);
-    SetDlgItemTextW(Window(), IDC_SEARCH_PROGRESS, WideFromUtf8(state.progressText).c_str());
     EnableWindow(Item(IDC_WRITE), state.writeEnabled);
     EnableWindow(Item(IDC_FIND_ECR), state.findEnabled);
     EnableWindow(Item(IDC_PORT_LIST), !state.portLocked);

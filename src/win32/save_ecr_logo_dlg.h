@@ -2,10 +2,8 @@
 // CSaveECRLogoDlg: the write dialog of the Win32 window (template 132), a view of WriteDialogModel
 // (window/), which holds its behaviour: the write, the search, the questions, what is remembered.
 // The dialog passes on what the user does (the lists, read as a button is pressed; "Записать",
-// "Найти ЭККА", every way of closing), draws the model's state (the search's text under the bar
-// and as its tooltip) and shows its boxes. Enter on a list does nothing. Minimising the dialog
-// minimises the program. A device plugged in or pulled (WM_DEVICECHANGE) has the model read the
-// ports again.
+// "Найти ЭККА", every way of closing), draws the model's state (the bar's text is its tooltip) and shows its boxes. Enter on
+// a list does nothing. Minimising the dialog minimises the program.
 //
 // The model's wake-ups come as the registered progress message, posted (never sent) from the
 // session's and the search's threads, its wParam the model's token.

@@ -12,7 +12,6 @@
 #include "res/strings.h"
 #include "win32/about_dlg.h"
 #include "win32/save_ecr_logo_dlg.h"
-#include "win32/text_editor_dlg.h"
 #include "window/window_language.h"
 
 namespace velior::win32 {
@@ -177,9 +176,6 @@ bool CVeliorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
                 case IDC_TURN:
                     OnTurn();
                     return true;
-                case IDC_TEXT:
-                    OnText();
-                    return true;
                 case IDC_BETWEEN_RECEIPTS:
                     OnPlacement(LogoPlacement::BETWEEN_RECEIPTS);
                     return true;
@@ -226,8 +222,7 @@ void CVeliorDlg::FillHalftoneList()
 {
     SendMessageW(halftoneList, CB_RESETCONTENT, 0, 0);
     for (const HalftoneName& name : kHalftoneNames)
-        SendMessageW(halftoneList, CB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(WideFromUtf8(Tr(name.label.data())).c_str()));
+        SendMessageW(halftoneList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(Tr(name.label.data())).c_str()));
     if (shown) SendMessageW(halftoneList, CB_SETCURSEL, static_cast<WPARAM>(shown->halftoneEntry), 0);
 }
 
@@ -332,12 +327,6 @@ void CVeliorDlg::OnTurn()
     ShowModel();
 }
 
-void CVeliorDlg::OnText()
-{
-    CTextEditorDlg editor(model.TextEditor(), [this] { ShowModel(); });
-    editor.DoModal(Window());
-}
-
 void CVeliorDlg::OnSaveLogo()
 {
     const std::wstring chosen = services.prompts->ChooseFileToSave(Window(), FileFilter(kLogoSaveFilters));
@@ -421,8 +410,7 @@ void CVeliorDlg::ShowModel()
             EnableWindow(GetDlgItem(Window(), button), !now.placementLocked);
     }
     if (changed(&MainWindowShown::modelLocked)) {
-        for (const int button : {IDC_MODEL_A, IDC_MODEL_B})
-            EnableWindow(GetDlgItem(Window(), button), !now.modelLocked);
+        for (const int button : {IDC_MODEL_A, IDC_MODEL_B}) EnableWindow(GetDlgItem(Window(), button), !now.modelLocked);
     }
     shown = now;
     preview.Repaint();

@@ -20,9 +20,7 @@
 // The model, the placement, the three check boxes, the halftone method, the folder of the last picture
 // chosen (where the open-file dialog starts) and the window's position, restored only onto a screen
 // that shows its title bar and kept whole on it, are remembered between runs; the sliders, the turn
-// and the picture are not. "Текст..." opens the text logo's editor (win32/text_editor_dlg.h), whose
-// text stands above or below the picture or alone, at the logo's width; its choices and lines are
-// remembered too. What the controls do and show is the core's (window/main_window_model.h):
+// and the picture are not. What the controls do and show is the core's (window/main_window_model.h):
 // this class holds the controls, passes each action on and draws what the model then shows.
 
 #include <optional>
@@ -69,8 +67,6 @@ private:
     void OnModel(EcrModel model);
     void OnAutoThreshold();
     void OnTurn();
-    // "Текст...": the text's editor, the preview following each of its changes.
-    void OnText();
     void OnSaveLogo();
     void OnChoosePicture();
     void TellPictureRefused(const DecodeOutcome& outcome, const std::string& path);

@@ -48,8 +48,8 @@ std::string WindowHelpText()
            Tr(N_("Открывает окно программы; с PICTURE в нём сразу загружен этот рисунок.")) + "\n\n" +
            Tr(strings::kOptionsHeading) +
            "\n"
-           "  -h, --help     " +
-           Tr(strings::kHelpOption) + "\n" + "  --version      " + Tr(strings::kVersionOption) + "\n\n" +
+           "  -h, --help     " + Tr(strings::kHelpOption) + "\n" +
+           "  --version      " + Tr(strings::kVersionOption) + "\n\n" +
            Tr(N_("Работа из терминала, без окна: velior-cli --help")) + "\n";
 }
 

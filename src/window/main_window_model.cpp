@@ -20,8 +20,8 @@ std::string PictureFolderOf(const std::string& path)
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
-MainWindowModel::MainWindowModel(SettingsStore& settings, PictureDecode decode, InstalledFontList fonts)
-    : settings(settings), decode(std::move(decode)), textEditor(settings, std::move(fonts), [this] { DrawText(); })
+MainWindowModel::MainWindowModel(SettingsStore& settings, PictureDecode decode)
+    : settings(settings), decode(std::move(decode))
 {
     const RememberedChoices remembered = RememberedChoices::Load(settings);
     choices = remembered.logo;
@@ -31,7 +31,6 @@ MainWindowModel::MainWindowModel(SettingsStore& settings, PictureDecode decode, 
     preview.SetCentred(choices.centred);
     preview.SetNegative(choices.negative);
     preview.SetHalftone(choices.halftone);
-    DrawText();
 }
 
 MainWindowShown MainWindowModel::Shown() const
@@ -53,9 +52,7 @@ MainWindowShown MainWindowModel::Shown() const
 
 DecodeOutcome MainWindowModel::LoadPicture(const std::string& path)
 {
-    const int widthBefore = preview.DisplayWidth();
     const DecodeOutcome outcome = ChangePicture(preview, picturePath, path, decode);
-    FollowWidth(widthBefore);
     if (outcome.result == PICTURE_DECODED) pictureName = Utf8FileName(path);
     return outcome;
 }
@@ -78,16 +75,12 @@ std::string MainWindowModel::PictureFolder() const
 
 void MainWindowModel::SetLogoWidth(int width)
 {
-    const int widthBefore = preview.DisplayWidth();
     preview.SetLogoWidth(width);
-    FollowWidth(widthBefore);
 }
 
 void MainWindowModel::SetLogoHeight(int height)
 {
-    const int widthBefore = preview.DisplayWidth();
     preview.SetLogoHeight(height);
-    FollowWidth(widthBefore);
 }
 
 void MainWindowModel::SetThreshold(int threshold)
@@ -97,9 +90,7 @@ void MainWindowModel::SetThreshold(int threshold)
 
 void MainWindowModel::SetKeepProportions(bool keep)
 {
-    const int widthBefore = preview.DisplayWidth();
     preview.SetKeepProportions(keep);
-    FollowWidth(widthBefore);
     choices.keepProportions = keep;
     RememberChoices();
 }
@@ -147,20 +138,14 @@ void MainWindowModel::SetAutoThreshold()
 
 void MainWindowModel::TurnClockwise()
 {
-    const int widthBefore = preview.DisplayWidth();
     preview.TurnClockwise();
-    FollowWidth(widthBefore);
 }
 
 WritePress MainWindowModel::PressWrite() const
 {
-    // A text that cannot be drawn as typed is never sent as it was before, nor left out.
-    if (!textEditor.Problem().empty()) return {Refusal{Severity::WARNING, textEditor.Problem()}, {}, {}};
     OfferedWrite offered = OfferWrite(preview, choices.model, choices.placement);
     if (offered.refusal) return {std::move(offered.refusal), {}, {}};
-    // The record names the picture only when it is in the logo.
-    const bool textAlone = preview.HasText() && textEditor.Position() == TextPosition::ALONE;
-    offered.offer->picture = textAlone ? std::string() : pictureName;
+    offered.offer->picture = pictureName;
     return {{}, ZReportQuestion(), std::move(offered.offer)};
 }
 
@@ -182,19 +167,6 @@ void MainWindowModel::ChooseLanguage(Language language)
 void MainWindowModel::RememberChoices()
 {
     SaveLogoChoices(settings, choices);
-}
-
-void MainWindowModel::DrawText()
-{
-    TextLogo logo = textEditor.Draw(preview.DisplayWidth());
-    if (logo.dots.Empty() && !preview.HasText()) return;  // no text before, none now
-    if (logo.result == TextLogoResult::TEXT_DRAWN || logo.result == TextLogoResult::TEXT_EMPTY)
-        preview.SetText(std::move(logo.dots), textEditor.Position());
-}
-
-void MainWindowModel::FollowWidth(int widthBefore)
-{
-    if (preview.DisplayWidth() != widthBefore) DrawText();
 }
 
 }  // namespace velior

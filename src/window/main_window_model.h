@@ -7,8 +7,7 @@
 // At start the logo is the whole area (192 x 200), the threshold 127, the turn 0°, and the
 // placement, the model, the three check boxes and the halftone method are those of the last run
 // (RememberedChoices), already in the preview. Every change of one of those choices is remembered
-// at once; the sliders, the turn and the picture are not remembered. The text editor's lines and
-// choices (TextEditor()) are remembered too, and a remembered text is in the preview from the start.
+// at once; the sliders, the turn and the picture are not remembered.
 
 #include <array>
 #include <cstddef>
@@ -19,8 +18,6 @@
 #include "picture/picture_change.h"
 #include "picture/picture_filters.h"
 #include "settings/remembered_choices.h"
-#include "text/installed_fonts.h"
-#include "window/text_editor_model.h"
 #include "write/write_offer.h"
 
 namespace velior {
@@ -66,18 +63,12 @@ struct WritePress {
 class MainWindowModel {
 public:
     // settings: what the window remembers, read here; decode: the platform's picture decoder, or a
-    // test's; fonts: the installed fonts, asked for only when a text is drawn or the text editor
-    // shows its list. settings outlives the model.
-    MainWindowModel(SettingsStore& settings, PictureDecode decode, InstalledFontList fonts = InstalledFonts);
-    MainWindowModel(const MainWindowModel&) = delete;
-    MainWindowModel& operator=(const MainWindowModel&) = delete;
+    // test's. Both outlive the model.
+    MainWindowModel(SettingsStore& settings, PictureDecode decode);
 
     MainWindowShown Shown() const;
     // What the preview control paints.
     const LogoPreview& Preview() const { return preview; }
-    // "Текст...": the text logo's editor. Each of its changes draws the text again into the
-    // preview, at the logo's width, above or below the picture or alone.
-    TextEditorModel& TextEditor() { return textEditor; }
 
     // The picture named on the command line. A file that cannot be used leaves the picture, the
     // size, the threshold and the turn as they were (picture_change.h); one taken starts unturned.
@@ -118,11 +109,6 @@ public:
 private:
     DecodeOutcome LoadPicture(const std::string& path);
     void RememberChoices();
-    // The text, drawn again into the preview; a text that cannot be drawn leaves the preview's text
-    // as it was, and its reason refuses the write.
-    void DrawText();
-    // After a change that may move the logo's width: the text follows it.
-    void FollowWidth(int widthBefore);
 
     SettingsStore& settings;
     PictureDecode decode;
@@ -132,7 +118,6 @@ private:
     LogoChoices choices;
     LockedChoices locked;
     std::optional<ScreenPoint> rememberedPosition;
-    TextEditorModel textEditor;
 };
 
 }  // namespace velior

@@ -1,6 +1,5 @@
 #include "window/write_dialog_model.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/port_names.h"
@@ -26,14 +25,12 @@ WriteDialogModel::WriteDialogModel(WriteOffer offer, Services services, WriteDia
       session(services.write, [this] { this->post(writeToken.load()); }),
       search(services.search, [this] { this->post(searchToken.load()); })
 {
-    present = services.presentPorts();
-    ports = PortList(present);
-    state.portEntries = ports.Entries();
-    ShowLine(LoadLineForPorts(*services.settings, present));
+    state.chosen = PositionsOf(LoadLine(*services.settings, PresentPortNames()));
     const LockedChoices locked = Locked(*services.settings);
     state.portLocked = locked.port;
     state.speedLocked = locked.speed;
     state.numberLocked = locked.number;
+    state.portDevice = DeviceText(Chosen().port);
     state.progressTop = this->offer.commands.size();
 }
 
@@ -69,16 +66,7 @@ void WriteDialogModel::OnChooseNumber(int position)
 
 LineSettings WriteDialogModel::Chosen() const
 {
-    LineSettings line = ChosenLine(0, state.chosen.speed, state.chosen.number);
-    line.port = ports.NameAt(state.chosen.port);
-    return line;
-}
-
-void WriteDialogModel::ShowLine(const LineSettings& line)
-{
-    state.chosen = PositionsOf(line);
-    state.chosen.port = ports.PositionOf(line.port);
-    state.portDevice = DeviceText(line.port);
+    return ChosenLine(state.chosen.port, state.chosen.speed, state.chosen.number);
 }
 
 JournalChoice WriteDialogModel::Journal() const
@@ -121,7 +109,7 @@ void WriteDialogModel::OnWrite()
 void WriteDialogModel::OnFind()
 {
     if (activity != Activity::NONE || closed) return;
-    SearchRequest request = SearchFromChoice(Chosen(), present);
+    SearchRequest request = SearchFromChoice(Chosen());
     if (state.portLocked) request.ports.resize(1);  // the chosen port comes first
     if (state.speedLocked) request.speeds = {Chosen().speed};
     if (state.numberLocked) request.numbers = {Chosen().ecr};
@@ -174,8 +162,9 @@ void WriteDialogModel::OnSearchNews()
     const bool found = news.outcome->end == SearchEnd::FOUND;
     if (found) {
         const LineSettings& line = news.outcome->found.front().line;
-        ShowLine(line);
-        Remember(line);
+        state.chosen = PositionsOf(line);
+        state.portDevice = DeviceText(line.port);
+        SaveLine(*services.settings, line);
     }
     Redraw();
     view.Tell(found ? Severity::INFORMATION : Severity::WARNING, SearchMessage(*news.outcome));
@@ -222,46 +211,12 @@ void WriteDialogModel::EndForSystem()
     view.Close();
 }
 
-void WriteDialogModel::OnPortsChanged()
-{
-    if (closed) return;
-    const std::string chosen = ports.NameAt(state.chosen.port);
-    std::string adapter;
-    for (const PortDescription& port : present) {
-        if (port.name == chosen) adapter = AdapterKey(port);
-    }
-    present = services.presentPorts();
-    PortList changed(present);
-    if (changed.Entries() == state.portEntries) return;
-    ports = std::move(changed);
-    state.portEntries = ports.Entries();
-    std::string follow = chosen;
-    const bool stillThere =
-        std::any_of(present.begin(), present.end(), [&](const PortDescription& port) { return port.name == chosen; });
-    // An enforced port stays the one chosen, whatever adapter comes or goes.
-    for (const PortDescription& port : present) {
-        if (!stillThere && !state.portLocked && !adapter.empty() && AdapterKey(port) == adapter) follow = port.name;
-    }
-    state.chosen.port = ports.PositionOf(follow);
-    state.portDevice = DeviceText(follow);
-    Redraw();
-}
-
 void WriteDialogModel::TellOutcome(const SessionOutcome& ended)
 {
     Redraw();
     view.Tell(ShownAs(ended.outcome).severity, DialogMessage(ended));
     // Told first, then remembered; also a success that came just as the user closed the dialog.
-    if (ended.outcome == WriteOutcome::SUCCEEDED) Remember(lineWritten);
-}
-
-void WriteDialogModel::Remember(const LineSettings& line)
-{
-    std::string adapter;
-    for (const PortDescription& port : present) {
-        if (port.name == line.port) adapter = AdapterKey(port);
-    }
-    SaveLine(*services.settings, line, adapter);
+    if (ended.outcome == WriteOutcome::SUCCEEDED) SaveLine(*services.settings, lineWritten);
 }
 
 void WriteDialogModel::Redraw()

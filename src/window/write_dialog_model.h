@@ -31,11 +31,8 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/port_description.h"
 #include "settings/settings_store.h"
-#include "window/port_list.h"
 #include "write/line_settings.h"
 #include "write/register_search.h"
 #include "write/write_offer.h"
@@ -45,14 +42,13 @@ namespace velior {
 
 // What the write dialog shows; the view copies it into its widgets.
 struct WriteDialogState {
-    std::vector<std::string> portEntries;  // the port list (PortList), SpeedChoices and EcrNumberChoices the others
-    ChoicePositions chosen;                // the three lists' entries
-    std::string portDevice;                // what the chosen port name stands for, or "нет устройства"
-    std::size_t progress = 0;              // commands answered, or probes made
-    std::size_t progressTop = 0;           // the bar's range: the offer's commands, or the search's probes
-    std::string progressText;              // the search's: its worst case, then the probe under way; else empty
-    bool writeEnabled = true;              // "Записать"
-    bool findEnabled = true;               // "Найти ЭККА"
+    ChoicePositions chosen;       // the three lists' entries (PortChoices, SpeedChoices, EcrNumberChoices)
+    std::string portDevice;       // what the chosen port name stands for, or "нет устройства"
+    std::size_t progress = 0;     // commands answered, or probes made
+    std::size_t progressTop = 0;  // the bar's range: the offer's commands, or the search's probes
+    std::string progressText;     // the search's: its worst case, then the probe under way; else empty
+    bool writeEnabled = true;     // "Записать"
+    bool findEnabled = true;      // "Найти ЭККА"
     // A list whose value an administrator enforces: shown, not to be changed (the search keeps to it).
     bool portLocked = false;
     bool speedLocked = false;
@@ -85,11 +81,11 @@ public:
         WriteSession::Services write;
         RegisterSearch::Services search;
         SettingsStore* settings = &NothingRemembered();
-        std::function<std::vector<PortDescription>()> presentPorts = [] { return DescribedPorts(); };
     };
 
     // The lists start on the line remembered (LoadLine); nothing is drawn until Start.
-    WriteDialogModel(WriteOffer offer, Services services, WriteDialogView& view, std::function<void(WakeUpToken)> post);
+    WriteDialogModel(WriteOffer offer, Services services, WriteDialogView& view,
+                     std::function<void(WakeUpToken)> post);
     WriteDialogModel(const WriteDialogModel&) = delete;
     WriteDialogModel& operator=(const WriteDialogModel&) = delete;
     ~WriteDialogModel();  // stops a write or search under way and waits for it
@@ -106,10 +102,6 @@ public:
     void OnClose();  // "Закрыть", Escape, the close box
     // The system ends the program (end of session, SIGTERM): stop, record, close, say nothing.
     void EndForSystem();
-    // An adapter may have been plugged in or pulled: the port list is read again. The port chosen
-    // stays chosen; when it was an adapter that now shows under another name, that name is chosen.
-    // A write or search under way goes on as it was.
-    void OnPortsChanged();
 
     // A wake-up posted by the session or the search, back on the window's thread.
     void OnWakeUp(WakeUpToken token);
@@ -126,20 +118,16 @@ private:
     LineSettings Chosen() const;
     // Where the journals go: the folder set for the machine, or the user's.
     JournalChoice Journal() const;
-    void ShowLine(const LineSettings& line);  // the lists set to line
-    void Remember(const LineSettings& line);  // with the adapter of its port
 
     WriteOffer offer;
     Services services;
     WriteDialogView& view;
     std::function<void(WakeUpToken)> post;
-    std::vector<PortDescription> present;  // the ports present, as the port list shows them
-    PortList ports;
     WriteDialogState state;
     Activity activity = Activity::NONE;
-    WakeUpToken current = 0;   // the token of the write or search under way
-    bool asksZReport = false;  // the next write asks the Z-report question first
-    LineSettings lineWritten;  // of the write under way, remembered when it succeeds
+    WakeUpToken current = 0;      // the token of the write or search under way
+    bool asksZReport = false;     // the next write asks the Z-report question first
+    LineSettings lineWritten;     // of the write under way, remembered when it succeeds
     bool closed = false;
     // Read by the session's and the search's threads when they post.
     std::atomic<WakeUpToken> writeToken{0};

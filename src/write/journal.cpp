@@ -98,21 +98,10 @@ void CJournal::OnExchange(const ExchangeRecord& record)
 {
     if (choice.where == JournalChoice::Where::NONE) return;
     try {
-        Entry entry{SinceStart(), record.kind, record.sent, record.reply, record.acks, record.result, {}, {}};
+        Entry entry{SinceStart(), record.kind, record.sent, record.reply, record.acks, record.result, {}};
         Queue(std::move(entry));
     } catch (const std::bad_alloc&) {
         // An entry lost for want of memory does not stop the write.
-    }
-}
-
-void CJournal::OnExchangeOn(const std::string& port, const ExchangeRecord& record)
-{
-    if (choice.where == JournalChoice::Where::NONE) return;
-    try {
-        Entry entry{SinceStart(), record.kind, record.sent, record.reply, record.acks, record.result, {}, port};
-        Queue(std::move(entry));
-    } catch (const std::bad_alloc&) {
-        // An entry lost for want of memory does not stop the search.
     }
 }
 
@@ -154,8 +143,7 @@ void CJournal::Run()
         lock.unlock();
         std::string text;
         for (const Entry& entry : taken)
-            text += entry.kind ? ExchangeText(entry.at, *entry.kind, entry.sent, entry.reply, entry.acks, entry.result,
-                                              entry.port)
+            text += entry.kind ? ExchangeText(entry.at, *entry.kind, entry.sent, entry.reply, entry.acks, entry.result)
                                : entry.text;
         WriteOut(text);
         lock.lock();

@@ -58,7 +58,7 @@ std::optional<std::string> FolderOf(const JournalChoice& choice);
 // Where a journal went, as an outcome carries it: the file written, or why there is none. Both are
 // empty when no journal was asked for.
 struct JournalState {
-    std::optional<std::string> file;  // UTF-8
+    std::optional<std::string> file;     // UTF-8
     std::optional<std::string> missing;  // the reason, in the program's language: "не удалось создать папку ..."
     // Why history.csv did not get the write's line, in Russian; the journal itself may be whole.
     std::optional<std::string> historyMissing;
@@ -83,8 +83,6 @@ public:
     ~CJournal() override;
 
     void OnExchange(const ExchangeRecord& record) override;
-    // An exchange on one of several lines, named by its port.
-    void OnExchangeOn(const std::string& port, const ExchangeRecord& record);
     void Note(std::string note);
     // Ends the journal with the outcome (its stable name and the user's words). history: the
     // fields of the write's history.csv line after the date (HistoryFields), none for a search.
@@ -100,7 +98,6 @@ private:
         std::size_t acks = 0;
         int result = 0;
         std::string text;
-        std::string port;  // of an exchange on one of several lines
     };
 
     void Run();
@@ -124,10 +121,10 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Entry> queue;
-    bool finishing = false;  // Finish has queued the last entry
-    bool done = false;       // the thread has written everything and ended (or never began)
+    bool finishing = false;         // Finish has queued the last entry
+    bool done = false;              // the thread has written everything and ended (or never began)
     std::optional<std::vector<std::string>> history;
-    JournalState state;  // written by the thread under mutex
+    JournalState state;             // written by the thread under mutex
     std::thread thread;
 };
 

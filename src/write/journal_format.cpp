@@ -188,16 +188,14 @@ std::string PrintableText(const Bytes& bytes)
 }
 
 std::string ExchangeText(std::chrono::milliseconds at, ExchangeKind kind, const Bytes& sent, const Bytes& reply,
-                         std::size_t acks, int result, std::string_view port)
+                         std::size_t acks, int result)
 {
-    std::string text = Stamp(at);
-    if (!port.empty()) text += JournalField(port) + ", ";
-    text += std::string(KindText(kind)) + ": " + LinkResultName(result);
+    std::string text = Stamp(at) + KindText(kind) + ": " + LinkResultName(result);
     if (kind != ExchangeKind::END_SEQUENCE) text += ", ACK отправлено: " + std::to_string(acks);
     text += "\n  > " + HexText(sent) + "  |" + PrintableText(sent) + "|\n";
     if (kind != ExchangeKind::END_SEQUENCE)
-        text += "  < " +
-                (reply.empty() ? std::string("(ничего)") : HexText(reply) + "  |" + PrintableText(reply) + "|") + "\n";
+        text += "  < " + (reply.empty() ? std::string("(ничего)") : HexText(reply) + "  |" + PrintableText(reply) + "|") +
+                "\n";
     return text;
 }
 
@@ -288,9 +286,9 @@ std::vector<std::string> HistoryFields(const WriteStart& start, std::string_view
 
 std::string HistoryHeader()
 {
-    return std::string(kUtf8ByteOrderMark) +
-           CsvLine({"дата", "порт", "устройство", "скорость", "номер", "модель", "размещение", "файл", "команд",
-                    "SHA-256", "итог", "отвечено", "всего", "версия"});
+    return std::string(kUtf8ByteOrderMark) + CsvLine({"дата", "порт", "устройство", "скорость", "номер", "модель",
+                                                      "размещение", "файл", "команд", "SHA-256", "итог", "отвечено",
+                                                      "всего", "версия"});
 }
 
 std::string OldHistoryFileName(int number)

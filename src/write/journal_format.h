@@ -25,12 +25,12 @@ namespace velior {
 // What a write's journal starts with.
 struct WriteStart {
     LineSettings line;
-    std::string device;             // what the port name resolves to, or the words for none
-    std::optional<EcrModel> model;  // none for `send`, which writes a command file
+    std::string device;  // what the port name resolves to, or the words for none
+    std::optional<EcrModel> model;          // none for `send`, which writes a command file
     std::optional<LogoPlacement> placement;
     WakeUp wakeUp = WakeUp::EVERY_COMMAND;
     std::size_t commands = 0;
-    std::string sha256;   // of the command list's text, one command a line (CommandListText)
+    std::string sha256;  // of the command list's text, one command a line (CommandListText)
     std::string picture;  // the file the list was made from (WriteOffer::picture), for history.csv
 };
 
@@ -63,10 +63,9 @@ std::string JournalHeading(std::string_view what, const std::tm& local);
 // The lines after the heading.
 std::string WriteStartText(const WriteStart& start);
 std::string SearchStartText(const SearchStart& start);
-// One exchange, at `at` since the start: a heading line (naming the port, when given, for a search
-// on several lines), then the bytes sent and those received.
+// One exchange, at `at` since the start: a heading line, then the bytes sent and those received.
 std::string ExchangeText(std::chrono::milliseconds at, ExchangeKind kind, const Bytes& sent, const Bytes& reply,
-                         std::size_t acks, int result, std::string_view port = {});
+                         std::size_t acks, int result);
 // A line of its own, such as a port opened.
 std::string NoteText(std::chrono::milliseconds at, std::string_view note);
 // The outcome: its stable name (SUCCEEDED, NOT_FOUND, ...) and the user's words for it.

@@ -39,9 +39,9 @@ std::string NotFoundText(const SearchRequest& request, const std::vector<std::st
                 {Joined(opened, ", "), SpeedsText(request.speeds), NumbersText(request.numbers)});
 }
 
-constexpr char kNotFoundHint[] =
-    N_("Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
-       "компьютером.");
+constexpr char kNotFoundHint[] = N_(
+    "Проверьте кабель и его разъемы, питание ЭККА и его режим: ЭККА должен быть включен и готов к связи с "
+    "компьютером.");
 
 }  // namespace
 
@@ -74,27 +74,16 @@ std::size_t ProbeTotal(const SearchRequest& request)
 
 Clock::Duration WorstCaseTime(const SearchRequest& request)
 {
-    // The ports are searched side by side: the whole search takes what one port does.
-    if (request.ports.empty()) return Clock::Duration::zero();
-    return kProbeTime * static_cast<Clock::Duration::rep>(ProbeOrder(request).size());
+    return kProbeTime * static_cast<Clock::Duration::rep>(ProbeTotal(request));
 }
 
-std::vector<std::string> PortsToSearch(const std::vector<PortDescription>& present, bool everyPort)
-{
-    std::vector<std::string> ports;
-    for (const PortDescription& port : present) {
-        if (everyPort || SearchedUnasked(port)) ports.push_back(port.name);
-    }
-    return ports;
-}
-
-SearchRequest SearchFromChoice(const LineSettings& chosen, const std::vector<PortDescription>& present)
+SearchRequest SearchFromChoice(const LineSettings& chosen)
 {
     SearchRequest request;
     request.ports.push_back(chosen.port);
     const std::optional<std::string> chosenDevice = ResolvePortName(chosen.port);
-    for (const PortDescription& port : present) {
-        if (!SearchedUnasked(port) || port.name == chosen.port || port.device == chosenDevice) continue;
+    for (const PresentPort& port : PresentPorts()) {
+        if (port.name == chosen.port || port.device == chosenDevice) continue;
         request.ports.push_back(port.name);
     }
     request.numbers = MostLikelyNumbers();
@@ -121,10 +110,9 @@ std::string DurationText(Clock::Duration duration)
 std::string WorstCaseText(const SearchRequest& request)
 {
     const std::size_t probes = ProbeTotal(request);
-    const std::string together = request.ports.size() > 1 ? Tr(", все одновременно") : "";
-    return Fill(TrN("Поиск ЭККА: %1 запрос (порты %2%3), не дольше %4.",
-                    "Поиск ЭККА: %1 запросов (порты %2%3), не дольше %4.", probes),
-                {std::to_string(probes), Joined(request.ports, ", "), together, DurationText(WorstCaseTime(request))});
+    return Fill(TrN("Поиск ЭККА: %1 запрос (порты %2), не дольше %3.", "Поиск ЭККА: %1 запросов (порты %2), не дольше %3.",
+                    probes),
+                {std::to_string(probes), Joined(request.ports, ", "), DurationText(WorstCaseTime(request))});
 }
 
 std::string ProgressText(const SearchProgress& progress)
@@ -190,13 +178,11 @@ void RegisterSearch::Start(SearchRequest searched)
     request = std::move(searched);
     journal.reset();  // the last search's, once all of it is written
     const SearchStart start{request.ports, request.speeds, request.numbers, ProbeTotal(request)};
-    journal =
-        std::make_unique<CJournal>(request.journal, "журнал поиска ЭККА", SearchStartText(start), *services.clock);
+    journal = std::make_unique<CJournal>(request.journal, "журнал поиска ЭККА", SearchStartText(start),
+                                         *services.clock);
     {
         std::lock_guard lock(mutex);
         stopRequested = false;
-        enoughFound = false;
-        probesLeft.assign(request.ports.size(), ProbeOrder(request).size());
         news = {};
         news.progress.total = ProbeTotal(request);
         news.progress.left = WorstCaseTime(request);
@@ -229,44 +215,23 @@ SearchNews RegisterSearch::TakeNews()
 void RegisterSearch::WaitForNews(std::size_t doneSeen, std::chrono::milliseconds atMost)
 {
     std::unique_lock lock(mutex);
-    changed.wait_for(lock, atMost, [&] { return news.progress.done != doneSeen || (news.outcome && !outcomeTaken); });
+    changed.wait_for(lock, atMost,
+                     [&] { return news.progress.done != doneSeen || (news.outcome && !outcomeTaken); });
 }
-
-namespace {
-
-// A port's exchanges in the search's journal, named by the port: the ports' lines interleave there.
-class PortJournal final : public ExchangeObserver {
-public:
-    PortJournal(CJournal& journal, std::string port) : journal(journal), port(std::move(port)) {}
-    void OnExchange(const ExchangeRecord& record) override { journal.OnExchangeOn(port, record); }
-
-private:
-    CJournal& journal;
-    std::string port;
-};
-
-}  // namespace
 
 void RegisterSearch::Run()
 {
+    CCashRegister link;
+    link.timer = std::make_unique<Deadline>(*services.clock);
+    link.observer = journal.get();
     const std::vector<Probe> order = ProbeOrder(request);
-    // Each port its own line and thread, so that N ports take the time of one; each line sees the
-    // very probes, in the same order and pace, that a search of that port alone makes.
-    std::vector<char> openedAt(request.ports.size(), 0);
-    std::vector<std::thread> lines;
-    std::vector<std::size_t> unstarted;
-    for (std::size_t i = 0; i < request.ports.size(); ++i) {
-        try {
-            lines.emplace_back([this, i, &order, &openedAt] { SearchOnePort(i, order, openedAt[i]); });
-        } catch (const std::system_error&) {
-            unstarted.push_back(i);  // no thread to be had: searched here, after the others
-        }
-    }
-    for (const std::size_t i : unstarted) SearchOnePort(i, order, openedAt[i]);
-    for (std::thread& line : lines) line.join();
     std::vector<std::string> opened;
-    for (std::size_t i = 0; i < request.ports.size(); ++i) {
-        if (openedAt[i]) opened.push_back(request.ports[i]);
+    for (const std::string& port : request.ports) {
+        bool openedHere = false;
+        const bool goOn = SearchPort(port, order, link, openedHere);
+        if (openedHere) opened.push_back(port);
+        link.port.Close();
+        if (!goOn) break;
     }
 
     std::vector<FoundRegister> found;
@@ -290,29 +255,16 @@ void RegisterSearch::Run()
     } else if (!found.empty()) {
         Finish(SearchEnd::FOUND, Joined(foundTexts, "\n"));
     } else if (opened.empty()) {
-        Finish(SearchEnd::NO_PORT, skipped.empty() ? Tr(kNoPortsText) : Joined(skipped, "\n"), skippedHint);
+        Finish(SearchEnd::NO_PORT, skipped.empty() ? Tr(kNoPortsText) : Joined(skipped, "\n"),
+               skippedHint);
     } else {
         Finish(SearchEnd::NOT_FOUND, NotFoundText(request, opened), Tr(kNotFoundHint));
     }
 }
 
-void RegisterSearch::SearchOnePort(std::size_t index, const std::vector<Probe>& order, char& opened)
-{
-    const std::string& port = request.ports[index];
-    CCashRegister link;
-    link.timer = std::make_unique<Deadline>(*services.clock);
-    PortJournal portJournal(*journal, port);
-    link.observer = &portJournal;
-    bool openedHere = false;
-    SearchPort(index, order, link, openedHere);
-    opened = openedHere ? 1 : 0;
-    link.port.Close();
-}
-
-bool RegisterSearch::SearchPort(std::size_t index, const std::vector<Probe>& order, CCashRegister& link,
+bool RegisterSearch::SearchPort(const std::string& port, const std::vector<Probe>& order, CCashRegister& link,
                                 bool& openedOnce)
 {
-    const std::string& port = request.ports[index];
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Probe& probe = order[i];
         if (StopAsked()) return false;
@@ -331,15 +283,14 @@ bool RegisterSearch::SearchPort(std::size_t index, const std::vector<Probe>& ord
                 std::lock_guard lock(mutex);
                 news.skipped.push_back({port, std::move(text), OpenFailureHint(result, link.port.LastError())});
                 news.progress.done += order.size() - i;
-                probesLeft[index] = 0;
-                news.progress.left = LeftAtMost();
+                news.progress.left -= kProbeTime * static_cast<Clock::Duration::rep>(order.size() - i);
                 // A port that opened at one speed and not at another is still named in the outcome.
                 if (openedOnce) news.skipped.back().text += std::string(" ") + Tr("Поиск на этом порту прерван.");
                 break;
             }
             openedOnce = true;
             journal->Note("Порт " + port + " (" + ResolvePortName(port).value_or(kNoDeviceText) + ") открыт, " +
-                          std::to_string(probe.speed) + " бит/с");
+                 std::to_string(probe.speed) + " бит/с");
         }
 
         Bytes reply;
@@ -350,8 +301,7 @@ bool RegisterSearch::SearchPort(std::size_t index, const std::vector<Probe>& ord
         {
             std::lock_guard lock(mutex);
             ++news.progress.done;
-            --probesLeft[index];
-            news.progress.left = LeftAtMost();
+            news.progress.left -= kProbeTime;
             // The probe that follows on this port is named with the count that reaches it, so that a
             // front end woken by the count never shows the probe just made as the one under way.
             if (i + 1 < order.size() && !(answered && !request.all)) {
@@ -364,31 +314,16 @@ bool RegisterSearch::SearchPort(std::size_t index, const std::vector<Probe>& ord
             }
         }
         Changed();
-        if (answered && !request.all) {
-            std::lock_guard lock(mutex);
-            enoughFound = true;
-            return false;
-        }
-    }
-    {
-        std::lock_guard lock(mutex);
-        probesLeft[index] = 0;
-        news.progress.left = LeftAtMost();
+        if (answered && !request.all) return false;
     }
     Changed();
     return true;
 }
 
-Clock::Duration RegisterSearch::LeftAtMost() const
-{
-    const auto most = std::max_element(probesLeft.begin(), probesLeft.end());
-    return most == probesLeft.end() ? Clock::Duration::zero() : kProbeTime * static_cast<Clock::Duration::rep>(*most);
-}
-
 bool RegisterSearch::StopAsked()
 {
     std::lock_guard lock(mutex);
-    return stopRequested || enoughFound;
+    return stopRequested;
 }
 
 void RegisterSearch::Finish(SearchEnd end, std::string text, std::string hint)

@@ -10,10 +10,8 @@
 //
 // Order on each port, most likely first (ProbeOrder): the choice the search starts from, the first
 // number of the list at every speed, the second at every speed (01, then 00, by default), then the
-// other numbers, speed by speed (the port is reopened only when the speed changes). The ports are
-// searched side by side, each on a line and a thread of its own, opened only while it is probed:
-// a line is never shared, and each register sees what a search of its port alone would send it.
-// Without all, the first register found ends the probes on every port.
+// other numbers, speed by speed (the port is reopened only when the speed changes). Ports are
+// searched one after the other on one thread: the line is never shared.
 //
 // Threads: Start, Stop, TakeNews and WaitForNews are called by the front end's thread; onChanged
 // is called on the search's thread whenever the news changes (a window posts itself a wake-up
@@ -37,7 +35,6 @@
 
 #include "lang/translate.h"
 #include "platform/clock.h"
-#include "platform/port_description.h"
 #include "write/line_settings.h"
 #include "write/write_session.h"
 
@@ -52,7 +49,7 @@ struct Probe {
 };
 
 struct SearchRequest {
-    std::vector<std::string> ports;  // tried side by side; named in the texts in this order
+    std::vector<std::string> ports;  // tried one after the other, in this order
     std::vector<std::uint32_t> speeds{kLineSpeeds.begin(), kLineSpeeds.end()};
     std::vector<EcrNumber> numbers;  // most likely first; MostLikelyNumbers() when built by the helpers
     std::optional<Probe> first;      // tried first on every port (the dialog's choice)
@@ -66,16 +63,12 @@ std::vector<EcrNumber> MostLikelyNumbers();
 std::vector<Probe> ProbeOrder(const SearchRequest& request);
 // The probes of the whole search: every port's ProbeOrder.
 std::size_t ProbeTotal(const SearchRequest& request);
-// The longest the whole search can take: every probe waiting out its deadline, the ports side by side.
+// The longest the whole search can take: every probe waiting out its deadline.
 Clock::Duration WorstCaseTime(const SearchRequest& request);
 
-// The ports a search takes when not told which: the ports present that are SearchedUnasked, or
-// with everyPort all of them; in their order.
-std::vector<std::string> PortsToSearch(const std::vector<PortDescription>& present, bool everyPort);
-
-// The dialog's search: the chosen port, then the other ports of present (DescribedPorts) that
-// PortsToSearch takes; the chosen speed and number tried first on each.
-SearchRequest SearchFromChoice(const LineSettings& chosen, const std::vector<PortDescription>& present);
+// The dialog's search: the chosen port, then the other ports present; the chosen speed and number
+// tried first on each.
+SearchRequest SearchFromChoice(const LineSettings& chosen);
 
 struct SearchProgress {
     std::size_t done = 0;   // probes made
@@ -131,10 +124,10 @@ struct SearchNews {
 };
 
 // Texts, in Russian.
-std::string FoundText(const FoundRegister& found);         // "ЭККА № 03 найден: COM2, 9600 бит/с."
-std::string WorstCaseText(const SearchRequest& request);   // the probes and how long they can take
-std::string ProgressText(const SearchProgress& progress);  // one line: done of all, port, speed, left
-std::string DurationText(Clock::Duration duration);        // "6 мин 40 с"
+std::string FoundText(const FoundRegister& found);          // "ЭККА № 03 найден: COM2, 9600 бит/с."
+std::string WorstCaseText(const SearchRequest& request);    // the probes and how long they can take
+std::string ProgressText(const SearchProgress& progress);   // one line: done of all, port, speed, left
+std::string DurationText(Clock::Duration duration);         // "6 мин 40 с"
 // The search's stable English key for scripts (velior-cli --json's "outcome") and the journal:
 // found, not_found, no_port, stopped. Never translated, never changed once published.
 const char* OutcomeKey(SearchEnd end);
@@ -168,13 +161,10 @@ public:
 
 private:
     void Run();
-    // The port request.ports[index] on a line of its own; opened: set when it could be opened.
-    void SearchOnePort(std::size_t index, const std::vector<Probe>& order, char& opened);
     // One port's probes; false when the search is to end (stopped, or found and not all). opened:
     // set when the port could be opened at least once.
-    bool SearchPort(std::size_t index, const std::vector<Probe>& order, CCashRegister& link, bool& opened);
-    bool StopAsked();                    // stopped, or a register found where one is enough
-    Clock::Duration LeftAtMost() const;  // under mutex: the port with the most probes left
+    bool SearchPort(const std::string& port, const std::vector<Probe>& order, CCashRegister& link, bool& opened);
+    bool StopAsked();
     void Finish(SearchEnd end, std::string text, std::string hint = {});
     void Changed();
 
@@ -187,8 +177,6 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     bool stopRequested = false;
-    bool enoughFound = false;             // a register found, and not all asked for
-    std::vector<std::size_t> probesLeft;  // of each port
     SearchNews news;
     bool outcomeTaken = false;
 };

@@ -104,9 +104,8 @@ std::string OutcomeText(const WriteResult& result)
 
 std::string TimedOutText(std::size_t answered, std::size_t total)
 {
-    return WithPartOfLogo(
-        std::string(Tr(strings::kWriteTimedOut)) + " " + Fill(TrN(strings::kWrittenCount, total), {answered, total}),
-        answered);
+    return WithPartOfLogo(std::string(Tr(strings::kWriteTimedOut)) + " " + Fill(TrN(strings::kWrittenCount, total), {answered, total}),
+                          answered);
 }
 
 std::string InterruptedText(std::size_t answered, std::size_t total)

@@ -116,9 +116,9 @@ private:
     bool OnPassEnded() override;
     void OnCompleted(const WriteResult& result) override;
     void Supervise();
-    bool AnswerOverdue() const;         // with mutex held
-    SessionOutcome EndOutcome() const;  // with mutex held
-    void Changed();                     // without mutex held
+    bool AnswerOverdue() const;           // with mutex held
+    SessionOutcome EndOutcome() const;    // with mutex held
+    void Changed();                       // without mutex held
     // Ends the journal with the outcome and says where it went; without mutex held.
     JournalState FinishJournal(const SessionOutcome& ended);
     SessionOutcome NotBegun(WriteOutcome ending, std::string text, std::string hint = {});

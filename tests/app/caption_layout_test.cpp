@@ -1,8 +1,7 @@
-// Every caption of the four Qt dialogs fits its box in each language, measured with the dialog's
+// Every caption of the three Qt dialogs fits its box in each language, measured with the dialog's
 // font at 96 and 192 DPI (the size a 4K laptop screen gives it): the boxes are in dialog units of
-// that font, and so are the rooms the captions get (support/caption_room.h). The entries of the
-// halftone list and of the text editor's lists fit their closed boxes, and each dialog's title its
-// title bar.
+// that font, and so are the rooms the captions get (support/caption_room.h). The halftone list's
+// entries fit its closed box, and each dialog's title its title bar.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@
 #include "res/dialog_templates.h"
 #include "support/caption_room.h"
 #include "window/dialog_captions.h"
-#include "window/text_editor_model.h"
 
 namespace velior::test {
 namespace {
@@ -34,7 +32,7 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
         for (const Language language : kLanguages) {
             SetLanguage(language);
             const std::string where = std::string(LanguageCode(language)) + " at " + std::to_string(dpi) + " DPI: ";
-            for (const DialogTemplate* dialog : {&kAboutBox, &kMainWindow, &kWriteDialog, &kTextEditor}) {
+            for (const DialogTemplate* dialog : {&kAboutBox, &kMainWindow, &kWriteDialog}) {
                 const std::string title = ShownCaption(dialog->caption);
                 EXPECT_LE(measure(title), units.X(TitleRoom(*dialog))) << where << title;
                 for (const DialogControl& control : dialog->controls) {
@@ -52,18 +50,6 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
                     const std::string entry = Tr(name.label.data());
                     EXPECT_LE(measure(entry), units.X(ListEntryRoom(control))) << where << entry;
                 }
-            }
-            for (const DialogControl& control : kTextEditor.controls) {
-                const auto fits = [&](const char* label) {
-                    const std::string entry = Tr(label);
-                    EXPECT_LE(measure(entry), units.X(ListEntryRoom(control))) << where << entry;
-                };
-                if (control.id == IDC_TEXT_POSITION)
-                    for (const auto& [position, label] : kTextPositionEntries) fits(label);
-                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4,
-                                       IDC_TEXT_ALIGN5, IDC_TEXT_ALIGN6})
-                    if (control.id == line)
-                        for (const auto& [align, label] : kTextAlignEntries) fits(label);
             }
         }
     }

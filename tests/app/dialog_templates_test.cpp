@@ -1,4 +1,4 @@
-// The Qt dialogs as their templates describe them: for each of the four, the caption and the
+// The Qt dialogs as their templates describe them: for each of the three, the caption and the
 // fixed size, then every control in the template's order (the order of the Tab key and of the
 // widgets), each a widget of its kind at its place in the font's dialog units, with its caption.
 
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <functional>
 #include <memory>
 
@@ -27,12 +26,8 @@
 #include "app/qt_test_support.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
-#include "app/text_editor_dlg.h"
 #include "app/velior_dlg.h"
-#include "settings/settings_store.h"
-#include "text/installed_fonts.h"
 #include "window/dialog_captions.h"
-#include "window/text_editor_model.h"
 
 namespace velior::test {
 namespace {
@@ -48,12 +43,8 @@ QString CaptionOf(const QWidget& widget)
     return {};
 }
 
-bool IsOfKind(const QWidget& widget, const DialogControl& control)
+bool IsOfKind(const QWidget& widget, ControlKind kind)
 {
-    const ControlKind kind = control.kind;
-    // A number box is a spin box, its arrows standing for the Win32 window's up-down control.
-    if (kind == ControlKind::EDITTEXT && (control.style & ES_NUMBER) != 0)
-        return qobject_cast<const QSpinBox*>(&widget) != nullptr;
     switch (kind) {
         case ControlKind::ICON:
             return qobject_cast<const QLabel*>(&widget) != nullptr && CaptionOf(widget).isEmpty();
@@ -75,8 +66,6 @@ bool IsOfKind(const QWidget& widget, const DialogControl& control)
             return qobject_cast<const QGroupBox*>(&widget) != nullptr;
         case ControlKind::EDITTEXT:
             return qobject_cast<const QLineEdit*>(&widget) != nullptr;
-        case ControlKind::UPDOWN:  // the Win32 window's only
-            return false;
         case ControlKind::COMBOBOX:
             return qobject_cast<const QComboBox*>(&widget) != nullptr;
         case ControlKind::CHECKBOX:
@@ -98,7 +87,6 @@ TEST(DialogTemplatesTest, EachQtDialogIsMadeOfItsTemplate)
     ScriptedPrompts prompts;
     WindowServices services;
     services.prompts = &prompts;
-    TextEditorModel textEditor(NothingRemembered(), InstalledFonts, [] {});
     struct Case {
         const char* name;
         const DialogTemplate& description;
@@ -113,7 +101,6 @@ TEST(DialogTemplatesTest, EachQtDialogIsMadeOfItsTemplate)
              return std::make_unique<CSaveECRLogoDlg>(OfferWrite(area, EcrModel::QS480A, LogoPlacement::AFTER_HEADER),
                                                       nullptr, services);
          }},
-        {"text editor", kTextEditor, [&] { return std::make_unique<CTextEditorDlg>(textEditor, [] {}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +118,7 @@ TEST(DialogTemplatesTest, EachQtDialogIsMadeOfItsTemplate)
             const DialogControl& control = c.description.controls[i];
             const QWidget& widget = *widgets[static_cast<qsizetype>(i)];
             SCOPED_TRACE(std::to_string(i) + " " + control.caption + " " + std::to_string(control.id));
-            EXPECT_TRUE(IsOfKind(widget, control)) << widget.metaObject()->className();
+            EXPECT_TRUE(IsOfKind(widget, control.kind)) << widget.metaObject()->className();
             // A control without a caption shows what the program puts there.
             if (*control.caption != '\0') {
                 EXPECT_EQ(CaptionOf(widget), QString::fromStdString(ShownCaption(control.caption)));

@@ -77,9 +77,9 @@ TEST(LogoViewTest, PaintsExactlyTheLogoAreaAtAWholeScaleOnGrey)
             const char* name;
             int width, height, threshold;
         };
-        for (const Case& c :
-             {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127},
-              Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127}, Case{"height 0", 192, 0, 127}}) {
+        for (const Case& c : {Case{"full size", 192, 200, 127}, Case{"odd size", 101, 37, 127},
+                              Case{"grey counts as black", 60, 47, 200}, Case{"width 0", 0, 200, 127},
+                              Case{"height 0", 192, 0, 127}}) {
             SCOPED_TRACE(c.name);
             preview.SetLogoSize(c.width, c.height);
             preview.SetThreshold(c.threshold);
@@ -98,9 +98,8 @@ TEST(LogoViewTest, SvgWithTextAndNameThatIsNotUtf8Load)
     {
         QFile file;
         ASSERT_TRUE(file.open(std::fopen(svg.c_str(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write(
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
-            "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"200\">"
+                   "<text x=\"10\" y=\"80\" font-size=\"60\">Shop</text></svg>");
     }
     LogoPreview preview;
     CLogoView view;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTest>
 #include <memory>
 
@@ -36,34 +35,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
         QTest::qWait(static_cast<int>(kEventSlice.count()));
     }
     return true;
-}
-
-namespace {
-
-const QString kEntrySeparator = QStringLiteral(" — ");
-
-QString NameOfEntry(const QString& entry)
-{
-    const qsizetype at = entry.indexOf(kEntrySeparator);
-    return at < 0 ? entry : entry.left(at);
-}
-
-}  // namespace
-
-void ChoosePort(QComboBox& list, const QString& name)
-{
-    for (int i = 0; i < list.count(); ++i) {
-        if (NameOfEntry(list.itemText(i)) == name) {
-            list.setCurrentIndex(i);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no entry for " << name.toStdString();
-}
-
-QString ChosenPort(const QComboBox& list)
-{
-    return NameOfEntry(list.currentText());
 }
 
 }  // namespace velior::test

@@ -5,10 +5,6 @@
 #include <chrono>
 #include <functional>
 
-#include <QString>
-
-class QComboBox;
-
 namespace velior::test {
 
 // Processes events until done() holds or timeout passes; returns done()'s last verdict.
@@ -18,10 +14,5 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // reported: the register reads the end sequence on a thread of its own, which a busy machine may
 // not run for a while after the writer has closed the port. The wait ends as soon as it is there.
 inline constexpr std::chrono::seconds kRegisterRecordLimit{30};
-
-// The write dialog's port list, by COM name: a port present shows as "COM4 — what it is", the
-// others by name alone. ChoosePort picks it as a user does; ChosenPort is the name chosen.
-void ChoosePort(QComboBox& list, const QString& name);
-QString ChosenPort(const QComboBox& list);
 
 }  // namespace velior::test

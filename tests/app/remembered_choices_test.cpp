@@ -55,7 +55,7 @@ Widget* Child(QWidget& window, const char* name)
 // The write dialog's port, speed and number, as a user picks them.
 void ChooseLine(QWidget& dialog, const char* port, const char* speed, const char* number)
 {
-    ChoosePort(*Child<QComboBox>(dialog, "portList"), QString::fromLatin1(port));
+    Child<QComboBox>(dialog, "portList")->setCurrentText(QString::fromLatin1(port));
     Child<QComboBox>(dialog, "speedList")->setCurrentText(QString::fromLatin1(speed));
     Child<QComboBox>(dialog, "ecrNumberList")->setCurrentText(QString::fromLatin1(number));
 }
@@ -136,7 +136,7 @@ protected:
         EXPECT_EQ(prompts.folderOffered, expected.folder);
 
         CSaveECRLogoDlg dialog(SmallLogo(), nullptr, services);
-        EXPECT_EQ(ChosenPort(*Child<QComboBox>(dialog, "portList")), expected.port);
+        EXPECT_EQ(Child<QComboBox>(dialog, "portList")->currentText(), expected.port);
         EXPECT_EQ(Child<QComboBox>(dialog, "speedList")->currentText(), expected.speed);
         EXPECT_EQ(Child<QComboBox>(dialog, "ecrNumberList")->currentText(), expected.number);
     }
@@ -313,7 +313,7 @@ TEST_F(RememberedTest, AFailedWriteIsNotRememberedAndAnUnwritableStoreIsSkipped)
         services.settings = &store;
         CSaveECRLogoDlg dialog(SmallLogo(), nullptr, services);
         dialog.show();
-        ChoosePort(*Child<QComboBox>(dialog, "portList"), QStringLiteral("COM4"));
+        Child<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("COM4"));
         Child<QComboBox>(dialog, "speedList")->setCurrentText(QStringLiteral("9600"));
         Child<QPushButton>(dialog, "writeButton")->click();
         ASSERT_EQ(prompts.messages.size(), 1u);
@@ -388,8 +388,10 @@ TEST_F(RememberedTest, APositionPartlyOffTheScreenKeepsTheWindowWhole)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint remembered(area.right() - 100, area.bottom() - 30);
-    WriteSettingsFile(
-        QStringLiteral("[General]\nWindowX=%1\nWindowY=%2\n").arg(remembered.x()).arg(remembered.y()).toUtf8());
+    WriteSettingsFile(QStringLiteral("[General]\nWindowX=%1\nWindowY=%2\n")
+                          .arg(remembered.x())
+                          .arg(remembered.y())
+                          .toUtf8());
     QtSettingsStore store;
     services.settings = &store;
     CVeliorDlg window(nullptr, services);

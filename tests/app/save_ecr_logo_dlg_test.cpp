@@ -6,36 +6,33 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 #include "app/qt_test_support.h"
-#include "app/scripted_prompts.h"
 #include "app/system_end.h"
+#include "app/scripted_prompts.h"
 #include "picture/command_list.h"
 #include "res/strings.h"
 #include "settings/layered_settings.h"
 #include "sim/simulated_register.h"
 #include "support/ecr_numbers.h"
 #include "support/memory_store.h"
-#include "support/pty_peer.h"
 #include "support/state_home.h"
-#include "support/temp_folder.h"
 
 namespace velior::test {
 namespace {
@@ -180,8 +177,8 @@ TEST_F(WriteDialogTest, TabGoesRoundInTheOrderOnScreen)
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(*dialog, "writeButton"));
-    const std::vector<const char*> order{"closeButton",   "portList",   "speedList",
-                                         "ecrNumberList", "findButton", "writeButton"};
+    const std::vector<const char*> order{"closeButton", "portList", "speedList", "ecrNumberList", "findButton",
+                                         "writeButton"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(*dialog, name)) << name;
@@ -281,19 +278,15 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     auto* find = Child<QPushButton>(*dialog, "findButton");
     auto* bar = Child<QProgressBar>(*dialog, "progressBar");
     auto* ports = Child<QComboBox>(*dialog, "portList");
-    QComboBox* device = ports;  // the device the chosen name stands for is the list's tooltip
+    auto* device = Child<QLabel>(*dialog, "portDevice");
     EXPECT_EQ(device->toolTip(), QString::fromStdString(simulated->DevicePath()));
     setenv("VELIOR_COM2", "/dev/velior-test-elsewhere", 1);
-    // The simulated register's line is present, first and said for what it is; then the rest.
-    EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1 — виртуальный порт"));
-    EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
-    EXPECT_EQ(ports->count(), 99);
-    ChoosePort(*ports, QStringLiteral("COM2"));
+    ports->setCurrentText(QStringLiteral("COM2"));
     EXPECT_EQ(device->toolTip(), QStringLiteral("/dev/velior-test-elsewhere"));
     unsetenv("VELIOR_COM2");
-    ChoosePort(*ports, QStringLiteral("COM98"));
+    ports->setCurrentText(QStringLiteral("COM98"));
     EXPECT_EQ(device->toolTip(), QStringLiteral("нет устройства"));
-    ChoosePort(*ports, QStringLiteral("COM1"));
+    ports->setCurrentText(QStringLiteral("COM1"));
     Child<QComboBox>(*dialog, "speedList")->setCurrentText(QStringLiteral("9600"));
     Child<QComboBox>(*dialog, "ecrNumberList")->setCurrentText(QStringLiteral("03"));
 
@@ -302,14 +295,12 @@ TEST_F(WriteDialogTest, FindAndTheListsDrawTheModel)
     EXPECT_FALSE(find->isEnabled());
     EXPECT_GE(bar->maximum(), 800);
     EXPECT_THAT(bar->toolTip().toStdString(), HasSubstr("Поиск ЭККА: "));
-    // Said under the bar, not only in its tooltip.
-    EXPECT_THAT(Child<QLabel>(*dialog, "searchProgress")->text().toStdString(), HasSubstr("Поиск ЭККА: "));
     ASSERT_TRUE(WaitUntil([&] { return !prompts.messages.empty(); }, kWriteLimit));
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ЭККА № 03 найден: COM1, 9600 бит/с."));
-    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM1"));
+    EXPECT_EQ(ports->currentText(), QStringLiteral("COM1"));
     EXPECT_EQ(Child<QComboBox>(*dialog, "speedList")->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(Child<QComboBox>(*dialog, "ecrNumberList")->currentText(), QStringLiteral("03"));
     EXPECT_TRUE(write->isEnabled());
@@ -337,33 +328,6 @@ TEST_F(WriteDialogTest, EnforcedListsAreShownAndDisabled)
     EXPECT_FALSE(speed->isEnabled());
     EXPECT_FALSE(number->isEnabled());
     EXPECT_TRUE(Child<QComboBox>(dialog, "portList")->isEnabled());
-}
-
-// A pseudo-terminal linked where VELIOR_COM5 points, then unlinked, while the dialog is open: the
-// list shows it present and then not, and COM5 stays chosen throughout.
-TEST_F(WriteDialogTest, ThePortListFollowsAPseudoTerminalLinkedAndUnlinked)
-{
-    StartRegister();
-    TempFolder links("velior-links");
-    PtyPeer adapter;
-    const std::filesystem::path link = links.PathOf("com5");
-    setenv("VELIOR_COM5", link.c_str(), 1);
-    auto dialog = OpenDialog(LogoWrite(3, EcrModel::QS480B));
-    auto* ports = Child<QComboBox>(*dialog, "portList");
-    ChoosePort(*ports, QStringLiteral("COM5"));
-    EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
-
-    std::filesystem::create_symlink(adapter.DevicePath(), link);
-    EXPECT_TRUE(WaitUntil([&] { return ports->itemText(1) == QStringLiteral("COM5 — виртуальный порт"); }, kWriteLimit))
-        << ports->itemText(1).toStdString();
-    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM5"));
-    EXPECT_EQ(ports->count(), 99);
-
-    std::filesystem::remove(link);
-    EXPECT_TRUE(WaitUntil([&] { return ports->itemText(1) == QStringLiteral("COM2"); }, kWriteLimit))
-        << ports->itemText(1).toStdString();
-    EXPECT_EQ(ChosenPort(*ports), QStringLiteral("COM5"));
-    unsetenv("VELIOR_COM5");
 }
 
 }  // namespace

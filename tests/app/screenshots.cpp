@@ -3,18 +3,15 @@
 // dialog, of the messages of a write that failed (into a silent simulated register on COM1, its
 // journal under FOLDER/state) and of one whose line was lost (the register on COM2 hangs up after
 // command 5), of the main window with a photo-like scene in each halftone method, and with a white
-// logo on a transparent background under "Негатив", and of the text editor with the text it put
-// above the logo, for a look by eye
+// logo on a transparent background under "Негатив", for a look by eye
 // (tests/app/screenshots.sh runs it on a virtual display, at the scale factor it is given). The
 // windows open on the user's store of remembered choices, as the program does at its start:
 //   velior_screenshots_qt PICTURE FOLDER   writes FOLDER/main.png, refused.png, tab-focus.png,
 //                                          write.png, write-failed.png, write-line-lost.png,
-//                                          halftone-METHOD.png (METHOD: none, fs, ...),
-//                                          negative.png, text-editor.png, text-logo.png and
-//                                          text-missing.png; then main-LANG.png, about-LANG.png,
-//                                          write-LANG.png, question-LANG.png and
-//                                          text-editor-LANG.png (LANG: ru, uk, en), each
-//                                          language chosen in the window's menu
+//                                          halftone-METHOD.png (METHOD: none, fs, ...) and
+//                                          negative.png; then main-LANG.png, about-LANG.png,
+//                                          write-LANG.png and question-LANG.png (LANG: ru, uk,
+//                                          en), each language chosen in the window's menu
 //   velior_screenshots_qt PICTURE --write PORT SPEED NUMBER
 //                                          a run before: the picture written as QS-480B on the
 //                                          line given, through the windows, then the window closed
@@ -26,8 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,7 +38,6 @@
 #include "settings/qt_settings_store.h"
 #include "app/save_ecr_logo_dlg.h"
 #include "app/scripted_prompts.h"
-#include "app/text_editor_dlg.h"
 #include "app/velior_dlg.h"
 #include "picture/halftone_names.h"
 #include "picture/logo_area.h"
@@ -81,31 +75,9 @@ bool ShootOutcome(CSaveECRLogoDlg& write, const QString& port, const QString& pa
         poll.stop();
     });
     poll.start(100);
-    // A port present is listed as "COMn — what it is".
-    auto* ports = write.findChild<QComboBox*>(QStringLiteral("portList"));
-    for (int i = 0; i < ports->count(); ++i) {
-        if (ports->itemText(i) == port || ports->itemText(i).startsWith(port + QStringLiteral(" — ")))
-            ports->setCurrentIndex(i);
-    }
+    write.findChild<QComboBox*>(QStringLiteral("portList"))->setCurrentText(port);
     write.findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
     return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && shot;
-}
-
-// Types into a line of the text editor a letter a key press, as a keyboard with those letters does.
-void TypeInto(QWidget& editor, const QString& line, const QString& text)
-{
-    auto* edit = editor.findChild<QLineEdit*>(line);
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
-        QApplication::sendEvent(edit, &press);
-    }
-}
-
-void ClearLine(QWidget& editor, const QString& line)
-{
-    auto* edit = editor.findChild<QLineEdit*>(line);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
 }
 
 // Writes as a user would; the outcome's text on stdout, 0 when the write succeeded.
@@ -122,8 +94,7 @@ int WriteFirst(const QString& picture, const QStringList& line, velior::WindowSe
         auto* dialog = qobject_cast<CSaveECRLogoDlg*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         const char* lists[] = {"portList", "speedList", "ecrNumberList"};
-        for (int i = 0; i < 3; ++i)
-            dialog->findChild<QComboBox*>(QString::fromLatin1(lists[i]))->setCurrentText(line[i]);
+        for (int i = 0; i < 3; ++i) dialog->findChild<QComboBox*>(QString::fromLatin1(lists[i]))->setCurrentText(line[i]);
         dialog->findChild<QPushButton*>(QStringLiteral("writeButton"))->click();
         if (!QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, kWriteLimitMilliseconds))
             std::fputs("the write gave no outcome in time\n", stderr);
@@ -144,10 +115,9 @@ int main(int argc, char** argv)
     const QStringList arguments = application.arguments();
     const bool writing = arguments.size() == 6 && arguments[2] == QStringLiteral("--write");
     if (arguments.size() != 3 && !writing) {
-        std::fputs(
-            "usage: velior_screenshots_qt PICTURE FOLDER\n"
-            "       velior_screenshots_qt PICTURE --write PORT SPEED NUMBER\n",
-            stderr);
+        std::fputs("usage: velior_screenshots_qt PICTURE FOLDER\n"
+                   "       velior_screenshots_qt PICTURE --write PORT SPEED NUMBER\n",
+                   stderr);
         return 2;
     }
     velior::QtSettingsStore settings;
@@ -198,8 +168,7 @@ int main(int argc, char** argv)
         box->accept();
     });
     refusedPoll.start(100);
-    if (window.OpenStartPicture(QFile::encodeName(refusedPath).toStdString()).result != velior::PICTURE_TOO_LARGE)
-        return 1;
+    if (window.OpenStartPicture(QFile::encodeName(refusedPath).toStdString()).result != velior::PICTURE_TOO_LARGE) return 1;
     if (!QTest::qWaitFor([&] { return !refusedPoll.isActive(); }, 5000) || !refusedShot) return 1;
     window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
     window.findChild<QPushButton*>(QStringLiteral("turnButton"))->click();
@@ -234,9 +203,7 @@ int main(int argc, char** argv)
     const velior::Raster scene = velior::test::ScenePicture(kSceneWidth, kSceneHeight);
     const QImage sceneImage(reinterpret_cast<const uchar*>(scene.Row(0)), scene.Width(), scene.Height(),
                             static_cast<qsizetype>(scene.Stride()), QImage::Format_RGB32);
-    if (!sceneImage.save(scenePath) ||
-        window.OpenPicture(QFile::encodeName(scenePath).toStdString()).result != velior::PICTURE_DECODED)
-        return 1;
+    if (!sceneImage.save(scenePath) || window.OpenPicture(QFile::encodeName(scenePath).toStdString()).result != velior::PICTURE_DECODED) return 1;
     auto* halftones = window.findChild<QComboBox*>(QStringLiteral("halftoneList"));
     const int remembered = halftones->currentIndex();
     for (std::size_t method = 0; method < velior::kHalftoneNames.size(); ++method) {
@@ -254,38 +221,16 @@ int main(int argc, char** argv)
     const velior::Raster logo = velior::test::WhiteLogoPicture(kLogoWidth, kLogoHeight);
     const QImage logoImage(reinterpret_cast<const uchar*>(logo.Row(0)), logo.Width(), logo.Height(),
                            static_cast<qsizetype>(logo.Stride()), QImage::Format_ARGB32);
-    if (!logoImage.save(logoPath) ||
-        window.OpenPicture(QFile::encodeName(logoPath).toStdString()).result != velior::PICTURE_DECODED)
-        return 1;
+    if (!logoImage.save(logoPath) || window.OpenPicture(QFile::encodeName(logoPath).toStdString()).result != velior::PICTURE_DECODED) return 1;
     auto* negative = window.findChild<QCheckBox*>(QStringLiteral("negativeBox"));
     const bool rememberedNegative = negative->isChecked();
     negative->setChecked(true);
     if (!Shoot(window, folder.filePath(QStringLiteral("negative.png")))) return 1;
     negative->setChecked(rememberedNegative);
 
-    // The text editor over the sample logo: three lines typed above the picture, then a letter the
-    // font lacks, said beneath. The lines are typed away again before the editor closes, so that
-    // the shots leave the remembered text as they found it (empty).
+    // The three dialogs and the Z-report question in each language, chosen in the window's menu;
+    // the run leaves the language it found.
     if (window.OpenPicture(argv[1]).result != velior::PICTURE_DECODED) return 1;
-    bool textShot = false;
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<CTextEditorDlg*>(QApplication::activeModalWidget());
-        if (editor == nullptr) return;
-        const QString lines[] = {QStringLiteral("Магазин «Ромашка»"), QStringLiteral("вул. Івана Франка, 5"),
-                                 QStringLiteral("ІПН 1234567890")};
-        for (int i = 0; i < 3; ++i) TypeInto(*editor, QStringLiteral("line%1").arg(i + 1), lines[i]);
-        textShot = Shoot(*editor, folder.filePath(QStringLiteral("text-editor.png"))) &&
-                   Shoot(window, folder.filePath(QStringLiteral("text-logo.png")));
-        TypeInto(*editor, QStringLiteral("line4"), QStringLiteral("漢"));
-        textShot = textShot && Shoot(*editor, folder.filePath(QStringLiteral("text-missing.png")));
-        for (int i = 1; i <= 4; ++i) ClearLine(*editor, QStringLiteral("line%1").arg(i));
-        editor->reject();
-    });
-    window.findChild<QPushButton*>(QStringLiteral("textButton"))->click();
-    if (!textShot) return 1;
-
-    // The dialogs and the Z-report question in each language, chosen in the window's menu; the run
-    // leaves the language it found.
     const velior::Language started = velior::CurrentLanguage();
     for (const velior::Language language : velior::kLanguages) {
         const QString code = QString::fromLatin1(velior::LanguageCode(language));
@@ -293,37 +238,24 @@ int main(int argc, char** argv)
         if (!Shoot(window, folder.filePath(QStringLiteral("main-%1.png").arg(code)))) return 1;
         CAboutDlg about(&window);
         about.show();
-        if (!QTest::qWaitForWindowExposed(&about) ||
-            !Shoot(about, folder.filePath(QStringLiteral("about-%1.png").arg(code))))
+        if (!QTest::qWaitForWindowExposed(&about) || !Shoot(about, folder.filePath(QStringLiteral("about-%1.png").arg(code))))
             return 1;
         about.close();
-        CSaveECRLogoDlg dialog(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20),
-                                                  velior::EcrModel::QS480A, velior::LogoPlacement::BETWEEN_RECEIPTS),
+        CSaveECRLogoDlg dialog(velior::OfferWrite(velior::LogoArea(velior::kLogoAreaWidth, 20), velior::EcrModel::QS480A,
+                                                  velior::LogoPlacement::BETWEEN_RECEIPTS),
                                &window, services);
         dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog) ||
-            !Shoot(dialog, folder.filePath(QStringLiteral("write-%1.png").arg(code))))
+        if (!QTest::qWaitForWindowExposed(&dialog) || !Shoot(dialog, folder.filePath(QStringLiteral("write-%1.png").arg(code))))
             return 1;
         dialog.close();
         QMessageBox question(QMessageBox::Question, QStringLiteral("Velior"),
-                             QString::fromStdString(velior::ZReportQuestion()), QMessageBox::Yes | QMessageBox::No,
-                             &window);
+                             QString::fromStdString(velior::ZReportQuestion()), QMessageBox::Yes | QMessageBox::No, &window);
         question.show();
         if (!QTest::qWaitForWindowExposed(&question) ||
             !Shoot(question, folder.filePath(QStringLiteral("question-%1.png").arg(code))))
             return 1;
         question.close();
-        bool editorShot = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<CTextEditorDlg*>(QApplication::activeModalWidget());
-            if (editor == nullptr) return;
-            editorShot = Shoot(*editor, folder.filePath(QStringLiteral("text-editor-%1.png").arg(code)));
-            editor->reject();
-        });
-        window.findChild<QPushButton*>(QStringLiteral("textButton"))->click();
-        if (!editorShot) return 1;
     }
-    window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))
-        ->trigger();
+    window.findChild<QAction*>(QStringLiteral("language_") + QString::fromLatin1(velior::LanguageCode(started)))->trigger();
     return 0;
 }

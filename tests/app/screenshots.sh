@@ -5,13 +5,11 @@
 # OUT/halftone-METHOD.png (a photo-like scene in each halftone method), OUT/negative.png (a white
 # logo on a transparent background under "Негатив"), OUT/write.png (the write dialog),
 # OUT/write-failed.png (the message of a write into a silent simulated register, naming its
-# journal), OUT/write-line-lost.png (a register that hangs up part of the way), OUT/text-editor.png
-# (the text editor with three lines typed), OUT/text-logo.png (the main window with that text above
-# the sample logo), OUT/text-missing.png (a letter the font lacks, said), and the main window, the
-# About box, the write dialog, the Z-report question and the text editor in each language
-# (OUT/main-LANG.png, about-LANG.png, write-LANG.png, question-LANG.png, text-editor-LANG.png;
-# LANG: ru, uk, en), at Qt's scale factor SCALE (1 for 96 DPI, 2 for 192 DPI; the pictures are in
-# device pixels). The windows remember their choices in OUT/settings
+# journal), OUT/write-line-lost.png (a register that hangs up part of the way), and the main window,
+# the About box, the write dialog and the Z-report question in each language (OUT/main-LANG.png,
+# about-LANG.png, write-LANG.png, question-LANG.png; LANG: ru, uk, en), at Qt's scale
+# factor SCALE (1 for 96 DPI, 2 for
+# 192 DPI; the pictures are in device pixels). The windows remember their choices in OUT/settings
 # (never in the user's own): a run of velior_screenshots_qt --write with XDG_CONFIG_HOME=OUT/settings
 # before shows them as a restart after that write does.
 #   tests/app/screenshots.sh BUILD OUT_FOLDER [SCALE]

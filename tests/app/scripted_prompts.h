@@ -27,7 +27,7 @@ public:
     QString fileToChoose;  // empty: the dialog is cancelled
     std::vector<FileFilter> filtersOffered;
     QString folderOffered;  // where the open-file dialog would have started
-    QString fileToSave;     // empty: the save dialog is cancelled
+    QString fileToSave;  // empty: the save dialog is cancelled
     std::vector<FileFilter> saveFiltersOffered;
 
     QMessageBox::StandardButton ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text,

@@ -163,8 +163,8 @@ TEST(VeliorAppTest, APictureOnTheCommandLineThatDoesNotDecodeIsNamedInAMessageBo
 
     EXPECT_EQ(windowsClosed, 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QString::fromStdString(DescribeDecodeResult({PICTURE_NOT_PICTURE, {}},
-                                                                         QFile::encodeName(path).toStdString())));
+    EXPECT_EQ(boxes[0].text,
+              QString::fromStdString(DescribeDecodeResult({PICTURE_NOT_PICTURE, {}}, QFile::encodeName(path).toStdString())));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Velior"));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes[0].overVisibleWindow);
@@ -179,25 +179,23 @@ TEST(VeliorAppTest, QuestionAndFileDialogSpeakRussianUnderTheProgramsName)
     QString cancel;
     bool asked = false;
     bool chosen = false;
-    const bool opened = WithModal<CVeliorDlg>(
-        [] { EXPECT_EQ(environment->app->InitInstance(), 0); },
-        [&](CVeliorDlg& window) {
-            asked = WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
-                                           [&](QMessageBox& box) {
-                                               caption = box.windowTitle();
-                                               for (const QAbstractButton* button : box.buttons())
-                                                   buttons.insert(WithoutMnemonic(button->text()));
-                                               box.button(QMessageBox::No)->click();
-                                           });
-            chosen = WithModal<QFileDialog>([&] { window.findChild<QPushButton*>("chooseButton")->click(); },
-                                            [&](QFileDialog& dialog) {
-                                                auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
-                                                accept = WithoutMnemonic(box->button(QDialogButtonBox::Open)->text());
-                                                cancel = WithoutMnemonic(box->button(QDialogButtonBox::Cancel)->text());
-                                                dialog.reject();
-                                            });
-            window.reject();
-        });
+    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); }, [&](CVeliorDlg& window) {
+        asked = WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
+                                       [&](QMessageBox& box) {
+                                           caption = box.windowTitle();
+                                           for (const QAbstractButton* button : box.buttons())
+                                               buttons.insert(WithoutMnemonic(button->text()));
+                                           box.button(QMessageBox::No)->click();
+                                       });
+        chosen = WithModal<QFileDialog>([&] { window.findChild<QPushButton*>("chooseButton")->click(); },
+                                        [&](QFileDialog& dialog) {
+                                            auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+                                            accept = WithoutMnemonic(box->button(QDialogButtonBox::Open)->text());
+                                            cancel = WithoutMnemonic(box->button(QDialogButtonBox::Cancel)->text());
+                                            dialog.reject();
+                                        });
+        window.reject();
+    });
     ASSERT_TRUE(opened);
     ASSERT_TRUE(asked);
     EXPECT_EQ(caption, QStringLiteral("Velior"));
@@ -218,18 +216,16 @@ TEST(VeliorAppTest, StartsInTheLanguageChosenBefore)
     }
     QString writeCaption;
     std::set<QString> buttons;
-    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); },
-                                              [&](CVeliorDlg& window) {
-                                                  writeCaption = window.findChild<QPushButton*>("writeButton")->text();
-                                                  WithModal<QMessageBox>(
-                                                      [&] { window.findChild<QPushButton*>("writeButton")->click(); },
-                                                      [&](QMessageBox& box) {
-                                                          for (const QAbstractButton* button : box.buttons())
-                                                              buttons.insert(WithoutMnemonic(button->text()));
-                                                          box.button(QMessageBox::No)->click();
-                                                      });
-                                                  window.reject();
-                                              });
+    const bool opened = WithModal<CVeliorDlg>([] { EXPECT_EQ(environment->app->InitInstance(), 0); }, [&](CVeliorDlg& window) {
+        writeCaption = window.findChild<QPushButton*>("writeButton")->text();
+        WithModal<QMessageBox>([&] { window.findChild<QPushButton*>("writeButton")->click(); },
+                               [&](QMessageBox& box) {
+                                   for (const QAbstractButton* button : box.buttons())
+                                       buttons.insert(WithoutMnemonic(button->text()));
+                                   box.button(QMessageBox::No)->click();
+                               });
+        window.reject();
+    });
     {
         QSettings stored(file, QSettings::IniFormat);
         stored.remove(QStringLiteral("Language"));
@@ -250,8 +246,7 @@ struct VeliorRun {
 VeliorRun RunVelior(const QStringList& arguments, bool offscreen = false)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
     if (offscreen) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -279,9 +274,9 @@ TEST(VeliorExecutableTest, VersionAndHelpNeedNoDisplayAndBadArgumentsAreRefused)
         QStringList arguments;
         const char* message;
     };
-    for (const Case& c :
-         {Case{"unknown option", {QStringLiteral("--fast")}, "неизвестный параметр --fast"},
-          Case{"two pictures", {QStringLiteral("a.png"), QStringLiteral("b.png")}, "лишний аргумент «b.png»"}}) {
+    for (const Case& c : {Case{"unknown option", {QStringLiteral("--fast")}, "неизвестный параметр --fast"},
+                          Case{"two pictures", {QStringLiteral("a.png"), QStringLiteral("b.png")},
+                               "лишний аргумент «b.png»"}}) {
         SCOPED_TRACE(c.name);
         const VeliorRun run = RunVelior(c.arguments, true);
         EXPECT_EQ(run.exitCode, 2);

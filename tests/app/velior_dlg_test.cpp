@@ -564,8 +564,7 @@ TEST_F(MainWindowTest, ChoosingPictureOffersThePictureTypesAndCancelKeepsThePict
     ASSERT_EQ(prompts.filtersOffered.size(), PictureFilters().size());
     for (std::size_t i = 0; i < PictureFilters().size(); ++i) {
         EXPECT_EQ(prompts.filtersOffered[i].label.toStdString(), PictureFilters()[i].label);
-        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(),
-                  PictureFilters()[i].patterns);
+        EXPECT_EQ(prompts.filtersOffered[i].patterns.join(QLatin1Char(';')).toStdString(), PictureFilters()[i].patterns);
     }
 
     prompts.fileToChoose.clear();
@@ -594,10 +593,10 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("chooseButton"));
-    const std::vector<const char*> order{
-        "writeButton",         "closeButton",     "textButton", "heightSlider",       "centredBox",      "negativeBox",
-        "turnButton",          "widthSlider",     "sizeBox",    "keepProportionsBox", "thresholdSlider", "halftoneList",
-        "autoThresholdButton", "betweenReceipts", "modelA",     "chooseButton"};
+    const std::vector<const char*> order{"writeButton",     "closeButton",  "heightSlider",       "centredBox",
+                                         "negativeBox",     "turnButton",   "widthSlider",        "sizeBox",
+                                         "keepProportionsBox", "thresholdSlider", "halftoneList", "autoThresholdButton",
+                                         "betweenReceipts", "modelA",       "chooseButton"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(name)) << name;
@@ -608,9 +607,9 @@ TEST_F(MainWindowTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGr
         Qt::Key key;
         const char* to;
     };
-    for (const Step& step :
-         {Step{"betweenReceipts", Qt::Key_Down, "afterHeader"}, Step{"afterHeader", Qt::Key_Down, "afterAdvertising"},
-          Step{"modelA", Qt::Key_Down, "modelB"}}) {
+    for (const Step& step : {Step{"betweenReceipts", Qt::Key_Down, "afterHeader"},
+                             Step{"afterHeader", Qt::Key_Down, "afterAdvertising"},
+                             Step{"modelA", Qt::Key_Down, "modelB"}}) {
         SCOPED_TRACE(step.to);
         Child<QWidget>(step.from)->setFocus();
         QTest::keyClick(Child<QWidget>(step.from), step.key);

@@ -103,8 +103,8 @@ TEST(SendToRegister, EveryCommandOfTheFileIsDelivered)
 TEST(JsonWrite, ProgressThenTheResultOfTheWrite)
 {
     const std::string port = Environment("VELIOR_TEST_COM");
-    const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", port, "--model", "B", "--height", "4",
-                                 "--speed", "9600", "--yes", "--json"});
+    const CliRun write = RunCli({"write", HostPath(VELIOR_SAMPLE_LOGO), "--port", port, "--model", "B", "--height",
+                                 "4", "--speed", "9600", "--yes", "--json"});
     ASSERT_EQ(write.exitCode, 0) << write.err;
     JsonLines lines;
     ASSERT_NO_FATAL_FAILURE(ReadJsonLines(write.out, write.exitCode, lines));
@@ -157,7 +157,8 @@ TEST(JournalOfWrite, TheWriteLeavesItsJournalUnderLocalAppData)
     const std::string commands = scratch.Path("commands.txt");
     ASSERT_TRUE(WriteFileBytes(commands, "W5;1;1;3;;;;;;;\nW136;1;255;240;\nW136;2;170;160;\nW136;3;0;0;\n"));
 
-    const CliRun send = RunCli({"send", commands, "--port", Environment("VELIOR_TEST_COM"), "--wake-once", "--yes"});
+    const CliRun send =
+        RunCli({"send", commands, "--port", Environment("VELIOR_TEST_COM"), "--wake-once", "--yes"});
     ASSERT_EQ(send.exitCode, 0) << send.err;
     ASSERT_TRUE(WaitForRegisterReport());
 

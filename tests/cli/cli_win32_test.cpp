@@ -223,27 +223,17 @@ TEST(CliWin32, VersionRecordIsTheOneOfVeliorExe)
     std::vector<char> record(GetFileVersionInfoSizeW(path.c_str(), &ignored));
     ASSERT_FALSE(record.empty());
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
-    const auto value = [&](const wchar_t* block, const wchar_t* name) {
+    const auto value = [&](const wchar_t* name) {
         wchar_t* text = nullptr;
         UINT length = 0;
-        const std::wstring key = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + name;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\042204b0\\") + name;
         if (!VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&text), &length)) return std::string();
         return Utf8FromWide(text);
     };
-    // A block per language: Windows shows the one of its display language.
-    struct Block {
-        const wchar_t* code;
-        const char* description;
-    };
-    for (const Block& block : {Block{L"042204b0", "Утиліта програмування логотипа для ЕККА QS-480A"},
-                               Block{L"041904b0", "Утилита программирования логотипа для ЭККА QS-480A"},
-                               Block{L"040904b0", "Programs the print logo of QS-480A cash registers"}}) {
-        SCOPED_TRACE(Utf8FromWide(block.code));
-        EXPECT_EQ(value(block.code, L"FileVersion"), kVersion);
-        EXPECT_EQ(value(block.code, L"ProductVersion"), kVersion);
-        EXPECT_EQ(value(block.code, L"FileDescription"), block.description);
-        EXPECT_EQ(value(block.code, L"OriginalFilename"), "velior-cli.exe");
-    }
+    EXPECT_EQ(value(L"FileVersion"), kVersion);
+    EXPECT_EQ(value(L"ProductVersion"), kVersion);
+    EXPECT_EQ(value(L"FileDescription"), "Утилита программирования логотипа для ЭККА QS-480A");
+    EXPECT_EQ(value(L"OriginalFilename"), "velior-cli.exe");
 }
 
 }  // namespace

@@ -169,8 +169,7 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
 
     const CliRun noSuchCom = RunCli({"send", commands, "--port", "COM99", "--yes"}, environment);
     EXPECT_EQ(noSuchCom.exitCode, 3);
-    EXPECT_TRUE(BeforeJournalLine(noSuchCom.err).endsWith(kPortsHint + QLatin1Char('\n')))
-        << noSuchCom.err.toStdString();
+    EXPECT_TRUE(BeforeJournalLine(noSuchCom.err).endsWith(kPortsHint + QLatin1Char('\n'))) << noSuchCom.err.toStdString();
     // A device path names its device: what is wrong is said without the list.
     const CliRun noSuchPath = RunCli({"send", commands, "--port", dir.filePath("tty-gone"), "--yes"}, environment);
     EXPECT_EQ(noSuchPath.exitCode, 3);
@@ -183,9 +182,8 @@ TEST(CliConventionsTest, HintLinesUnderPortAndFirstCommandFailures)
     const CliRun timedOut =
         RunCli({"send", commands, "--port", QString::fromStdString(simulated.DevicePath()), "--yes"}, environment);
     EXPECT_EQ(timedOut.exitCode, 1);
-    EXPECT_TRUE(BeforeJournalLine(timedOut.err)
-                    .endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 12 команд.\n") +
-                              kFirstCommandHint + QLatin1Char('\n')))
+    EXPECT_TRUE(BeforeJournalLine(timedOut.err).endsWith(QStringLiteral("Время ожидания ответа от ЭККА истекло. Записано 0 из 12 команд.\n") + kFirstCommandHint +
+                                      QLatin1Char('\n')))
         << timedOut.err.toStdString();
 }
 
@@ -229,8 +227,7 @@ TEST(CliConventionsTest, PortsListsOnlyTheNamesThatLeadToADevice)
 
     const CliRun ports = RunCli({"ports"}, environment);
     EXPECT_EQ(ports.exitCode, 0) << ports.err.toStdString();
-    EXPECT_TRUE(ports.out.contains(QStringLiteral("COM98 — виртуальный порт, ") + device + QLatin1Char('\n')))
-        << ports.out.toStdString();
+    EXPECT_TRUE(ports.out.contains(QStringLiteral("COM98 ") + device + QLatin1Char('\n'))) << ports.out.toStdString();
     EXPECT_FALSE(ports.out.contains(QStringLiteral("COM99"))) << ports.out.toStdString();
     EXPECT_FALSE(ports.out.contains(QStringLiteral("нет\n"))) << "a name without a device was listed";
     // The help says how the names find their devices here: on Linux through VELIOR_COMn.
@@ -254,7 +251,7 @@ TEST(CliConventionsTest, PortsAndFindOfferTheSamePortsPresent)
     environment.insert(QStringLiteral("VELIOR_COM2"), QStringLiteral("/dev/ptmx"));
     environment.insert(QStringLiteral("VELIOR_COM3"), QStringLiteral("/dev/ptmx"));
     const CliRun ports = RunCli({"ports"}, environment);
-    EXPECT_EQ(ports.out, QStringLiteral("COM2 — виртуальный порт, /dev/ptmx\n"));
+    EXPECT_EQ(ports.out, QStringLiteral("COM2  /dev/ptmx\n"));
 }
 
 TEST(CliConventionsTest, BashCompletionOffersTheCommandsAndExactlyTheOptionsOfTheirHelp)

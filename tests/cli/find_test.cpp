@@ -34,8 +34,8 @@ TEST(FindTest, PrintsTheLineToPasteForEachRegisterFound)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "--port " + Device(*simulated) + " --speed 19200 --ecr 37\n");
     EXPECT_TRUE(run.err.contains("Поиск ЭККА: 16 запросов")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("ЭККА № 37 найден: " + Device(*simulated) +
-                                 ", 19200 бит/с. Устройство: " + Device(*simulated)))
+    EXPECT_TRUE(run.err.contains("ЭККА № 37 найден: " + Device(*simulated) + ", 19200 бит/с. Устройство: " +
+                                 Device(*simulated)))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Поиск: 11 из 16, " + Device(*simulated) + ", 19200 бит/с, № 37, осталось не более"))
         << run.err.toStdString();
@@ -43,8 +43,8 @@ TEST(FindTest, PrintsTheLineToPasteForEachRegisterFound)
 
     // Two registers on one line.
     const auto pair = StartRegister("01,03", 0);
-    run = RunCli(
-        {"find", "--port", Device(*pair), "--speed", "9600", "--ecr", "01", "--ecr", "02", "--ecr", "03", "--all"});
+    run = RunCli({"find", "--port", Device(*pair), "--speed", "9600", "--ecr", "01", "--ecr", "02", "--ecr", "03",
+                  "--all"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "--port " + Device(*pair) + " --speed 9600 --ecr 01\n--port " + Device(*pair) +
                            " --speed 9600 --ecr 03\n");
@@ -69,26 +69,11 @@ TEST(FindTest, NobodyThereAndPortsThatCannotBeOpened)
     EXPECT_TRUE(run.err.contains("velior-cli ports")) << run.err.toStdString();
 }
 
-// Ports searched side by side, stderr no terminal: a progress line when a port's speed changes, not
-// one for every probe as the ports take turns in the news.
-TEST(FindTest, ProgressInALogHasALinePerPortAndSpeed)
-{
-    const auto first = StartRegister("01", 0, {.silent = true});
-    const auto second = StartRegister("01", 0, {.silent = true});
-    const CliRun run = RunCli({"find", "--port", Device(*first), "--port", Device(*second), "--speed", "4800", "--ecr",
-                               "05", "--ecr", "06", "--ecr", "07", "--ecr", "08"});
-    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("Поиск ЭККА: 8 запросов")) << run.err.toStdString();
-    // One speed on each port: one line each at most.
-    EXPECT_LE(run.err.count(QStringLiteral("Поиск: ")), 2) << run.err.toStdString();
-    EXPECT_GE(run.err.count(QStringLiteral("Поиск: ")), 1) << run.err.toStdString();
-}
-
 TEST(FindTest, BadUsageIsRefused)
 {
     const std::vector<QStringList> cases = {
-        {"find", "--speed", "1200"}, {"find", "--ecr", "7"}, {"find", "--port", ""},
-        {"find", "--all=1"},         {"find", "COM1"},
+        {"find", "--speed", "1200"}, {"find", "--ecr", "7"}, {"find", "--port", ""}, {"find", "--all=1"},
+        {"find", "COM1"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

@@ -120,11 +120,11 @@ TEST_F(IfChangedTest, APortThatCouldNotBeOpenedLeavesTheRegisterAsItWas)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_STATE_HOME", dir.filePath("state"));
     environment.insert("VELIOR_COM1", QString::fromStdString(device));
-    EXPECT_EQ(
-        RunCli({"write", PicturePath(), "--port", "COM1", "--model", "B", "--width", "40", "--height", "3", "--yes"},
-               environment)
-            .exitCode,
-        3);
+    EXPECT_EQ(RunCli({"write", PicturePath(), "--port", "COM1", "--model", "B", "--width", "40", "--height", "3",
+                      "--yes"},
+                     environment)
+                  .exitCode,
+              3);
     StartRegister();
     EXPECT_EQ(Write(4, "01", 0).result.at("outcome"), "unchanged");
 }

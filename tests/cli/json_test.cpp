@@ -96,26 +96,17 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         std::function<void(const JsonRun&, const QString& device)> check = {};
     };
     const std::vector<Case> cases = {
-        {"script",
-         {},
-         {"script", kPicture, "--height", "5"},
-         0,
-         "succeeded",
+        {"script", {}, {"script", kPicture, "--height", "5"}, 0, "succeeded",
          [](const JsonRun& parsed, const QString&) {
              // The same list as without --json.
-             const QStringList lines =
-                 RunCli({"script", kPicture, "--height", "5"}).out.split('\n', Qt::SkipEmptyParts);
+             const QStringList lines = RunCli({"script", kPicture, "--height", "5"}).out.split('\n', Qt::SkipEmptyParts);
              const json& listed = parsed.result.at("commands");
              ASSERT_EQ(listed.size(), 6u);
              for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(listed.at(i), lines[i].toStdString());
              EXPECT_EQ(parsed.result.at("threshold"), 127);
          }},
         // The level "auto" chose, told on stderr for people, is in the result for scripts.
-        {"script, threshold auto",
-         {},
-         {"script", kPicture, "--height", "5", "--threshold", "auto"},
-         0,
-         "succeeded",
+        {"script, threshold auto", {}, {"script", kPicture, "--height", "5", "--threshold", "auto"}, 0, "succeeded",
          [](const JsonRun& parsed, const QString&) {
              const QString told = QStringLiteral("Порог яркости (auto): ");
              const qsizetype at = parsed.run.err.indexOf(told);
@@ -123,19 +114,12 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              const int level = parsed.run.err.mid(at + told.size()).section('\n', 0, 0).toInt();
              EXPECT_EQ(parsed.result.at("threshold"), level);
          }},
-        {"preview",
-         {},
-         {"preview", kPicture, "--output", output},
-         0,
-         "succeeded",
+        {"preview", {}, {"preview", kPicture, "--output", output}, 0, "succeeded",
          [&](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("output"), output.toStdString());
              EXPECT_TRUE(QFile::exists(output));
          }},
-        {"write",
-         sim::FaultOptions{},
-         {"write", kPicture, "--port", "{port}", "--height", "2", "--yes"},
-         0,
+        {"write", sim::FaultOptions{}, {"write", kPicture, "--port", "{port}", "--height", "2", "--yes"}, 0,
          "succeeded",
          [](const JsonRun& parsed, const QString& device) {
              const json& result = parsed.result;
@@ -149,10 +133,7 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              ExpectCountsUpTo(parsed);
          }},
         // A COM name: the result names the device it stands for.
-        {"send by COM name",
-         sim::FaultOptions{},
-         {"send", commands, "--port", "COM7", "--speed", "9600", "--yes"},
-         0,
+        {"send by COM name", sim::FaultOptions{}, {"send", commands, "--port", "COM7", "--speed", "9600", "--yes"}, 0,
          "succeeded",
          [](const JsonRun& parsed, const QString& device) {
              EXPECT_EQ(parsed.result.at("port"), "COM7");
@@ -160,66 +141,42 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              EXPECT_EQ(parsed.result.at("speed"), 9600);
              ExpectCountsUpTo(parsed);
          }},
-        {"incomplete",
-         sim::FaultOptions{.nakOn = 2},
-         {"send", commands, "--port", "{port}", "--yes", "--wake-once"},
-         1,
+        {"incomplete", sim::FaultOptions{.nakOn = 2}, {"send", commands, "--port", "{port}", "--yes", "--wake-once"}, 1,
          "incomplete",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("answered"), 2);
              EXPECT_EQ(parsed.result.at("total"), 3);
-             EXPECT_EQ(parsed.result.at("message"),
-                       "Логотип записан не полностью: ЭККА отклонил 1 из 3 команд. "
-                       "В ЭККА осталась только часть логотипа: запишите его еще раз.");
+             EXPECT_EQ(parsed.result.at("message"), "Логотип записан не полностью: ЭККА отклонил 1 из 3 команд. "
+                                                    "В ЭККА осталась только часть логотипа: запишите его еще раз.");
              EXPECT_EQ(parsed.result.at("hint"), "Проверьте кабель.");
          }},
         // Lost part of the way through a list longer than the answer time-out: not told as a time-out.
-        {"line lost",
-         sim::FaultOptions{.hangUpAfter = 2},
-         {"send", forty, "--port", "{port}", "--yes"},
-         1,
-         "line_lost",
+        {"line lost", sim::FaultOptions{.hangUpAfter = 2},
+         {"send", forty, "--port", "{port}", "--yes"}, 1, "line_lost",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("answered"), 2);
              const std::string message = parsed.result.at("message");
-             EXPECT_NE(message.find("связь с ЭККА прервана до конца записи. Записано 2 из 40 команд."),
-                       std::string::npos)
+             EXPECT_NE(message.find("связь с ЭККА прервана до конца записи. Записано 2 из 40 команд."), std::string::npos)
                  << message;
              EXPECT_EQ(parsed.result.at("hint"), "Проверьте, что кабель и адаптер подключены, а ЭККА включен.");
          }},
-        {"timed out",
-         sim::FaultOptions{.silent = true},
-         {"send", longer, "--port", "{port}", "--yes"},
-         1,
+        {"timed out", sim::FaultOptions{.silent = true}, {"send", longer, "--port", "{port}", "--yes"}, 1,
          "timed_out",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("answered"), 0);
              EXPECT_EQ(parsed.result.at("hint"), "Проверьте номер ЭККА (--ecr), скорость (--speed) и кабель.");
          }},
-        {"not opened",
-         {},
-         {"send", commands, "--port", kNoSuchPort, "--yes"},
-         3,
-         "not_opened",
+        {"not opened", {}, {"send", commands, "--port", kNoSuchPort, "--yes"}, 3, "not_opened",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("device"), kNoSuchPort.toStdString());
              EXPECT_TRUE(parsed.progress.empty());
-             EXPECT_NE(parsed.result.at("message").get<std::string>().find(kNoSuchPort.toStdString()),
-                       std::string::npos);
+             EXPECT_NE(parsed.result.at("message").get<std::string>().find(kNoSuchPort.toStdString()), std::string::npos);
          }},
-        {"no terminal, no --yes",
-         {},
-         {"send", commands, "--port", kNoSuchPort},
-         2,
-         "not_confirmed",
+        {"no terminal, no --yes", {}, {"send", commands, "--port", kNoSuchPort}, 2, "not_confirmed",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("hint"), "Подтвердите параметром --yes.");
          }},
-        {"unknown option",
-         {},
-         {"write", kPicture, "--port", kNoSuchPort, "--bogus"},
-         2,
-         "bad_usage",
+        {"unknown option", {}, {"write", kPicture, "--port", kNoSuchPort, "--bogus"}, 2, "bad_usage",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("message"), "неизвестный параметр --bogus");
          }},
@@ -231,48 +188,26 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
         {"missing picture", {}, {"script", dir.filePath("absent.png")}, 2, "bad_input"},
         {"undecodable picture", {}, {"write", broken, "--port", kNoSuchPort, "--yes"}, 2, "bad_input"},
         {"empty command file", {}, {"send", empty, "--port", kNoSuchPort, "--yes"}, 2, "bad_input"},
-        {"preview into a missing folder",
-         {},
-         {"preview", kPicture, "--output", dir.filePath("no/such.png")},
-         2,
+        {"preview into a missing folder", {}, {"preview", kPicture, "--output", dir.filePath("no/such.png")}, 2,
          "not_saved"},
-        {"help",
-         {},
-         {"write", "--help"},
-         0,
-         "help",
+        {"help", {}, {"write", "--help"}, 0, "help",
          [](const JsonRun& parsed, const QString&) { EXPECT_TRUE(parsed.run.err.contains("--json")); }},
-        {"version",
-         {},
-         {"--version"},
-         0,
-         "version",
+        {"version", {}, {"--version"}, 0, "version",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("version"), parsed.run.err.trimmed().toStdString());
          }},
-        {"ports",
-         sim::FaultOptions{},
-         {"ports"},
-         0,
-         "succeeded",
+        {"ports", sim::FaultOptions{}, {"ports"}, 0, "succeeded",
          [](const JsonRun& parsed, const QString& device) {
-             const json listed = json::parse(R"({"port":"COM7","device":")" + device.toStdString() +
-                                             R"(","kind":"virtual","description":"виртуальный порт",)"
-                                             R"("vendor_id":null,"product_id":null,"product":null,"serial":null,)"
-                                             R"("usb_location":null,"driver":null,"driver_version":null})");
+             const json listed = json::parse(R"({"port":"COM7","device":")" + device.toStdString() + R"("})");
              const json& ports = parsed.result.at("ports");
              EXPECT_NE(std::find(ports.begin(), ports.end(), listed), ports.end()) << ports.dump();
          }},
-        {"found",
-         sim::FaultOptions{},
-         {"find", "--port", kNoSuchPort, "--port", "{port}", "--speed", "9600", "--ecr", "05", "--ecr", "06", "--ecr",
-          "01"},
+        {"found", sim::FaultOptions{}, {"find", "--port", kNoSuchPort, "--port", "{port}", "--speed", "9600", "--ecr", "05", "--ecr", "06", "--ecr", "01"},
          0,
          "found",
          [](const JsonRun& parsed, const QString& device) {
-             EXPECT_EQ(parsed.result.at("found"),
-                       json::parse(R"([{"port":")" + device.toStdString() + R"(","device":")" + device.toStdString() +
-                                   R"(","speed":9600,"ecr":"01"}])"));
+             EXPECT_EQ(parsed.result.at("found"), json::parse(R"([{"port":")" + device.toStdString() + R"(","device":")" +
+                                                              device.toStdString() + R"(","speed":9600,"ecr":"01"}])"));
              ASSERT_EQ(parsed.result.at("skipped").size(), 1u);
              EXPECT_EQ(parsed.result.at("skipped")[0].at("port"), kNoSuchPort.toStdString());
              EXPECT_TRUE(parsed.run.out.indexOf("--port") < 0) << "find's lines to paste are in the result";
@@ -288,11 +223,8 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              for (std::size_t i = 1; i < parsed.progress.size(); ++i)
                  EXPECT_LT(parsed.progress[i - 1].at("done"), parsed.progress[i].at("done"));
          }},
-        {"not found",
-         sim::FaultOptions{.silent = true},
-         {"find", "--port", "{port}", "--speed", "4800", "--ecr", "05"},
-         1,
-         "not_found",
+        {"not found", sim::FaultOptions{.silent = true},
+         {"find", "--port", "{port}", "--speed", "4800", "--ecr", "05"}, 1, "not_found",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("found"), json::array());
              // One probe: a line when it starts, perhaps one when it is done; none while it waits.
@@ -304,30 +236,19 @@ TEST_F(JsonTest, EveryEndIsOneResultLineWithTheExitCodeAndItsKey)
              EXPECT_EQ(parsed.result.at("message").get<std::string>().find("Проверьте"), std::string::npos);
          }},
         // A port named twice is probed once.
-        {"the same port twice",
-         sim::FaultOptions{.silent = true},
-         {"find", "--port", "{port}", "--port", "{port}", "--speed", "4800", "--ecr", "05"},
-         1,
-         "not_found",
+        {"the same port twice", sim::FaultOptions{.silent = true},
+         {"find", "--port", "{port}", "--port", "{port}", "--speed", "4800", "--ecr", "05"}, 1, "not_found",
          [](const JsonRun& parsed, const QString&) {
              ASSERT_FALSE(parsed.progress.empty());
              EXPECT_EQ(parsed.progress.back().at("total"), 1);
          }},
         // An option's value never starts with "--": the question's answer is not taken for a port.
-        {"a value option followed by an option",
-         {},
-         {"write", kPicture, "--port", "--yes"},
-         2,
-         "bad_usage",
+        {"a value option followed by an option", {}, {"write", kPicture, "--port", "--yes"}, 2, "bad_usage",
          [](const JsonRun& parsed, const QString&) {
              EXPECT_EQ(parsed.result.at("message"), "параметру --port не хватает значения");
              EXPECT_EQ(parsed.result.at("hint"), "Справка: velior-cli write --help");
          }},
-        {"no port",
-         {},
-         {"find", "--port", kNoSuchPort},
-         3,
-         "no_port",
+        {"no port", {}, {"find", "--port", kNoSuchPort}, 3, "no_port",
          [](const JsonRun& parsed, const QString&) { EXPECT_EQ(parsed.result.at("skipped").size(), 1u); }},
     };
     for (const Case& c : cases) {
@@ -403,7 +324,7 @@ TEST_F(JsonTest, TheJournalAndAMissingHistoryLineAreInTheResult)
     const QString commands = File("commands.txt", "W5;1;1;2;;;;;;;\nW136;1;255;240;\n");
     const QString state = dir.filePath("state");
     const QString history = state + "/velior/journal/history.csv";
-    ASSERT_TRUE(QDir().mkpath(history));        // a folder where the file should be
+    ASSERT_TRUE(QDir().mkpath(history));  // a folder where the file should be
     const QString blocked = File("file", "x");  // no state folder can be made below a file
 
     struct Case {
@@ -571,18 +492,12 @@ TEST_F(JsonTest, EveryStopSignalEndsWithTheResultTheJournalAndTheHistoryLine)
     const std::vector<Case> cases = {
         {"send, SIGHUP", SIGHUP, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
         {"send, SIGTERM", SIGTERM, {"send", commands, "--port", "{port}", "--yes"}, "Записано команд: 2 из 20", true},
-        {"write, SIGHUP",
-         SIGHUP,
-         {"write", kPicture, "--height", "20", "--port", "{port}", "--yes"},
-         "Записано команд: 2 из 21",
-         true},
+        {"write, SIGHUP", SIGHUP, {"write", kPicture, "--height", "20", "--port", "{port}", "--yes"},
+         "Записано команд: 2 из 21", true},
         {"find, SIGHUP", SIGHUP, {"find", "--port", "{port}", "--ecr", "05", "--ecr", "06"}, "Поиск: 2 из 16", false},
         // Before the write begins: nothing is sent, and the stop is still recorded.
-        {"write, SIGTERM while the picture is read",
-         SIGTERM,
-         {"write", "-", "--height", "20", "--port", "{port}", "--yes"},
-         {},
-         true},
+        {"write, SIGTERM while the picture is read", SIGTERM,
+         {"write", "-", "--height", "20", "--port", "{port}", "--yes"}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -607,8 +522,7 @@ TEST_F(JsonTest, EveryStopSignalEndsWithTheResultTheJournalAndTheHistoryLine)
             process.setStandardInputFile(QProcess::nullDevice());
             process.start(QStringLiteral(VELIOR_CLI_PATH), arguments << "--json");
             QByteArray err;
-            while (!err.contains(c.runningWhen) && process.waitForReadyRead(20000))
-                err += process.readAllStandardError();
+            while (!err.contains(c.runningWhen) && process.waitForReadyRead(20000)) err += process.readAllStandardError();
             ASSERT_TRUE(err.contains(c.runningWhen)) << err.toStdString();
             ::kill(static_cast<pid_t>(process.processId()), c.signal);
         }

@@ -24,10 +24,8 @@ namespace {
 QProcessEnvironment InLocale(const std::vector<std::pair<const char*, const char*>>& locale)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-        environment.remove(QString::fromLatin1(variable));
-    for (const auto& [variable, value] : locale)
-        environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) environment.remove(QString::fromLatin1(variable));
+    for (const auto& [variable, value] : locale) environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
     return environment;
 }
 
@@ -59,11 +57,10 @@ TEST(CliLanguageTest, AWriteIsToldInTheLanguageOfTheLocaleOrOfLang)
         sim::SimulatedRegister simulator({Ecrs("01"), {}, {}});
         ASSERT_TRUE(simulator.Start());
 
-        const CliRun write =
-            RunCli(QStringList{"write", QStringLiteral(VELIOR_SAMPLE_LOGO), "--port",
-                               QString::fromStdString(simulator.DevicePath()), "--height", "2", "--yes", "--json"} +
-                       c.options,
-                   environment);
+        const CliRun write = RunCli(QStringList{"write", QStringLiteral(VELIOR_SAMPLE_LOGO), "--port",
+                                                QString::fromStdString(simulator.DevicePath()), "--height", "2", "--yes", "--json"} +
+                                        c.options,
+                                    environment);
 
         ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
         EXPECT_TRUE(write.err.contains(c.told)) << write.err.toStdString();
@@ -100,8 +97,8 @@ TEST(CliLanguageTest, HelpRefusalsSearchAndPortsAreToldInTheLanguageChosen)
     };
     const std::vector<Language> languages = {
         {"ru", "ru_RU.UTF-8", "Параметры:", "Строит логотип из изображения и записывает его в ЭККА.",
-         "не является изображением известного формата", "Поиск ЭККА: 1 запрос (порты ",
-         "ЭККА не найден. Опрошены порт ", "Последовательные порты не найдены."},
+         "не является изображением известного формата", "Поиск ЭККА: 1 запрос (порты ", "ЭККА не найден. Опрошены порт ",
+         "Последовательные порты не найдены."},
         {"uk", "uk_UA.UTF-8", "Параметри:", "Будує логотип із зображення і записує його в ЕККА.",
          "не є зображенням відомого формату", "Пошук ЕККА: 1 запит (порти ", "ЕККА не знайдено. Опитано порт ",
          "Послідовні порти не знайдено."},
@@ -135,15 +132,14 @@ TEST(CliLanguageTest, HelpRefusalsSearchAndPortsAreToldInTheLanguageChosen)
             EXPECT_TRUE(help.out.contains(QString::fromUtf8(language.writeSummary))) << help.out.toStdString();
             EXPECT_EQ(LettersOfAnotherLanguage(help.out, language.code), "") << help.out.toStdString();
 
-            const CliRun refused =
-                RunCli(QStringList{"preview", notAPicture, "--output", dir.filePath("out.png")} + options, environment);
+            const CliRun refused = RunCli(QStringList{"preview", notAPicture, "--output", dir.filePath("out.png")} + options,
+                                          environment);
             EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
             EXPECT_TRUE(refused.err.contains(QString::fromUtf8(language.notAPicture))) << refused.err.toStdString();
             EXPECT_EQ(LettersOfAnotherLanguage(refused.err, language.code), "") << refused.err.toStdString();
 
             const CliRun search = RunCli(
-                QStringList{"find", "--port", device, "--speed", "9600", "--ecr", "01", "--no-journal"} + options,
-                environment);
+                QStringList{"find", "--port", device, "--speed", "9600", "--ecr", "01", "--no-journal"} + options, environment);
             EXPECT_EQ(search.exitCode, 1) << search.err.toStdString();
             EXPECT_TRUE(search.err.contains(QString::fromUtf8(language.probes) + device)) << search.err.toStdString();
             EXPECT_TRUE(search.err.contains(QString::fromUtf8(language.notFound) + device)) << search.err.toStdString();
@@ -179,10 +175,9 @@ TEST(CliLanguageTest, TheQuestionOffersAndTakesTheAnswersOfTheLanguageChosen)
         sim::SimulatedRegister simulator({Ecrs("01"), {}, {}});
         ASSERT_TRUE(simulator.Start());
         const QString out = dir.filePath(QStringLiteral("out-%1.jsonl").arg(QString::fromLatin1(c.code)));
-        const QString command =
-            QStringLiteral("'%1' send '%2' --port '%3' --lang %4 --json > '%5'")
-                .arg(QStringLiteral(VELIOR_CLI_PATH), commands, QString::fromStdString(simulator.DevicePath()),
-                     QString::fromLatin1(c.code), out);
+        const QString command = QStringLiteral("'%1' send '%2' --port '%3' --lang %4 --json > '%5'")
+                                    .arg(QStringLiteral(VELIOR_CLI_PATH), commands,
+                                         QString::fromStdString(simulator.DevicePath()), QString::fromLatin1(c.code), out);
         QProcess script;
         script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
         ASSERT_TRUE(script.waitForStarted());

@@ -38,10 +38,8 @@ TEST(MachineDefaultsTest, OptionsLeftOutComeFromTheMachinesFile)
     ASSERT_TRUE(simulator.Start());
 
     const QString journals = dir.filePath("journals");
-    WriteFile(dir.filePath("xdg/Velior/Velior.conf"),
-              "[General]\nPort=COM1\nSpeed=9600\nEcrNumber=2\nModel=B\n"
-              "Placement=3\nJournalFolder=" +
-                  journals.toUtf8() + "\n");
+    WriteFile(dir.filePath("xdg/Velior/Velior.conf"), "[General]\nPort=COM1\nSpeed=9600\nEcrNumber=2\nModel=B\n"
+                                                     "Placement=3\nJournalFolder=" + journals.toUtf8() + "\n");
     // The window's choices for this user, which velior-cli leaves alone.
     WriteFile(dir.filePath("home/Velior/Velior.conf"), "[General]\nSpeed=4800\nEcrNumber=1\nModel=A\n");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -191,29 +191,25 @@ TEST_F(ScriptPreviewTest, FitAndDitherChangeTheLogo)
 // print as a solid block.)
 TEST_F(ScriptPreviewTest, InvertPrintsAWhiteLogoOnTransparencyAsItsShape)
 {
-    auto inShape = [](int x, int y) {
-        return (x >= 20 && x < 170 && y >= 10 && y < 30) || (x >= 80 && x < 110 && y < 90);
-    };
+    auto inShape = [](int x, int y) { return (x >= 20 && x < 170 && y >= 10 && y < 30) || (x >= 80 && x < 110 && y < 90); };
     QImage logo(192, 96, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     for (int y = 0; y < logo.height(); ++y)
         for (int x = 0; x < logo.width(); ++x)
             if (inShape(x, y)) logo.setPixel(x, y, qRgba(255, 255, 255, 255));
     ASSERT_TRUE(logo.save(Path("white-logo.png")));
-    for (const QStringList& options :
-         {QStringList{}, QStringList{"--dither", "fs"}, QStringList{"--dither", "atkinson"},
-          QStringList{"--dither", "ordered"}, QStringList{"--threshold", "auto"}}) {
+    for (const QStringList& options : {QStringList{}, QStringList{"--dither", "fs"}, QStringList{"--dither", "atkinson"},
+                                       QStringList{"--dither", "ordered"}, QStringList{"--threshold", "auto"}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
-        const CliRun run = RunCli(QStringList{"preview", Path("white-logo.png"), "--output", Path("logo.png"),
-                                              "--invert", "--width", "192", "--height", "96"} +
+        const CliRun run = RunCli(QStringList{"preview", Path("white-logo.png"), "--output", Path("logo.png"), "--invert",
+                                              "--width", "192", "--height", "96"} +
                                   options);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage image(Path("logo.png"));
         ASSERT_EQ(image.size(), QSize(192, 200));
         int wrong = 0;
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 192; ++x)
-                wrong += (image.pixel(x, y) == 0xFF000000) != (y < 96 && inShape(x, y)) ? 1 : 0;
+            for (int x = 0; x < 192; ++x) wrong += (image.pixel(x, y) == 0xFF000000) != (y < 96 && inShape(x, y)) ? 1 : 0;
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -127,10 +127,9 @@ TEST_F(SendTest, LineLostBeforeTheEndSequenceEndsIncomplete)
     StartRegister({.hangUpAfter = 2});
     const CliRun run = Send(Device(), {"--wake-once"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        run.err.contains("Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 3 "
-                         "команд. В ЭККА осталась только часть логотипа: запишите его еще раз.\n"
-                         "Проверьте, что кабель и адаптер подключены, а ЭККА включен.\n"))
+    EXPECT_TRUE(run.err.contains("Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 3 "
+                                 "команд. В ЭККА осталась только часть логотипа: запишите его еще раз.\n"
+                                 "Проверьте, что кабель и адаптер подключены, а ЭККА включен.\n"))
         << run.err.toStdString();
     EXPECT_EQ(simulator->Snapshot().writesEnded, 0);
 }
@@ -158,8 +157,8 @@ TEST_F(SendTest, JournalOptionsChooseWhereTheJournalGoes)
         StartRegister({.nakOn = 2});
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_STATE_HOME", state);
-        const CliRun run = RunCli(
-            QStringList{"send", CommandFile(), "--port", Device(), "--yes", "--wake-once"} + c.options, environment);
+        const CliRun run =
+            RunCli(QStringList{"send", CommandFile(), "--port", Device(), "--yes", "--wake-once"} + c.options, environment);
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         const QStringList lines = run.err.trimmed().split('\n');
         if (c.journal == "-") {

@@ -68,11 +68,9 @@ TEST_F(TextCliTest, EachOptionChangesTheDotsAsItSays)
         {"--frame", {"--frame", "2"}, [](const QRect& r) { return r.left() == 0 && r.top() == 0 && r.right() == 191; }},
         {"--fit-text", {"--fit-text"}, [&](const QRect& r) { return r.width() > 170 && r.height() > plain.height(); }},
         {"--bold", {"--bold"}, [&](const QRect& r) { return r.width() > plain.width(); }},
-        {"--width and --center",
-         {"--width", "100", "--align", "left", "--center"},
+        {"--width and --center", {"--width", "100", "--align", "left", "--center"},
          [](const QRect& r) { return r.left() >= 46; }},
-        {"--font by file",
-         {"--font", "/usr/share/fonts/truetype/paratype/PTS55F.ttf"},
+        {"--font by file", {"--font", "/usr/share/fonts/truetype/paratype/PTS55F.ttf"},
          [&](const QRect& r) { return r != plain; }},
     };
     for (const Case& c : cases) {
@@ -107,8 +105,8 @@ TEST_F(TextCliTest, TextAboveOrBelowThePicture)
     const QImage above = Preview({picturePath, "--width", "40", "--height", "40", "--text", "Ро", "--align", "left"});
     const QImage below = Preview({picturePath, "--width", "40", "--height", "40", "--text", "Ро", "--align", "left",
                                   "--text-position", "below"});
-    EXPECT_NE(qGray(above.pixel(20, 0)), 0);  // the text's top line is white between letters
-    EXPECT_EQ(qGray(below.pixel(20, 0)), 0);  // the picture first
+    EXPECT_NE(qGray(above.pixel(20, 0)), 0);   // the text's top line is white between letters
+    EXPECT_EQ(qGray(below.pixel(20, 0)), 0);   // the picture first
     EXPECT_EQ(qGray(above.pixel(20, 39 + Ink(above).top() + 1)), 0);
 }
 
@@ -127,8 +125,7 @@ TEST_F(TextCliTest, WhatCannotBeDrawnIsRefusedBeforeAnythingIsWritten)
         {{"--text", "а", "--align", "middle"}, "значение --align должно быть left, center или right, а не «middle»"},
         {{"--text", "а", "--frame", "5"}, "--frame"},
         {{"--text", "а", "--line-spacing", "51"}, "--line-spacing"},
-        {{"--text", "а", "--text-position", "left"},
-         "значение --text-position должно быть above или below, а не «left»"},
+        {{"--text", "а", "--text-position", "left"}, "значение --text-position должно быть above или below, а не «left»"},
         {{"--text", "а", "--fit-text", "--font-size", "20"}, "--fit-text и --font-size несовместимы"},
         {{"--text", "а", "--font-size", "10", "--font-size", "12"}, "значений --font-size больше, чем строк --text"},
         {{"--text", "1", "--text", "2", "--text", "3", "--text", "4", "--text", "5", "--text", "6", "--text", "7"},
@@ -145,8 +142,7 @@ TEST_F(TextCliTest, WhatCannotBeDrawnIsRefusedBeforeAnythingIsWritten)
     // A bold asked of a family without one is said, and the text is drawn all the same.
     CliRun run;
     Preview({"--text", "a", "--font", "DejaVu Math TeX Gyre", "--bold"}, &run);
-    EXPECT_TRUE(run.err.contains("В семействе «DejaVu Math TeX Gyre» нет полужирного начертания"))
-        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("В семействе «DejaVu Math TeX Gyre» нет полужирного начертания")) << run.err.toStdString();
 }
 
 TEST_F(TextCliTest, FontsListsTheFacesWithTheirFiles)

@@ -28,16 +28,16 @@ void ExpectRegisterReceivesThePreview(const QStringList& logoOptions, int height
     const QStringList pictureArgument = withPicture ? QStringList{picturePath} : QStringList{};
 
     const QString previewPath = dir.filePath("preview.png");
-    const CliRun preview =
-        RunCli(QStringList{"preview"} + pictureArgument + QStringList{"--output", previewPath} + logoOptions);
+    const CliRun preview = RunCli(QStringList{"preview"} + pictureArgument + QStringList{"--output", previewPath} + logoOptions);
     ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
 
     sim::SimulatedRegister simulator;
     ASSERT_TRUE(simulator.Start());
-    const CliRun write = RunCli(QStringList{"write"} + pictureArgument +
-                                QStringList{"--port", QString::fromStdString(simulator.DevicePath()), "--model", "B",
-                                            "--placement", "3", "--yes"} +
-                                logoOptions);
+    const CliRun write =
+        RunCli(QStringList{"write"} + pictureArgument +
+               QStringList{"--port", QString::fromStdString(simulator.DevicePath()), "--model", "B", "--placement", "3",
+                           "--yes"} +
+               logoOptions);
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
     ASSERT_TRUE(simulator.WaitForWrites(1, kRegisterRecordLimit));
 

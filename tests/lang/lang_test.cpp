@@ -14,7 +14,6 @@
 #include "lang/mo_catalogue.h"
 #include "lang/plural.h"
 #include "lang/translate.h"
-#include "res/program.h"
 #include "res/strings.h"
 #include "write/write_outcome.h"
 
@@ -156,14 +155,6 @@ TEST(Catalogue, TranslationsKeepThePlaceholdersAndHaveEveryForm)
             for (const std::string_view form : forms) EXPECT_EQ(Placeholders(form), Placeholders(sources.front()));
         }
     }
-}
-
-// The Windows version record's Ukrainian and English blocks carry the description as the catalogues
-// translate it.
-TEST(Catalogue, TheVersionRecordsDescriptionIsTheCataloguesInEachLanguage)
-{
-    EXPECT_STREQ(TrIn(Language::UKRAINIAN, VELIOR_DESCRIPTION), VELIOR_DESCRIPTION_UK);
-    EXPECT_STREQ(TrIn(Language::ENGLISH, VELIOR_DESCRIPTION), VELIOR_DESCRIPTION_EN);
 }
 
 // The language set reaches the core's texts, numbers filled into the right form.

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <thread>
 
 #include "link/cash_register.h"
 #include "link/open_failure_text.h"
-#include "support/ecr_numbers.h"
 #include "support/pty_peer.h"
+#include "support/ecr_numbers.h"
 
 namespace {
 
@@ -61,13 +60,8 @@ TEST(PortOverPty, PortInUseIsBusy)
     EXPECT_EQ(second.Open(peer.DevicePath(), 4800), PORT_CREATE_FAILED);
     EXPECT_EQ(second.LastError(), std::errc::device_or_resource_busy);
     EXPECT_FALSE(second.IsOpen());
-    // The holder is named as /proc tells it: here this very test program.
-    std::string program;
-    std::getline(std::ifstream("/proc/self/comm"), program);
     const std::string text = DescribeOpenFailure(peer.DevicePath(), PORT_CREATE_FAILED, second.LastError());
-    EXPECT_NE(text.find("порт занят: его держит " + program + " (PID " + std::to_string(getpid()) + ")."),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("занят другой программой"), std::string::npos) << text;
     first.Close();
     EXPECT_EQ(second.Open(peer.DevicePath(), 4800), PORT_OPENED);
 }

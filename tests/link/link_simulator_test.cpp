@@ -189,9 +189,12 @@ TEST(LinkAgainstSimulatedRegister, AtLineTimeAReplyInsideTheDeadlineIsTheAnswerA
         int result;
     };
     const std::vector<Case> cases{
-        {"4800, 30 ms inside", 4800, 470ms, LINK_REPLY},     {"4800, 40 ms late", 4800, 540ms, LINK_TIMEOUT},
-        {"19200, 30 ms inside", 19200, 470ms, LINK_REPLY},   {"19200, 40 ms late", 19200, 540ms, LINK_TIMEOUT},
-        {"115200, 30 ms inside", 115200, 470ms, LINK_REPLY}, {"115200, 40 ms late", 115200, 540ms, LINK_TIMEOUT},
+        {"4800, 30 ms inside", 4800, 470ms, LINK_REPLY},
+        {"4800, 40 ms late", 4800, 540ms, LINK_TIMEOUT},
+        {"19200, 30 ms inside", 19200, 470ms, LINK_REPLY},
+        {"19200, 40 ms late", 19200, 540ms, LINK_TIMEOUT},
+        {"115200, 30 ms inside", 115200, 470ms, LINK_REPLY},
+        {"115200, 40 ms late", 115200, 540ms, LINK_TIMEOUT},
     };
     struct Counter : ExchangeObserver {
         void OnExchange(const ExchangeRecord& record) override { acks = record.acks; }

@@ -34,12 +34,7 @@ TEST(OpenFailureText, NamesThePortTheDeviceAndTheReason)
          {"/dev/ttyUSB0:", "нет доступа"},
          "Добавьте пользователя в группу dialout (например: sudo usermod -aG dialout $USER) и войдите в систему "
          "заново."},
-        {"busy",
-         "/dev/ttyUSB0",
-         PORT_CREATE_FAILED,
-         std::errc::device_or_resource_busy,
-         {"занят другой программой"},
-         ""},
+        {"busy", "/dev/ttyUSB0", PORT_CREATE_FAILED, std::errc::device_or_resource_busy, {"занят другой программой"}, ""},
         {"set-up failed",
          "COM98",
          PORT_SET_STATE_FAILED,

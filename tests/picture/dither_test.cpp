@@ -196,8 +196,8 @@ TEST(Dither, OrderedPatternsOnFlatGreys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> dots =
-            Dots(DitherLogoArea(ReducedGrey(Flat(20, 12, c.colour)), 20, 12, 127, Halftone::ORDERED));
+        const std::vector<std::string> dots = Dots(DitherLogoArea(ReducedGrey(Flat(20, 12, c.colour)), 20, 12, 127,
+                                                                  Halftone::ORDERED));
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x) ASSERT_EQ(dots[y][x], c.tile[y % 8][x % 8]) << "dot " << x << "," << y;
     }

@@ -18,11 +18,11 @@ namespace velior::test {
 struct HostilePicture {
     const char* name;
     const char* fileName;
-    std::string start;       // the file's first bytes
-    std::uint64_t size = 0;  // the file's size when larger than its start: the rest a sparse hole
-    DecodeResult refused;    // what every decoder says
-    const char* says;        // in the message
-    bool svg = false;        // only the Qt readers take SVG: WIC finds no picture in it
+    std::string start;        // the file's first bytes
+    std::uint64_t size = 0;   // the file's size when larger than its start: the rest a sparse hole
+    DecodeResult refused;     // what every decoder says
+    const char* says;         // in the message
+    bool svg = false;         // only the Qt readers take SVG: WIC finds no picture in it
 };
 
 namespace hostile {
@@ -176,7 +176,7 @@ inline std::string TiffStart(std::uint32_t width, std::uint32_t height)
     std::string out("II*\0", 4);
     Le32(out, 8);
     const std::uint32_t entries[][3] = {
-        {256, 4, width},  {257, 4, height},         {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 256}, {277, 3, 1},
+        {256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 256}, {277, 3, 1},
         {278, 4, height}, {279, 4, width * height},
     };
     Le16(out, static_cast<std::uint32_t>(std::size(entries)));
@@ -227,22 +227,23 @@ inline std::vector<HostilePicture> HostilePictures()
          "4294967295 x 4294967295 точек"},
         {"progressive CMYK JPEG, 16384 x 16384", "bomb.jpg", JpegStart(16384, 16384, true), 0, PICTURE_TOO_LARGE,
          tooLarge},
-        {"progressive CMYK JPEG, 12000 x 12000, 3 KB", "coefficients.jpg", JpegWhole(12000, 12000, true), 0,
-         PICTURE_TOO_LARGE, "12000 x 12000 точек, для чтения нужно 1648 МБ памяти, а можно не больше 768 МБ"},
+        {"progressive CMYK JPEG, 12000 x 12000, 3 KB", "coefficients.jpg",
+         JpegWhole(12000, 12000, true), 0, PICTURE_TOO_LARGE,
+         "12000 x 12000 точек, для чтения нужно 1648 МБ памяти, а можно не больше 768 МБ"},
         {"GIF, 65535 x 65535", "bomb.gif", GifStart(65535, 65535), 0, PICTURE_TOO_LARGE, "65535 x 65535 точек"},
         {"BMP, 16384 x 16384", "bomb.bmp", BmpStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
         {"TIFF, 16384 x 16384", "bomb.tif", TiffStart(16384, 16384), 0, PICTURE_TOO_LARGE, tooLarge},
         {"SVG, 16384 x 16384", "bomb.svg",
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16384\" height=\"16384\"/>", 0, PICTURE_TOO_LARGE, tooLarge,
-         true},
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16384\" height=\"16384\"/>", 0, PICTURE_TOO_LARGE,
+         tooLarge, true},
         {"SVGZ inflating to 128 MB", "bomb.svgz", SvgzBomb(), 0, PICTURE_TEXT_TOO_LARGE, "длиннее предела в 16 МБ",
          true},
         {"3 GB PNG, sparse", "giant.png", PngStart(1000, 1000), 3 * kGigabyte, PICTURE_FILE_TOO_LARGE,
          "3,0 ГБ, а файл изображения может занимать не больше 2 ГБ"},
         {"20 GB JPEG, sparse", "giant.jpg", JpegStart(1000, 1000, false), 20 * kGigabyte, PICTURE_FILE_TOO_LARGE,
          "20,0 ГБ"},
-        {"1.9 GB JPEG of zeros after its scan, sparse", "zeros.jpg", JpegStart(1000, 1000, false), kGigabyte * 19 / 10,
-         PICTURE_DAMAGED, "повреждено или обрезано"},
+        {"1.9 GB JPEG of zeros after its scan, sparse", "zeros.jpg", JpegStart(1000, 1000, false),
+         kGigabyte * 19 / 10, PICTURE_DAMAGED, "повреждено или обрезано"},
         {"1.9 GB PNG of zeros after its header, sparse", "zeros.png", PngStart(1000, 1000), kGigabyte * 19 / 10,
          PICTURE_DAMAGED, "повреждено или обрезано"},
         {"1.9 GB of zeros named .xbm, sparse", "zeros.xbm", std::string(16, '\0'), kGigabyte * 19 / 10,

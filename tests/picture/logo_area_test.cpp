@@ -263,8 +263,8 @@ TEST(LogoArea, NegativeSwapsInsideTheLogoOnly)
         bool centred;
     };
     const Raster picture = Noise(40, 40, 23);
-    for (const Case& c :
-         {Case{100, 50, false}, Case{101, 200, true}, Case{192, 1, false}, Case{13, 9, true}, Case{0, 20, false}}) {
+    for (const Case& c : {Case{100, 50, false}, Case{101, 200, true}, Case{192, 1, false}, Case{13, 9, true},
+                          Case{0, 20, false}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.centred ? ", centred" : ""));
         LogoArea plain = DrawLogoArea(picture, c.width, c.height, 127);
         LogoArea negative = plain;
@@ -293,10 +293,10 @@ TEST(LogoArea, TurnsShowTheUprightPictureTurned)
         return Dots(DrawLogoArea(picture, picture.UprightWidth(), picture.UprightHeight(), 127));
     };
     const std::vector<std::vector<std::string>> turns = {
-        {"##.", "..."},      // a b c / d e f
-        {".#", ".#", ".."},  // d a / e b / f c
-        {"...", ".##"},      // f e d / c b a
-        {"..", "#.", "#."},  // c f / b e / a d
+        {"##.", "..."},         // a b c / d e f
+        {".#", ".#", ".."},     // d a / e b / f c
+        {"...", ".##"},         // f e d / c b a
+        {"..", "#.", "#."},     // c f / b e / a d
     };
     for (int turn = 0; turn < 4; ++turn)
         EXPECT_EQ(dotsOf(stored.Oriented(TurnedClockwise(Orientation::TOP_LEFT, turn))), turns[turn])

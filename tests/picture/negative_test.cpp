@@ -78,8 +78,8 @@ TEST(Negative, OpaquePictureGivesItsPositiveSwapped)
                 int outside = 0;
                 for (int y = 0; y < kLogoAreaHeight; ++y)
                     for (int x = 0; x < kLogoAreaWidth; ++x) {
-                        const bool inside =
-                            x >= negative.DisplayLeft() && x < negative.DisplayLeft() + size.width && y < size.height;
+                        const bool inside = x >= negative.DisplayLeft() && x < negative.DisplayLeft() + size.width &&
+                                            y < size.height;
                         outside += !inside && negative.IsBlack(x, y) ? 1 : 0;
                     }
                 EXPECT_EQ(outside, 0);
@@ -98,8 +98,7 @@ TEST(Negative, TransparencyStaysPaperAndTheLightPartsPrint)
     auto partAt = [](int x, int y) -> Argb {
         if (y >= 20 && y < 60 && x >= 10 && x < 150) return kWhite;
         if (y >= 20 && y < 60 && x >= 160 && x < 185) return kBlack;
-        if (y >= 80 && y < 190 && x >= 30 && x < 140)
-            return x >= 50 && x < 120 && y >= 100 && y < 170 ? kBlack : kWhite;
+        if (y >= 80 && y < 190 && x >= 30 && x < 140) return x >= 50 && x < 120 && y >= 100 && y < 170 ? kBlack : kWhite;
         return kClear;
     };
     std::vector<Argb> pixels;
@@ -142,8 +141,7 @@ TEST(Negative, TranslucentPixelsCountAsLaidOverInk)
     for (Orientation orientation : {Orientation::TOP_LEFT, Orientation::LEFT_BOTTOM}) {
         for (Halftone method : kMethods) {
             for (int threshold : {40, 90, 127}) {
-                SCOPED_TRACE(Named(method, threshold) + ", orientation " +
-                             std::to_string(static_cast<int>(orientation)));
+                SCOPED_TRACE(Named(method, threshold) + ", orientation " + std::to_string(static_cast<int>(orientation)));
                 const LogoArea negative = Drawn(translucent.Oriented(orientation), method, threshold, true, 150, 120);
                 EXPECT_EQ(negative, Drawn(opaque.Oriented(orientation), method, threshold, true, 150, 120));
                 EXPECT_GT(BlackDots(negative), 0);

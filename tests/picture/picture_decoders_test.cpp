@@ -76,23 +76,11 @@ protected:
 TEST_F(PictureDecodersTest, EveryFlavourOfThePatternGivesItsDots)
 {
     std::vector<const char*> names = {
-        "pattern.png",
-        "pattern-16.png",
-        "pattern-palette.png",
-        "pattern-clear.png",
-        "pattern.bmp",
-        "pattern-clear.bmp",
-        "pattern-rle.bmp",
-        "pattern.gif" /* the first of two frames */,
-        "pattern.tif",
-        "pattern.jpg",
-        "pattern-progressive.jpg",
+        "pattern.png", "pattern-16.png",    "pattern-palette.png",     "pattern-clear.png",
+        "pattern.bmp", "pattern-clear.bmp", "pattern-rle.bmp",         "pattern.gif" /* the first of two frames */,
+        "pattern.tif", "pattern.jpg",       "pattern-progressive.jpg",
         // Kinds the platforms' own readers fall short on.
-        "pattern-rle.tga",
-        "pattern-grey.tga",
-        "pattern-mapped.tga",
-        "pattern-16.tga",
-        "pattern-plain.pbm",
+        "pattern-rle.tga", "pattern-grey.tga", "pattern-mapped.tga", "pattern-16.tga", "pattern-plain.pbm",
         "pattern-sizes.ico" /* its 64 x 32 picture, not the 16 x 16 one before it */,
     };
     if (!kWindows) names.push_back("pattern-marked.xpm");  // after a byte order mark; WIC has no XPM
@@ -125,8 +113,7 @@ TEST_F(PictureDecodersTest, NetpbmKindsGiveTheirPixels)
         {"P1, dots without spaces", "P1\n3 2\n101\n010\n", {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}},
         {"P2, a comment in the header", "P2 # grey\n2 1 15\n0 15\n", {kBlack, kWhite}},
         {"P3", "P3 2 1 255 255 0 0 0 0 255\n", {0xFFFF0000, 0xFF0000FF}},
-        {"P4, rows padded to a byte",
-         std::string("P4\n9 2\n\x80\x80\xFF\x80", 11),
+        {"P4, rows padded to a byte", std::string("P4\n9 2\n\x80\x80\xFF\x80", 11),
          {kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack,  //
           kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
         {"P5, 16 bits", std::string("P5 2 1 65535\n\x80\x00\xFF\xFF", 17), {0xFF808080, kWhite}},
@@ -403,8 +390,8 @@ TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
     const std::vector<Case> cases = {
         {"XPM", Fixture("pattern-marked.xpm"), PICTURE_DECODED, PICTURE_NO_DECODER, "прочитано",
          "в формате XPM, а эта система такой формат не читает"},
-        {"WebP", Write("logo.webp", std::string(kWebp, sizeof kWebp - 1)), PICTURE_DAMAGED, PICTURE_NO_DECODER,
-         "повреждено",
+        {"WebP", Write("logo.webp", std::string(kWebp, sizeof kWebp - 1)),
+         PICTURE_DAMAGED, PICTURE_NO_DECODER, "повреждено",
          "в формате WebP, а эта система такой формат не читает: установите «WebP Image Extensions» из Microsoft Store"},
         {"HEIF", Write("photo.heic", heif + std::string(64, '\0')), PICTURE_NO_DECODER, PICTURE_NO_DECODER,
          "в формате HEIF, а эта система такой формат не читает",
@@ -421,7 +408,8 @@ TEST_F(PictureDecodersTest, OnlyWhatThisSystemDecodesIsOfferedAndTheRestSaysSo)
     }
     // Named from what decoding found where the name is no file (velior-cli's standard input).
     const DecodedPicture photo = DecodePicture(cases.back().path);
-    EXPECT_NE(DescribeDecodeResult(photo.Outcome(), "стандартный ввод").find("в формате HEIF"), std::string::npos);
+    EXPECT_NE(DescribeDecodeResult(photo.Outcome(), "стандартный ввод").find("в формате HEIF"),
+              std::string::npos);
 }
 
 // What decoding takes counts how the platform's decoder holds the picture, before any decoder
@@ -464,9 +452,9 @@ TEST_F(PictureDecodersTest, BombsAndGiantFilesAreRefusedBeforeDecoding)
 // Some decoders fill in what is missing and report success: a cut file is refused however far it got.
 TEST_F(PictureDecodersTest, PictureCutShortIsRefusedInEveryFormat)
 {
-    const std::vector<const char*> names = {
-        "pattern.png", "pattern.bmp",     "pattern-rle.bmp",  "pattern.gif",        "pattern.jpg",
-        "pattern.tif", "pattern-rle.tga", "pattern-grey.tga", "pattern-mapped.tga", "pattern-16.tga"};
+    const std::vector<const char*> names = {"pattern.png", "pattern.bmp",      "pattern-rle.bmp",    "pattern.gif",
+                                            "pattern.jpg", "pattern.tif",      "pattern-rle.tga",    "pattern-grey.tga",
+                                            "pattern-mapped.tga", "pattern-16.tga"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::string whole = Bytes(Fixture(name));

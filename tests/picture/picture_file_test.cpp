@@ -533,24 +533,24 @@ TEST_F(PictureFileTest, SvgReferencesOutsideTheFileAreNotFollowed)
     ASSERT_EQ(mkfifo(Native(Path("pipe.png")).c_str(), 0600), 0);
     Write("black.css", "rect { fill: black; } * { fill: black; stroke: black; }");
     const QByteArray embedded = Read(Save("embedded.png", black.copy(0, 0, 20, 20))).toBase64();
-    const QString svg =
-        Write("outside.svg",
-              "<?xml version=\"1.0\"?>\n"
-              "<?xml-stylesheet type=\"text/css\" href=\"black.css\"?>\n"
-              "<!DOCTYPE svg [<!ENTITY outside SYSTEM \"black.css\">]>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
-              "height=\"200\">"
-              "<style>@import url(black.css);</style>"
-              "<rect x=\"0\" y=\"0\" width=\"192\" height=\"200\" fill=\"white\"/>"
-              "<image x=\"96\" y=\"0\" width=\"96\" height=\"200\" xlink:href=\"neighbour.png\"/>"
-              "<image x=\"0\" y=\"0\" width=\"96\" height=\"200\" href=\"" +
-                  Path("pipe.png").toUtf8() +
-                  "\"/>"
-                  "<image x=\"10\" y=\"10\" width=\"20\" height=\"20\" xlink:href=\"data:image/png;base64," +
-                  embedded +
-                  "\"/>"
-                  "<text x=\"50\" y=\"150\">&outside;</text>"
-                  "</svg>");
+    const QString svg = Write(
+        "outside.svg",
+        "<?xml version=\"1.0\"?>\n"
+        "<?xml-stylesheet type=\"text/css\" href=\"black.css\"?>\n"
+        "<!DOCTYPE svg [<!ENTITY outside SYSTEM \"black.css\">]>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
+        "height=\"200\">"
+        "<style>@import url(black.css);</style>"
+        "<rect x=\"0\" y=\"0\" width=\"192\" height=\"200\" fill=\"white\"/>"
+        "<image x=\"96\" y=\"0\" width=\"96\" height=\"200\" xlink:href=\"neighbour.png\"/>"
+        "<image x=\"0\" y=\"0\" width=\"96\" height=\"200\" href=\"" +
+            Path("pipe.png").toUtf8() +
+            "\"/>"
+            "<image x=\"10\" y=\"10\" width=\"20\" height=\"20\" xlink:href=\"data:image/png;base64," +
+            embedded +
+            "\"/>"
+            "<text x=\"50\" y=\"150\">&outside;</text>"
+            "</svg>");
     const PictureLogo logo = MakePictureLogo(Native(svg), {});
     ASSERT_EQ(logo.result, PICTURE_DECODED);
     EXPECT_TRUE(logo.area.IsBlack(20, 20)) << "the embedded picture is drawn";
@@ -603,19 +603,19 @@ TEST_F(PictureFileTest, SvgInsideAnSvgIsLeftOut)
         {"gzipped", "data:image/svg+xml;base64," + Gzipped(inner(neighbour)).toBase64()},
         {"called a PNG", "data:image/png;base64," + inner(neighbour).toBase64()},
         {"nested twice",
-         "data:image/svg+xml;base64," + inner("data:image/svg+xml;base64," + inner(neighbour).toBase64()).toBase64()},
+         "data:image/svg+xml;base64," +
+             inner("data:image/svg+xml;base64," + inner(neighbour).toBase64()).toBase64()},
         {"a FIFO", "data:image/svg+xml;base64," + inner(fifo).toBase64()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString svg = Write("nested.svg",
-                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
-                                  "height=\"200\"><image width=\"192\" height=\"200\" xlink:href=\"" +
-                                      c.uri +
-                                      "\"/><image x=\"20\" y=\"20\" width=\"10\" height=\"10\" "
-                                      "xlink:href=\"data:image/png;base64," +
-                                      square + "\"/></svg>");
+        const QString svg = Write("nested.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" "
+                                                "height=\"200\"><image width=\"192\" height=\"200\" xlink:href=\"" +
+                                                    c.uri +
+                                                    "\"/><image x=\"20\" y=\"20\" width=\"10\" height=\"10\" "
+                                                    "xlink:href=\"data:image/png;base64," +
+                                                    square + "\"/></svg>");
         const PictureLogo logo = MakePictureLogo(Native(svg), {});
         ASSERT_EQ(logo.result, PICTURE_DECODED);
         EXPECT_EQ(BlackDots(logo.area), 10 * 10);
@@ -628,13 +628,12 @@ TEST_F(PictureFileTest, SvgInsideAnSvgIsLeftOut)
 TEST_F(PictureFileTest, SvgEmbeddingTooDeepAPictureIsRefused)
 {
     // The start of its pixel data too, which the reader looks for before it tells the size.
-    const std::string deep =
-        test::hostile::PngStart(11600, 11600, 16) + std::string("\0\0\0\x08IDAT", 8) + std::string(12, '\0');
-    const QString svg = Write("deep.svg",
-                              "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" height=\"200\">"
-                              "<image width=\"192\" height=\"200\" xlink:href=\"data:image/png;base64," +
-                                  QByteArray::fromStdString(deep).toBase64() + "\"/></svg>");
+    const std::string deep = test::hostile::PngStart(11600, 11600, 16) + std::string("\0\0\0\x08IDAT", 8) +
+                             std::string(12, '\0');
+    const QString svg = Write("deep.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"192\" height=\"200\">"
+                                          "<image width=\"192\" height=\"200\" xlink:href=\"data:image/png;base64," +
+                                              QByteArray::fromStdString(deep).toBase64() + "\"/></svg>");
     const DecodedPicture decoded = DecodePicture(Native(svg));
     EXPECT_EQ(decoded.result, PICTURE_TOO_LARGE);
     EXPECT_NE(DescribeDecodeResult(decoded.Outcome(), Native(svg))

@@ -76,8 +76,7 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         {"JPEG, cut before its frame", jpegStart + app0 + Of({0xFF}) + Bytes(4, 0xFF), {"jpeg", 0, 0}},
         {"PNG cut in its header", Bytes(png.begin(), png.begin() + 18), {"png", 0, 0}},
         {"TGA, 24 bits", Of({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0x20, 0, 24, 0}), {"tga", 64, 32}},
-        {"TGA, colour-mapped and compressed",
-         Of({0, 1, 9, 0, 0, 2, 0, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0}),
+        {"TGA, colour-mapped and compressed", Of({0, 1, 9, 0, 0, 2, 0, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0}),
          {"tga", 3, 2}},
         {"WBMP", Of({0, 0, 0x81, 0x00, 0x20, 0, 0, 0}), {"wbmp", 0, 0}},
         {"ICO", Of({0, 0, 1, 0, 1, 0, 16, 16}), {"ico", 0, 0}},
@@ -87,8 +86,7 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
         {"RIFF of another kind", Text("RIFF") + Of({30, 0, 0, 0}) + Text("WAVEfmt "), {"", 0, 0}},
         {"PPM", Text("P6\n3 2\n255\n") + Bytes(18, 0), {"ppm", 0, 0}},
         {"PBM, plain", Text("P1 # a comment\n"), {"pbm", 0, 0}},
-        {"XBM",
-         Text("#define logo_width 8\n#define logo_height 1\nstatic char logo_bits[] = {0x01};\n"),
+        {"XBM", Text("#define logo_width 8\n#define logo_height 1\nstatic char logo_bits[] = {0x01};\n"),
          {"xbm", 0, 0}},
         {"XPM", Text("/* XPM */\nstatic char* logo[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n"), {"xpm", 0, 0}},
         {"SVG after a byte order mark and a declaration",
@@ -96,8 +94,7 @@ TEST(PictureHeaderTest, FormatAndSizeFromTheFirstBytes)
          {"svg", 0, 0}},
         {"SVGZ, by its gzip header", Of({0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}), {"svgz", 0, 0}},
         {"MNG", Of({0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'}), {"mng", 0, 0}},
-        {"HEIF, a phone's photo",
-         Of({0, 0, 0, 24}) + Text("ftypheic") + Of({0, 0, 0, 0}) + Text("mif1heic"),
+        {"HEIF, a phone's photo", Of({0, 0, 0, 24}) + Text("ftypheic") + Of({0, 0, 0, 0}) + Text("mif1heic"),
          {"heif", 0, 0}},
         {"an ISO media file of another kind", Of({0, 0, 0, 24}) + Text("ftypisom") + Bytes(12, 0), {"", 0, 0}},
         {"XML that is no SVG", Text("<?xml version=\"1.0\"?><html/>"), {"", 0, 0}},
@@ -131,10 +128,10 @@ TEST(PictureLimitsTest, PixelLimitHoldsForEverySize)
         bool exceeds;
     };
     const std::vector<Case> cases = {
-        {12000, 8000, false},            // 96 megapixels: must decode
-        {12247, 12247, false},           // just under 150
-        {15000, 10001, true},            // just over
-        {16384, 16384, true},            // the usual bomb
+        {12000, 8000, false},           // 96 megapixels: must decode
+        {12247, 12247, false},          // just under 150
+        {15000, 10001, true},           // just over
+        {16384, 16384, true},           // the usual bomb
         {0xFFFFFFFF, 0xFFFFFFFF, true},  // the largest a header can claim
         {0xFFFFFFFF, 0, false},
     };

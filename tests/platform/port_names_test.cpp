@@ -112,18 +112,11 @@ TEST(PortNames, NamesAndTheEnvironment)
         std::optional<std::string> device;
     };
     const std::vector<Case> cases = {
-        {"COM1", "/dev/pts/4"},  // the environment comes first
-        {"COM5", "/dev/pts/9"},
-        {"COM2", std::nullopt},  // set but empty: as if unset, and there is no second
-                                 // device
-        {"/dev/ttyUSB7", "/dev/ttyUSB7"},
-        {"COM0", std::nullopt},
-        {"COM100", std::nullopt},
-        {"COM01", std::nullopt},
-        {"COMx", std::nullopt},
-        {"COM", std::nullopt},
-        {"ttyUSB0", std::nullopt},
-        {"", std::nullopt},
+        {"COM1", "/dev/pts/4"},                                    // the environment comes first
+        {"COM5", "/dev/pts/9"},           {"COM2", std::nullopt},  // set but empty: as if unset, and there is no second
+                                                                   // device
+        {"/dev/ttyUSB7", "/dev/ttyUSB7"}, {"COM0", std::nullopt}, {"COM100", std::nullopt},  {"COM01", std::nullopt},
+        {"COMx", std::nullopt},           {"COM", std::nullopt},  {"ttyUSB0", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

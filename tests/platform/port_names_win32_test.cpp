@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/port_description.h"
 #include "platform/port_names.h"
-#include "platform/port_trouble.h"
 
 namespace {
 
@@ -24,23 +22,6 @@ TEST(PortNamesWin32, ComNamesAndDevicePathsAreUsedAsTheyAre)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(velior::ResolvePortName(c.name), c.device);
     }
-}
-
-// SetupAPI and the registry, asked for real: every port present is described, in the same order,
-// and each COM port the test's prefix maps gets its name.
-TEST(PortNamesWin32, EveryPortPresentIsDescribed)
-{
-    const std::vector<velior::PresentPort> present = velior::PresentPorts();
-    const std::vector<velior::PortDescription> described = velior::DescribedPorts();
-    ASSERT_EQ(described.size(), present.size());
-    for (std::size_t i = 0; i < present.size(); ++i) {
-        SCOPED_TRACE(present[i].name);
-        EXPECT_EQ(described[i].name, present[i].name);
-        EXPECT_EQ(described[i].device, present[i].device);
-        EXPECT_EQ(velior::PortEntryText(described[i]).rfind(present[i].name + " — ", 0), 0u);
-    }
-    // Every device node of the system asked for its status: the test's prefix has no USB adapter.
-    EXPECT_TRUE(velior::PortTroubles().empty());
 }
 
 }  // namespace

@@ -223,9 +223,9 @@ TEST_F(OnRegister, AWholeWriteReachesTheRegisterEndSequenceIncluded)
     ASSERT_EQ(Open(link), PORT_OPENED);
     Progress progress;
     velior::WakeUpFlag wakeUpFlag;
-    velior::CWriterThread writer(
-        {{"W5;1;1;2;;;;;;;", "W136;1;255;", "W136;2;170;"}, velior::EcrNumber(), velior::WakeUp::EVERY_COMMAND}, link,
-        progress, velior::Clock::Steady(), wakeUpFlag);
+    velior::CWriterThread writer({{"W5;1;1;2;;;;;;;", "W136;1;255;", "W136;2;170;"}, velior::EcrNumber(),
+                                  velior::WakeUp::EVERY_COMMAND}, link, progress,
+                                 velior::Clock::Steady(), wakeUpFlag);
     writer.Start();
     const auto completion = progress.WaitForCompletion(30s);
     writer.Join();

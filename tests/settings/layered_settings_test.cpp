@@ -46,53 +46,32 @@ Chosen Read(SettingsStore& store)
 {
     const LineSettings line = LoadLine(store, {"COM2", "COM4"});
     const LogoChoices logo = RememberedChoices::Load(store).logo;
-    return {line.port,      line.speed,    line.ecr.Value(),        logo.model,
-            logo.placement, logo.halftone, LoadJournalFolder(store)};
+    return {line.port, line.speed, line.ecr.Value(), logo.model, logo.placement, logo.halftone,
+            LoadJournalFolder(store)};
 }
 
 TEST(LayeredSettingsTest, PolicyOverUserOverMachineOverDefault)
 {
-    const Values policy{{"Port", "COM9"},
-                        {"Speed", 19200},
-                        {"EcrNumber", 7},
-                        {"Model", "B"},
-                        {"Placement", 3},
-                        {"Halftone", "atkinson"},
+    const Values policy{{"Port", "COM9"},   {"Speed", 19200},      {"EcrNumber", 7},
+                        {"Model", "B"},     {"Placement", 3},      {"Halftone", "atkinson"},
                         {"JournalFolder", Absolute("policy")}};
-    const Values user{{"Port", "COM4"},
-                      {"Speed", 9600},
-                      {"EcrNumber", 5},
-                      {"Model", "A"},
-                      {"Placement", 2},
-                      {"Halftone", "ordered"},
+    const Values user{{"Port", "COM4"},   {"Speed", 9600},       {"EcrNumber", 5},
+                      {"Model", "A"},     {"Placement", 2},      {"Halftone", "ordered"},
                       {"JournalFolder", Absolute("mine")}};
-    const Values machine{{"Port", "COM2"},
-                         {"Speed", 57600},
-                         {"EcrNumber", 3},
-                         {"Model", "B"},
-                         {"Placement", 3},
-                         {"Halftone", "fs"},
+    const Values machine{{"Port", "COM2"},   {"Speed", 57600},  {"EcrNumber", 3},
+                         {"Model", "B"},     {"Placement", 3},  {"Halftone", "fs"},
                          {"JournalFolder", Absolute("machine")}};
     // Values that fail their key's check: each falls through to the next layer.
-    const Values damaged{{"Port", "COM100"},
-                         {"Speed", 1234},
-                         {"EcrNumber", 100},
-                         {"Model", "C"},
-                         {"Placement", 0},
-                         {"Halftone", "blur"},
+    const Values damaged{{"Port", "COM100"}, {"Speed", 1234},   {"EcrNumber", 100},
+                         {"Model", "C"},     {"Placement", 0},  {"Halftone", "blur"},
                          {"JournalFolder", "relative/path"}};
-    const Values wrongTypes{{"Port", 2},        {"Speed", "19200"}, {"EcrNumber", "07"}, {"Model", 2},
-                            {"Placement", "3"}, {"Halftone", 1},    {"JournalFolder", 1}};
-    const Chosen ofPolicy{
-        "COM9", 19200, 7, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, Halftone::ATKINSON, Absolute("policy")};
-    const Chosen ofUser{"COM4",          9600, 5, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, Halftone::ORDERED,
+    const Values wrongTypes{{"Port", 2}, {"Speed", "19200"}, {"EcrNumber", "07"}, {"Model", 2},
+                            {"Placement", "3"}, {"Halftone", 1}, {"JournalFolder", 1}};
+    const Chosen ofPolicy{"COM9", 19200, 7, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, Halftone::ATKINSON,
+                          Absolute("policy")};
+    const Chosen ofUser{"COM4", 9600, 5, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, Halftone::ORDERED,
                         Absolute("mine")};
-    const Chosen ofMachine{"COM2",
-                           57600,
-                           3,
-                           EcrModel::QS480B,
-                           LogoPlacement::AFTER_ADVERTISING,
-                           Halftone::FLOYD_STEINBERG,
+    const Chosen ofMachine{"COM2", 57600, 3, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING, Halftone::FLOYD_STEINBERG,
                            Absolute("machine")};
     const Chosen byDefault{"COM1", 4800, 1, kDefaultModel, kDefaultPlacement, Halftone::NONE, ""};
     struct Case {
@@ -109,15 +88,9 @@ TEST(LayeredSettingsTest, PolicyOverUserOverMachineOverDefault)
         {"policy of the wrong types: the user's", wrongTypes, user, machine, ofUser},
         {"damaged user's values: the machine's", {}, damaged, machine, ofMachine},
         {"damaged everywhere: the defaults", damaged, damaged, damaged, byDefault},
-        {"an enforced port not present stays",
-         {{"Port", "COM9"}},
-         {},
-         {},
-         {"COM9", 4800, 1, kDefaultModel, kDefaultPlacement, Halftone::NONE, ""}},
-        {"a machine's port not present: the first present",
-         {},
-         {},
-         {{"Port", "COM9"}},
+        {"an enforced port not present stays", {{"Port", "COM9"}}, {}, {}, {"COM9", 4800, 1, kDefaultModel,
+                                                                            kDefaultPlacement, Halftone::NONE, ""}},
+        {"a machine's port not present: the first present", {}, {}, {{"Port", "COM9"}},
          {"COM2", 4800, 1, kDefaultModel, kDefaultPlacement, Halftone::NONE, ""}},
     };
     for (const Case& c : cases) {

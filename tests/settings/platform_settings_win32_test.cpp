@@ -27,9 +27,9 @@ void SetValues(HKEY root, const std::wstring& subkey, const std::vector<Value>& 
     RegDeleteTreeW(root, subkey.c_str());
     if (values.empty()) return;
     HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
     for (const Value& v : values) {
         if (v.number)
             RegSetValueExW(key, v.name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*v.number), sizeof(DWORD));
@@ -61,17 +61,14 @@ protected:
 
 TEST_F(PlatformSettingsWin32Test, PolicyOverUserOverMachineOverDefault)
 {
-    const std::vector<Value> policy{{L"Speed", L"", 19200},
-                                    {L"Model", L"B", std::nullopt},
+    const std::vector<Value> policy{{L"Speed", L"", 19200}, {L"Model", L"B", std::nullopt},
                                     {L"JournalFolder", L"C:\\Velior\\policy", std::nullopt}};
     const std::vector<Value> user{{L"Speed", L"", 9600}, {L"Model", L"A", std::nullopt}, {L"EcrNumber", L"", 5}};
-    const std::vector<Value> machine{{L"Speed", L"", 57600},
-                                     {L"Model", L"B", std::nullopt},
-                                     {L"EcrNumber", L"", 3},
-                                     {L"Placement", L"", 3},
-                                     {L"JournalFolder", L"D:\\journals", std::nullopt}};
+    const std::vector<Value> machine{{L"Speed", L"", 57600}, {L"Model", L"B", std::nullopt}, {L"EcrNumber", L"", 3},
+                                     {L"Placement", L"", 3}, {L"JournalFolder", L"D:\\journals", std::nullopt}};
     // A speed written as text and a number out of range: neither counts.
-    const std::vector<Value> damaged{{L"Speed", L"19200", std::nullopt}, {L"EcrNumber", L"", 100}, {L"Model", L"", 2}};
+    const std::vector<Value> damaged{{L"Speed", L"19200", std::nullopt}, {L"EcrNumber", L"", 100},
+                                     {L"Model", L"", 2}};
     struct Case {
         const char* name;
         std::vector<Value> policy, user, machine;
@@ -83,47 +80,14 @@ TEST_F(PlatformSettingsWin32Test, PolicyOverUserOverMachineOverDefault)
         LockedChoices locked;
     };
     const std::vector<Case> cases = {
-        {"all three",
-         policy,
-         user,
-         machine,
-         19200,
-         5,
-         EcrModel::QS480B,
-         LogoPlacement::AFTER_ADVERTISING,
-         "C:\\Velior\\policy",
-         {.speed = true, .model = true}},
-        {"no policy",
-         {},
-         user,
-         machine,
-         9600,
-         5,
-         EcrModel::QS480A,
-         LogoPlacement::AFTER_ADVERTISING,
-         "D:\\journals",
-         {}},
-        {"the machine's alone",
-         {},
-         {},
-         machine,
-         57600,
-         3,
-         EcrModel::QS480B,
-         LogoPlacement::AFTER_ADVERTISING,
-         "D:\\journals",
-         {}},
+        {"all three", policy, user, machine, 19200, 5, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING,
+         "C:\\Velior\\policy", {.speed = true, .model = true}},
+        {"no policy", {}, user, machine, 9600, 5, EcrModel::QS480A, LogoPlacement::AFTER_ADVERTISING, "D:\\journals", {}},
+        {"the machine's alone", {}, {}, machine, 57600, 3, EcrModel::QS480B, LogoPlacement::AFTER_ADVERTISING,
+         "D:\\journals", {}},
         {"nothing", {}, {}, {}, 4800, 1, EcrModel::QS480A, LogoPlacement::BETWEEN_RECEIPTS, "", {}},
-        {"a damaged policy enforces nothing",
-         damaged,
-         user,
-         machine,
-         9600,
-         5,
-         EcrModel::QS480A,
-         LogoPlacement::AFTER_ADVERTISING,
-         "D:\\journals",
-         {}},
+        {"a damaged policy enforces nothing", damaged, user, machine, 9600, 5, EcrModel::QS480A,
+         LogoPlacement::AFTER_ADVERTISING, "D:\\journals", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -156,64 +156,6 @@ TEST(RememberedChoicesSaved, ADevicePathLeavesTheRememberedPortAlone)
     EXPECT_EQ(LoadLine(store, {"COM4"}), Line("COM4", 9600, 2));
 }
 
-PortDescription Adapter(const char* name, const char* serial, const char* location)
-{
-    PortDescription port;
-    port.name = name;
-    port.kind = PortKind::USB;
-    port.vendorId = "1a86";
-    port.productId = "7523";
-    port.serialNumber = serial;
-    port.usbLocation = location;
-    return port;
-}
-
-// The port remembered with its adapter: the same adapter is chosen again under whatever name it
-// now has, by its serial number or, without one, by the socket it is plugged in.
-TEST(RememberedLine, TheAdapterComesBackUnderItsNewName)
-{
-    struct Case {
-        const char* name;
-        PortDescription written;
-        std::vector<PortDescription> present;
-        std::string chosen;
-    };
-    const std::vector<Case> cases = {
-        {"renumbered, known by its serial number",
-         Adapter("COM5", "A50285BI", "1-2"),
-         {Adapter("COM3", "OTHER", "1-1"), Adapter("COM7", "A50285BI", "1-4")},
-         "COM7"},
-        {"without a serial number, in the same socket",
-         Adapter("COM5", "", "1-2"),
-         {Adapter("COM3", "", "1-1"), Adapter("COM8", "", "1-2")},
-         "COM8"},
-        {"gone: its name, now another adapter's, as before",
-         Adapter("COM5", "A50285BI", "1-2"),
-         {Adapter("COM3", "", "1-1"), Adapter("COM5", "", "1-3")},
-         "COM5"},
-        {"gone, name and all: the first port present",
-         Adapter("COM5", "A50285BI", "1-2"),
-         {Adapter("COM3", "", "1-1")},
-         "COM3"},
-        {"an adapter that says neither is remembered by its name only",
-         Adapter("COM5", "", ""),
-         {Adapter("COM6", "", ""), Adapter("COM5", "", "")},
-         "COM5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MemoryStore store;
-        SaveLine(store, Line(c.written.name.c_str(), 9600, 3), AdapterKey(c.written));
-        EXPECT_EQ(LoadLineForPorts(store, c.present), Line(c.chosen.c_str(), 9600, 3));
-    }
-
-    // A port of no adapter written later forgets the adapter of the one before.
-    MemoryStore store;
-    SaveLine(store, Line("COM5", 9600, 3), AdapterKey(Adapter("COM5", "A50285BI", "")));
-    SaveLine(store, Line("COM1", 9600, 3));
-    EXPECT_EQ(LoadLineForPorts(store, {Adapter("COM1", "", ""), Adapter("COM7", "A50285BI", "")}).port, "COM1");
-}
-
 TEST(WindowPosition, RestoredOnlyWhereItsTitleBarStartsOnAScreen)
 {
     const std::vector<ScreenArea> screens{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};

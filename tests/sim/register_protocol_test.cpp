@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace velior::sim {
 namespace {
 
@@ -176,9 +177,8 @@ TEST(RegisterProtocolTest, CountsWhatItReceivedAndDropped)
 TEST(RegisterProtocolTest, AssemblesTheLogoOfEachWrite)
 {
     RegisterProtocol protocol(Ecrs("01"), {});
-    const Bytes first =
-        Join({kWakeUp01, BuildCommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, BuildCommandFrame("W139;1;255;240;"),
-              kWakeUp01, BuildCommandFrame("W139;2;170;160;"), kEnd});
+    const Bytes first = Join({kWakeUp01, BuildCommandFrame("W5;1;;;;;;2;2;;"), kWakeUp01, BuildCommandFrame("W139;1;255;240;"),
+                              kWakeUp01, BuildCommandFrame("W139;2;170;160;"), kEnd});
     const Bytes second = Join({BuildCommandFrame("W5;1;3;1;;;;;;;"), BuildCommandFrame("W136;1;1;"), kEnd});
     const Bytes both = Join({first, second});
     std::vector<ReceivedWrite> ended;

@@ -65,8 +65,7 @@ inline int TitleRoom(const DialogTemplate& dialog)
 
 // Whether text, broken at spaces, fits in `lines` lines of `width` pixels as `measure` gives each
 // line's width.
-inline bool FitsInLines(const std::string& text, int lines, int width,
-                        const std::function<int(const std::string&)>& measure)
+inline bool FitsInLines(const std::string& text, int lines, int width, const std::function<int(const std::string&)>& measure)
 {
     std::vector<std::string> words;
     std::size_t start = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 
+
 namespace velior::test {
 
 PtyHost::~PtyHost()

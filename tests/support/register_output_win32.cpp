@@ -121,8 +121,7 @@ testing::AssertionResult SameDots(const Dots& received, const Dots& shown)
         return testing::AssertionFailure() << received.size() << " rows received, " << shown.size() << " shown";
     for (std::size_t y = 0; y < received.size(); ++y) {
         if (received[y] != shown[y])
-            return testing::AssertionFailure()
-                   << "row " << y << " received\n  " << received[y] << "\nshown\n  " << shown[y];
+            return testing::AssertionFailure() << "row " << y << " received\n  " << received[y] << "\nshown\n  " << shown[y];
     }
     return testing::AssertionSuccess();
 }

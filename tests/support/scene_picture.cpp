@@ -50,8 +50,7 @@ Raster WhiteLogoPicture(int width, int height)
             // the centre, and a bar across the middle.
             const double radius = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
             const double ring = std::min(radius - 0.7 * size, 0.95 * size - radius);
-            const double bar =
-                std::min(0.8 * size - std::abs(x + 0.5 - centreX), 0.15 * size - std::abs(y + 0.5 - centreY));
+            const double bar = std::min(0.8 * size - std::abs(x + 0.5 - centreX), 0.15 * size - std::abs(y + 0.5 - centreY));
             const double alpha = std::clamp(std::max(ring, bar) + 0.5, 0.0, 1.0);
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
                 static_cast<Argb>(std::lround(alpha * 255)) << 24 | 0x00FFFFFFu;

@@ -38,14 +38,10 @@ TEST(FontChoice, BoldAndItalicPickTheFamilysOwnFaces)
         {"bold", {"DejaVu Sans", true, false}, "/f/DejaVuSans-Bold.ttf", ""},
         {"italic", {"DejaVu Sans", false, true}, "/f/DejaVuSans-Oblique.ttf", ""},
         {"bold italic", {"DejaVu Sans", true, true}, "/f/DejaVuSans-BoldOblique.ttf", ""},
-        {"no bold in the family",
-         {"Courier", true, false},
-         "/f/courier.ttf",
+        {"no bold in the family", {"Courier", true, false}, "/f/courier.ttf",
          "В семействе «Courier» нет полужирного начертания"},
         {"no italic", {"Courier", false, true}, "/f/courier.ttf", "В семействе «Courier» нет курсива"},
-        {"neither",
-         {"Courier", true, true},
-         "/f/courier.ttf",
+        {"neither", {"Courier", true, true}, "/f/courier.ttf",
          "В семействе «Courier» нет ни полужирного начертания, ни курсива"},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,9 @@ TEST(InstalledFonts, FontconfigListsTheDebianFontsWithWeightAndSlant)
     EXPECT_TRUE(Listed(fonts, "DejaVu Sans", "/DejaVuSans-Bold.ttf", kBoldWeight, false));
     EXPECT_TRUE(Listed(fonts, "DejaVu Sans", "/DejaVuSans-Oblique.ttf", kRegularWeight, true));
     EXPECT_TRUE(Listed(fonts, "PT Sans", "/PTS76F.ttf", kBoldWeight, true));
-    EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(),
-                               [](const InstalledFont& a, const InstalledFont& b) { return a.family < b.family; }));
+    EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
+        return a.family < b.family;
+    }));
     // Listed once: the same list on every call.
     EXPECT_EQ(&InstalledFonts(), &fonts);
 }

@@ -1,9 +1,9 @@
-// Every caption of the four Win32 dialogs fits its box in each language, measured with the
+// Every caption of the three Win32 dialogs fits its box in each language, measured with the
 // dialog's font (GetTextExtentPoint32) at 96 and 192 DPI: the template's "MS Shell Dlg" with
 // DS_SHELLFONT is Tahoma, here Wine's own, and the dialog units are those Windows takes from the
 // font at that DPI (the average width of the Latin letters, the height). The rooms the captions get
-// are support/caption_room.h's, as in the Qt window's test; the entries of the halftone list and of
-// the text editor's lists fit their closed boxes, and each dialog's title its title bar.
+// are support/caption_room.h's, as in the Qt window's test; the halftone list's entries fit its
+// closed box, and each dialog's title its title bar.
 
 #include <windows.h>
 
@@ -18,7 +18,6 @@
 #include "res/dialog_templates.h"
 #include "support/caption_room.h"
 #include "window/dialog_captions.h"
-#include "window/text_editor_model.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM)
 // The font a dialog of the program is given, as a description to make it at any size.
 LOGFONTW DialogFont()
 {
-    const HWND dialog =
-        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUTBOX), nullptr, Quiet, 0);
+    const HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUTBOX), nullptr, Quiet, 0);
     EXPECT_NE(dialog, nullptr);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
@@ -103,7 +101,7 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
         for (const Language language : kLanguages) {
             SetLanguage(language);
             const std::string where = std::string(LanguageCode(language)) + " at " + std::to_string(dpi) + " DPI: ";
-            for (const DialogTemplate* dialog : {&kAboutBox, &kMainWindow, &kWriteDialog, &kTextEditor}) {
+            for (const DialogTemplate* dialog : {&kAboutBox, &kMainWindow, &kWriteDialog}) {
                 const std::string title = ShownCaption(dialog->caption);
                 EXPECT_LE(measure(title), font.X(test::TitleRoom(*dialog))) << where << title;
                 for (const DialogControl& control : dialog->controls) {
@@ -121,18 +119,6 @@ TEST(CaptionLayoutTest, EveryCaptionFitsItsBoxInEachLanguageAt96And192Dpi)
                     const std::string entry = Tr(name.label.data());
                     EXPECT_LE(measure(entry), font.X(test::ListEntryRoom(control))) << where << entry;
                 }
-            }
-            for (const DialogControl& control : kTextEditor.controls) {
-                const auto fits = [&](const char* label) {
-                    const std::string entry = Tr(label);
-                    EXPECT_LE(measure(entry), font.X(test::ListEntryRoom(control))) << where << entry;
-                };
-                if (control.id == IDC_TEXT_POSITION)
-                    for (const auto& [position, label] : kTextPositionEntries) fits(label);
-                for (const int line : {IDC_TEXT_ALIGN1, IDC_TEXT_ALIGN2, IDC_TEXT_ALIGN3, IDC_TEXT_ALIGN4,
-                                       IDC_TEXT_ALIGN5, IDC_TEXT_ALIGN6})
-                    if (control.id == line)
-                        for (const auto& [align, label] : kTextAlignEntries) fits(label);
             }
         }
     }

@@ -1,7 +1,6 @@
 // The dialog templates of velior.rc against the descriptions they are made from: each dialog made
 // from its template has the caption and size described, and every control in the order described,
-// with its number, window class, caption, style bits and place in dialog units; an up-down control
-// stands at the right edge of the box before it, which it narrows by its own width.
+// with its number, window class, caption, style bits and place in dialog units.
 
 #include "res/dialog_templates.h"
 
@@ -42,8 +41,6 @@ std::wstring ClassOf(ControlKind kind)
             return TRACKBAR_CLASSW;
         case ControlKind::PROGRESS:
             return PROGRESS_CLASSW;
-        case ControlKind::UPDOWN:
-            return UPDOWN_CLASSW;
         default:
             return L"Static";
     }
@@ -75,24 +72,11 @@ RECT InDialogUnits(HWND dialog, const velior::DialogBox& box)
     return {corner.left, corner.top, corner.left + size.right, corner.top + size.bottom};
 }
 
-// The pixels by which an up-down control and its buddy overlap each other's edges.
-constexpr int kBuddyBorder = 2;
-
-// Where a child window stands in the dialog's client area, in pixels.
-RECT PlaceOf(HWND dialog, HWND child)
-{
-    RECT place{};
-    GetWindowRect(child, &place);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 TEST(DialogTemplatesTest, EachTemplateIsItsDescription)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    for (const DialogTemplate* description :
-         {&velior::kAboutBox, &velior::kMainWindow, &velior::kWriteDialog, &velior::kTextEditor}) {
+    for (const DialogTemplate* description : {&velior::kAboutBox, &velior::kMainWindow, &velior::kWriteDialog}) {
         SCOPED_TRACE(description->id);
         const HWND dialog =
             CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(description->id), nullptr, Quiet, 0);
@@ -109,9 +93,7 @@ TEST(DialogTemplatesTest, EachTemplateIsItsDescription)
         EXPECT_EQ(static_cast<unsigned long>(GetWindowLongW(dialog, GWL_STYLE)) & frameStyle, frameStyle);
 
         HWND child = GetWindow(dialog, GW_CHILD);
-        RECT buddyPlace{};  // the described place of the control before, an up-down control's buddy
-        for (std::size_t i = 0; i < description->controls.size(); ++i) {
-            const DialogControl& control = description->controls[i];
+        for (const DialogControl& control : description->controls) {
             SCOPED_TRACE(std::string(control.caption) + " " + std::to_string(control.id));
             ASSERT_NE(child, nullptr);
             EXPECT_EQ(GetDlgCtrlID(child), control.id);
@@ -126,32 +108,19 @@ TEST(DialogTemplatesTest, EachTemplateIsItsDescription)
             EXPECT_EQ(style & KeptStyle(control), KeptStyle(control));
             EXPECT_EQ(static_cast<unsigned long>(GetWindowLongW(child, GWL_EXSTYLE)) & control.exStyle,
                       control.exStyle);
-            const RECT place = PlaceOf(dialog, child);
+            RECT place{};
+            GetWindowRect(child, &place);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
             const RECT described_place = InDialogUnits(dialog, control.box);
-            const bool hasUpDown =
-                i + 1 < description->controls.size() && description->controls[i + 1].kind == ControlKind::UPDOWN;
-            if (control.kind == ControlKind::UPDOWN) {
-                // At the right end of its buddy's box and as tall, over the buddy's border, and the
-                // buddy narrowed to it: the two fill the box described for the buddy.
-                EXPECT_NEAR(place.right, buddyPlace.right, kBuddyBorder);
-                EXPECT_EQ(place.top, buddyPlace.top);
-                EXPECT_EQ(place.bottom, buddyPlace.bottom);
-                EXPECT_GT(place.right, place.left);
-                const RECT buddy = PlaceOf(dialog, GetWindow(child, GW_HWNDPREV));
-                EXPECT_NEAR(buddy.right, place.left, kBuddyBorder);
-            } else {
-                EXPECT_EQ(place.left, described_place.left);
-                EXPECT_EQ(place.top, described_place.top);
-                // An icon takes the icon's size, a drop-down list its closed box's height, an
-                // up-down control's buddy gives up its right end.
-                if (control.kind != ControlKind::ICON && !hasUpDown) {
-                    EXPECT_EQ(place.right, described_place.right);
-                }
-                if (control.kind != ControlKind::ICON && control.kind != ControlKind::COMBOBOX) {
-                    EXPECT_EQ(place.bottom, described_place.bottom);
-                }
+            EXPECT_EQ(place.left, described_place.left);
+            EXPECT_EQ(place.top, described_place.top);
+            // An icon takes the icon's size, a drop-down list its closed box's height.
+            if (control.kind != ControlKind::ICON) {
+                EXPECT_EQ(place.right, described_place.right);
             }
-            buddyPlace = described_place;
+            if (control.kind != ControlKind::ICON && control.kind != ControlKind::COMBOBOX) {
+                EXPECT_EQ(place.bottom, described_place.bottom);
+            }
             child = GetWindow(child, GW_HWNDNEXT);
         }
         EXPECT_EQ(child, nullptr);

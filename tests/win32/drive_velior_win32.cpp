@@ -29,8 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWindowWait = 15s;        // for a window to come or go
-constexpr auto kWriteWait = 90s;         // a whole logo at 4800 baud
+constexpr auto kWindowWait = 15s;  // for a window to come or go
+constexpr auto kWriteWait = 90s;   // a whole logo at 4800 baud
 constexpr int kMessageBoxText = 0xFFFF;  // the text of a message box, as Windows and Wine number it
 
 std::string Environment(const char* name)
@@ -106,8 +106,7 @@ HWND FindDialog(const std::function<bool(HWND)>& accept)
     return search.found;
 }
 
-HWND WaitForDialogOwnedBy(HWND owner, const std::function<bool(HWND)>& accept,
-                          std::chrono::milliseconds limit = kWindowWait)
+HWND WaitForDialogOwnedBy(HWND owner, const std::function<bool(HWND)>& accept, std::chrono::milliseconds limit = kWindowWait)
 {
     return WaitForWindow(limit, [&] {
         return FindDialog([&](HWND window) { return GetWindow(window, GW_OWNER) == owner && accept(window); });
@@ -144,8 +143,7 @@ TEST(VeliorExe, WritesTheChosenPictureIntoTheRegister)
     const std::optional<Dots> shown = ReadPbm(ReadFile(HostPath(Environment("VELIOR_PREVIEW"))).value_or(""));
     ASSERT_TRUE(shown) << "no preview in VELIOR_PREVIEW";
     const int height = std::atoi(Environment("VELIOR_LOGO_HEIGHT").c_str());
-    ASSERT_TRUE(height > 0 && static_cast<std::size_t>(height) <= shown->size())
-        << "no logo height in VELIOR_LOGO_HEIGHT";
+    ASSERT_TRUE(height > 0 && static_cast<std::size_t>(height) <= shown->size()) << "no logo height in VELIOR_LOGO_HEIGHT";
     const std::wstring port = WideFromUtf8(Environment("VELIOR_TEST_COM"));
     ASSERT_FALSE(port.empty()) << "no port in VELIOR_TEST_COM";
 
@@ -160,7 +158,7 @@ TEST(VeliorExe, WritesTheChosenPictureIntoTheRegister)
 
     Click(GetDlgItem(main, IDC_CHOOSE_PICTURE));
     const auto fileNameBox = [](HWND dialog) {
-        const HWND combo = GetDlgItem(dialog, 0x47C);                 // cmb13 of the explorer-style dialog
+        const HWND combo = GetDlgItem(dialog, 0x47C);  // cmb13 of the explorer-style dialog
         return combo != nullptr ? combo : GetDlgItem(dialog, 0x480);  // edt1 of older ones
     };
     const HWND open = WaitForDialogOwnedBy(main, [&](HWND window) { return fileNameBox(window) != nullptr; });
@@ -185,13 +183,7 @@ TEST(VeliorExe, WritesTheChosenPictureIntoTheRegister)
     const HWND write = WaitForDialogOwnedBy(main, [](HWND window) { return Text(window) == L"Запись логотипа"; });
     ASSERT_NE(write, nullptr) << "no dialog \"Запись логотипа\" after Yes";
     const HWND ports = GetDlgItem(write, IDC_PORT_LIST);
-    // A port present is listed as "COMn — what it is", any other by its name alone.
-    const std::wstring present = port + L" — ";
-    LRESULT index =
-        SendMessageW(ports, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(present.c_str()));
-    if (index == CB_ERR)
-        index =
-            SendMessageW(ports, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(port.c_str()));
+    const LRESULT index = SendMessageW(ports, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(port.c_str()));
     ASSERT_NE(index, CB_ERR) << "no " << Utf8FromWide(port) << " in the port list";
     SendMessageW(ports, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     Click(GetDlgItem(write, IDC_WRITE));
@@ -204,8 +196,7 @@ TEST(VeliorExe, WritesTheChosenPictureIntoTheRegister)
 
     const std::optional<RegisterReport> received = WaitForRegisterReport();
     ASSERT_TRUE(received) << "the register did not see the end of a write";
-    EXPECT_NE(received->summary.find("заголовок QS-480A"), std::string::npos)
-        << received->summary;  // the default model
+    EXPECT_NE(received->summary.find("заголовок QS-480A"), std::string::npos) << received->summary;  // the default model
     // The preview is the whole logo area, white below the logo.
     const Dots logo(shown->begin(), shown->begin() + height), below(shown->begin() + height, shown->end());
     EXPECT_EQ(BlackDots(below), 0u);

@@ -1,7 +1,7 @@
 // The keyboard in the Win32 main window, through the dialog's own keyboard handling as the
 // program's message loop passes keys: the tab order, the arrow keys in the radio groups, Enter and
-// Escape, in the main window and in the write dialog. The focus needs the desktop's activation, which another window
-// test running beside this one would take: these run alone (RUN_SERIAL).
+// Escape, in the main window and in the write dialog. The focus needs the desktop's activation, which another window test running beside
+// this one would take: these run alone (RUN_SERIAL).
 
 #include <windows.h>
 
@@ -54,25 +54,13 @@ protected:
 // the arrow keys move within a group and check the button they reach.
 TEST_F(VeliorDlgTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGroup)
 {
-    const int order[] = {IDC_HEIGHT_SLIDER,
-                         IDC_CENTRED,
-                         IDC_NEGATIVE,
-                         IDC_TURN,
-                         IDC_WIDTH_SLIDER,
-                         IDC_SIZE_BOX,
-                         IDC_KEEP_PROPORTIONS,
-                         IDC_THRESHOLD_SLIDER,
-                         IDC_HALFTONE_LIST,
-                         IDC_AUTO_THRESHOLD,
-                         IDC_BETWEEN_RECEIPTS,
-                         IDC_MODEL_A,
-                         IDC_CHOOSE_PICTURE,
-                         IDC_WRITE_TO_ECR,
-                         IDCANCEL,
-                         IDC_TEXT};
+    const int order[] = {IDC_HEIGHT_SLIDER,  IDC_CENTRED,          IDC_NEGATIVE,         IDC_TURN,
+                         IDC_WIDTH_SLIDER,   IDC_SIZE_BOX,         IDC_KEEP_PROPORTIONS, IDC_THRESHOLD_SLIDER,
+                         IDC_HALFTONE_LIST,  IDC_AUTO_THRESHOLD,   IDC_BETWEEN_RECEIPTS, IDC_MODEL_A,
+                         IDC_CHOOSE_PICTURE, IDC_WRITE_TO_ECR,     IDCANCEL,             IDC_HEIGHT_SLIDER};
     SetActiveWindow(window);
     EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_CHOOSE_PICTURE));
-    FocusControl(window, IDC_TEXT);
+    FocusControl(window, IDCANCEL);
     for (const int id : order) EXPECT_EQ(GetDlgCtrlID(PressKey(window, VK_TAB)), id);
 
     struct Step {
@@ -80,9 +68,9 @@ TEST_F(VeliorDlgTest, TabGoesRoundInTheOrderOnScreenAndArrowsMoveWithinARadioGro
         UINT key;
         int to;
     };
-    for (const Step& step :
-         {Step{IDC_BETWEEN_RECEIPTS, VK_DOWN, IDC_AFTER_HEADER}, Step{IDC_AFTER_HEADER, VK_DOWN, IDC_AFTER_ADVERTISING},
-          Step{IDC_MODEL_A, VK_DOWN, IDC_MODEL_B}}) {
+    for (const Step& step : {Step{IDC_BETWEEN_RECEIPTS, VK_DOWN, IDC_AFTER_HEADER},
+                             Step{IDC_AFTER_HEADER, VK_DOWN, IDC_AFTER_ADVERTISING},
+                             Step{IDC_MODEL_A, VK_DOWN, IDC_MODEL_B}}) {
         SCOPED_TRACE(step.to);
         FocusControl(window, step.from);
         EXPECT_EQ(GetDlgCtrlID(PressKey(window, step.key)), step.to);

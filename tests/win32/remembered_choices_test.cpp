@@ -178,7 +178,7 @@ protected:
         velior::win32::CSaveECRLogoDlg dialog(SmallLogo(), services);
         const HWND write = dialog.Create(main);
         ASSERT_NE(write, nullptr);
-        EXPECT_EQ(PortOfEntry(ListText(write, IDC_PORT_LIST)), expected.port);
+        EXPECT_EQ(ListText(write, IDC_PORT_LIST), expected.port);
         EXPECT_EQ(ListText(write, IDC_SPEED_LIST), expected.speed);
         EXPECT_EQ(ListText(write, IDC_ECR_NUMBER_LIST), expected.number);
     }

@@ -1,16 +1,13 @@
 // Takes screenshots of the main window with a picture, with the warning of a refused picture over
 // it (the picture still shown), with the focus on a radio button reached by Tab, of the write
 // dialog, of the main window with a photo-like scene in Floyd–Steinberg halftone, and with a white
-// logo on a transparent background under "Негатив", and of the text editor with the text it put
-// above the logo, for a look by eye against the templates
+// logo on a transparent background under "Негатив", for a look by eye against the templates
 // (tests/win32/screenshots.sh runs it under Wine on a virtual display). They open on the registry's
 // remembered choices, as velior.exe does at its start:
 //   velior_screenshots_win32.exe FOLDER   writes FOLDER\main.bmp, refused.bmp, tab-focus.bmp,
-//                                         write.bmp, photo.bmp, negative.bmp, text-editor.bmp,
-//                                         text-logo.bmp and text-missing.bmp; then main-LANG,
-//                                         about-LANG, question-LANG, write-LANG and
-//                                         text-editor-LANG.bmp (LANG: ru, uk, en), each language
-//                                         chosen in the system menu
+//                                         write.bmp, photo.bmp and negative.bmp; then main-LANG,
+//                                         about-LANG, question-LANG and write-LANG.bmp (LANG: ru,
+//                                         uk, en), each language chosen in the system menu
 //   velior_screenshots_win32.exe --write PORT SPEED NUMBER
 //                                         a run before: a logo written as QS-480B on the line given,
 //                                         through the windows, then the window closed
@@ -216,11 +213,10 @@ int wmain(int argc, wchar_t** argv)
     const bool writing = argc == 5 && std::wstring(argv[1]) == L"--write";
     const bool lineLost = argc == 4 && std::wstring(argv[1]) == L"--line-lost";
     if (argc != 2 && !writing && !lineLost) {
-        std::fputs(
-            "usage: velior_screenshots_win32.exe FOLDER\n"
-            "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n"
-            "       velior_screenshots_win32.exe --line-lost PORT FOLDER\n",
-            stderr);
+        std::fputs("usage: velior_screenshots_win32.exe FOLDER\n"
+                   "       velior_screenshots_win32.exe --write PORT SPEED NUMBER\n"
+                   "       velior_screenshots_win32.exe --line-lost PORT FOLDER\n",
+                   stderr);
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -307,33 +303,10 @@ int wmain(int argc, wchar_t** argv)
     ok = Capture(window, folder + L"\\negative.bmp") && ok;
     if (!rememberedNegative) Click(window, IDC_NEGATIVE);
 
-    // The text editor over the logo: three lines typed above the picture, then a letter the font
-    // lacks, said beneath. The lines are emptied again before the editor closes, so that the shots
-    // leave the remembered text as they found it (empty).
+    // The main window, the About box, the Z-report question over the window and the write dialog
+    // in each language, chosen in the system menu; the run leaves the language it found.
     prompts.paths.push_back(L"logo");
     Click(window, IDC_CHOOSE_PICTURE);
-    WithModalDialog(
-        velior::WideFromUtf8(velior::ShownCaption(velior::kTextEditor.caption)),
-        [&](HWND editor) {
-            SetWindowPos(editor, nullptr, 560, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-            const int lines[] = {IDC_TEXT_LINE1, IDC_TEXT_LINE2, IDC_TEXT_LINE3, IDC_TEXT_LINE4};
-            const std::wstring texts[] = {L"Магазин «Ромашка»", L"вул. Івана Франка, 5", L"ІПН 1234567890"};
-            for (int i = 0; i < 3; ++i)
-                for (const wchar_t letter : texts[i]) SendDlgItemMessageW(editor, lines[i], WM_CHAR, letter, 0);
-            Pump(1500);
-            ok = Capture(editor, folder + L"\\text-editor.bmp") && ok;
-            ok = Capture(window, folder + L"\\text-logo.bmp") && ok;
-            SendDlgItemMessageW(editor, IDC_TEXT_LINE4, WM_CHAR, L'漢', 0);
-            Pump(1500);
-            ok = Capture(editor, folder + L"\\text-missing.bmp") && ok;
-            for (const int line : lines) SetDlgItemTextW(editor, line, L"");
-            SendMessageW(editor, WM_COMMAND, IDCANCEL, 0);
-        },
-        [&] { Click(window, IDC_TEXT); });
-
-    // The main window, the About box, the Z-report question over the window, the write dialog and
-    // the text editor in each language, chosen in the system menu; the run leaves the language it
-    // found.
     const velior::Language started = velior::CurrentLanguage();
     const UINT commands[] = {IDM_LANGUAGE_RUSSIAN, IDM_LANGUAGE_UKRAINIAN, IDM_LANGUAGE_ENGLISH};
     for (std::size_t i = 0; i < std::size(velior::kLanguages); ++i) {
@@ -365,9 +338,6 @@ int wmain(int argc, wchar_t** argv)
              ok;
         prompts.afterMessage = nullptr;
         ok = boxShot && ok;
-        ok = WithModalDialog(velior::WideFromUtf8(velior::ShownCaption(velior::kTextEditor.caption)),
-                             shootDialog(velior::kTextEditor, L"text-editor"), [&] { Click(window, IDC_TEXT); }) &&
-             ok;
     }
     SendMessageW(window, WM_SYSCOMMAND, commands[static_cast<std::size_t>(started)], 0);
     return ok ? 0 : 1;

@@ -4,11 +4,8 @@
 # refused picture over it, the picture still shown), tab-focus.png (the focus on a radio button
 # reached by Tab), write.png (the write dialog), photo.png (the main window with a photo-like scene
 # in Floyd–Steinberg halftone) and negative.png (a white logo on a transparent background under
-# "Негатив"), text-editor.png (the text editor with three lines typed), text-logo.png (the main
-# window with that text above the picture), text-missing.png (a letter the font lacks, said), and
-# the main window, the About box, the Z-report question, the write dialog and the text editor in each
-# language (main-LANG.png, about-LANG.png, question-LANG.png, write-LANG.png, text-editor-LANG.png;
-# LANG: ru, uk, en),
+# "Негатив"), and the main window, the About box, the Z-report question and the write dialog in each
+# language (main-LANG.png, about-LANG.png, question-LANG.png, write-LANG.png; LANG: ru, uk, en),
 # at the screen DPI given (96 when absent; 192 doubles every size, as a 4K laptop screen does).
 #   tests/win32/screenshots.sh BUILD_WIN OUT_FOLDER [DPI [LINUX_BUILD PORT SPEED NUMBER]]
 # The prefix gets Wine's own Tahoma and Marlett (package fonts-wine): without them "MS Shell Dlg"
@@ -47,8 +44,6 @@ if [ ! -d "$WINEPREFIX" ]; then
   "$VELIOR_WINESERVER" -w
 fi
 cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# The text editor's default family, installed as a user's font folder holds it.
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans{,-Bold}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # The COM links of an earlier run go: Wine makes this run's from the registry when its server starts.
 rm -f "$WINEPREFIX"/dosdevices/com*
 {
@@ -87,8 +82,8 @@ xvfb-run -a -s "-screen 0 2048x1536x24" bash -c '
   velior_wine_stop
   exit $status' "$here/../support/wine/wine_prefix.sh" "$ports" "$build/tests/win32/velior_screenshots_win32.exe" \
   "Z:${out//\//\\}" ${write[@]+"${write[@]}"}
-shots=(main refused tab-focus write photo negative text-editor text-logo text-missing)
-for language in ru uk en; do shots+=("main-$language" "about-$language" "question-$language" "write-$language" "text-editor-$language"); done
+shots=(main refused tab-focus write photo negative)
+for language in ru uk en; do shots+=("main-$language" "about-$language" "question-$language" "write-$language"); done
 [ ${#write[@]} -gt 0 ] && shots+=(write-line-lost)
 for shot in "${shots[@]}"; do
   python3 "$here/bmp_to_png.py" "$out/$shot.bmp" "$out/$shot.png"

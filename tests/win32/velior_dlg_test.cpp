@@ -304,8 +304,7 @@ TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaAtAWholeScaleOnGrey)
         if (scale == 2) {
             RECT outer;
             GetWindowRect(control, &outer);
-            SetWindowPos(control, nullptr, 0, 0,
-                         outer.right - outer.left + 2 * velior::kLogoAreaWidth + 31 - client.right,
+            SetWindowPos(control, nullptr, 0, 0, outer.right - outer.left + 2 * velior::kLogoAreaWidth + 31 - client.right,
                          outer.bottom - outer.top + growBy, SWP_NOMOVE | SWP_NOZORDER);
             GetClientRect(control, &client);
         }
@@ -335,8 +334,8 @@ TEST_F(VeliorDlgTest, PreviewPaintsTheLogoAreaAtAWholeScaleOnGrey)
             for (int x = 0; x < client.right; ++x) {
                 const int dx = x - fit.x;
                 const int dy = y - fit.y;
-                const bool inArea =
-                    dx >= 0 && dy >= 0 && dx < velior::kLogoAreaWidth * scale && dy < velior::kLogoAreaHeight * scale;
+                const bool inArea = dx >= 0 && dy >= 0 && dx < velior::kLogoAreaWidth * scale &&
+                                    dy < velior::kLogoAreaHeight * scale;
                 const bool black = inArea && area.IsBlack(dx / scale, dy / scale);
                 const std::uint32_t expected = !inArea ? 0xD0D0D0u : black ? 0x000000u : 0xFFFFFFu;
                 if ((pixels[y * client.right + x] & 0xFFFFFFu) != expected && ++wrong <= 5)
@@ -445,8 +444,7 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     Click(window, IDC_CHOOSE_PICTURE);
     EXPECT_EQ(dialog.Preview().Area(), velior::DrawLogoArea(picture, 192, 200, velior::kDefaultThreshold));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text),
-              velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[0].text), velior::DescribeDecodeResult({velior::PICTURE_MISSING, {}}, missing));
 
     // A picture too large is named with its size, in velior-cli's words, and so is one whose
     // decoding would take too much memory, with its figures.
@@ -454,14 +452,14 @@ TEST(VeliorDlgDecodingTest, ChosenFileIsDecodedBySystemAndAMissingOneLeavesItSho
     prompts.paths.push_back(velior::WideFromUtf8(tooLarge));
     Click(window, IDC_CHOOSE_PICTURE);
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(
-        velior::Utf8FromWide(prompts.messages[1].text),
-        "изображение «" + tooLarge + "» слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп");
+    EXPECT_EQ(velior::Utf8FromWide(prompts.messages[1].text),
+              "изображение «" + tooLarge +
+                  "» слишком велико: 20000 x 20000 точек, это 400,0 Мп, а можно не больше 150 Мп");
     const std::string large = folder.Utf8("coefficients.jpg");
     {
         const std::string bytes = velior::test::hostile::JpegWhole(12000, 12000, true);
-        std::ofstream(folder.PathOf("coefficients.jpg"), std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder.PathOf("coefficients.jpg"), std::ios::binary).write(bytes.data(),
+                                                                                 static_cast<std::streamsize>(bytes.size()));
     }
     prompts.paths.push_back(velior::WideFromUtf8(large));
     Click(window, IDC_CHOOSE_PICTURE);
@@ -505,8 +503,9 @@ TEST(VeliorDlgStartPictureTest, TheCommandLinesPictureIsOpenAndARefusedOneNamedO
         }
         if (c.decodes) {
             EXPECT_TRUE(prompts.messages.empty());
-            EXPECT_EQ(dialog.Preview().Area(), velior::DrawLogoArea(BandedPicture(kPictureWidth, kPictureHeight), 192,
-                                                                    200, velior::kDefaultThreshold));
+            EXPECT_EQ(dialog.Preview().Area(),
+                      velior::DrawLogoArea(BandedPicture(kPictureWidth, kPictureHeight), 192, 200,
+                                           velior::kDefaultThreshold));
             continue;
         }
         ASSERT_EQ(prompts.messages.size(), 1u);
@@ -630,13 +629,11 @@ TEST_F(VeliorDlgTest, YesOpensTheWriteDialogWithItsLists)
         [&](HWND write) {
             for (const List& list : lists) {
                 const HWND box = GetDlgItem(write, list.id);
-                wchar_t first[128] = {}, chosen[128] = {};
+                wchar_t first[16] = {}, chosen[16] = {};
                 const LRESULT selected = SendMessageW(box, CB_GETCURSEL, 0, 0);
                 SendMessageW(box, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
                 SendMessageW(box, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(chosen));
-                // A port present is listed with what it is: its name is compared.
-                seen.push_back(
-                    {list.id, SendMessageW(box, CB_GETCOUNT, 0, 0), selected, PortOfEntry(first), PortOfEntry(chosen)});
+                seen.push_back({list.id, SendMessageW(box, CB_GETCOUNT, 0, 0), selected, first, chosen});
             }
             progressTop = SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETRANGE, FALSE, 0);
             writeEnabled = IsWindowEnabled(GetDlgItem(write, IDC_WRITE));
@@ -734,7 +731,7 @@ TEST(ResourcesTest, VersionRecordCarriesTheProjectVersion)
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileVersion",
                                reinterpret_cast<void**>(&value), &length));
     EXPECT_EQ(velior::Utf8FromWide(value), velior::kVersion);
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\041904b0\\FileDescription",
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\042204b0\\FileDescription",
                                reinterpret_cast<void**>(&value), &length));
     EXPECT_EQ(velior::Utf8FromWide(value), "Утилита программирования логотипа для ЭККА QS-480A");
 }

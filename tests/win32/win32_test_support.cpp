@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/text_win32.h"
-#include "res/resource_ids.h"
 
 namespace velior::test {
 
@@ -106,8 +105,8 @@ void WriteBmp(const std::filesystem::path& path, const Raster& picture)
             row[3 * x + 2] = static_cast<std::uint8_t>(pixel >> 16);
         }
     }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
 }
 
 void DragTrackbar(HWND dialog, int id, int position)
@@ -233,25 +232,6 @@ bool WithModalDialog(const std::wstring& caption, const std::function<void(HWND)
         search = nullptr;
     }
     return state.found;
-}
-
-std::wstring PortOfEntry(const std::wstring& entry)
-{
-    return entry.substr(0, entry.find(L" — "));
-}
-
-LRESULT PortEntry(HWND dialog, const std::wstring& name)
-{
-    const HWND list = GetDlgItem(dialog, IDC_PORT_LIST);
-    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1,
-                          L'\0');
-        text.resize(static_cast<std::size_t>(
-            SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
-        if (PortOfEntry(text) == name) return i;
-    }
-    return CB_ERR;
 }
 
 }  // namespace velior::test

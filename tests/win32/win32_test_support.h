@@ -86,11 +86,6 @@ HWND PressKey(HWND dialog, UINT key);
 // Chooses an item of a drop-down list as a user does: the selection, then the parent's notification.
 void SelectListItem(HWND dialog, int id, int index);
 
-// The write dialog's port list, by COM name: a port present shows as "COM4 — what it is", the others
-// by name alone. The entry of a name (CB_ERR when none), and the COM name of an entry's text.
-LRESULT PortEntry(HWND dialog, const std::wstring& name);
-std::wstring PortOfEntry(const std::wstring& entry);
-
 // Calls `open`, which runs a dialog's modal loop; from within that loop, calls `act` with the first
 // enabled dialog window of this thread captioned `caption`. `act` ends the dialog, or starts what ends it. False when
 // no such dialog opened within a few seconds (the dialogs then found are closed, so the test goes on).

@@ -41,8 +41,7 @@ protected:
     void SetUp() override
     {
         const char* harnessPort = std::getenv("VELIOR_TEST_COM");
-        if (harnessPort == nullptr)
-            GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
+        if (harnessPort == nullptr) GTEST_SKIP() << "runs under tests/support/wine/with_register.sh, which names the port";
         port = velior::WideFromUtf8(harnessPort);
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
@@ -116,8 +115,7 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     // The register prints the logo when the end sequence has come.
     const std::optional<RegisterReport> received = WaitForRegisterReport();
     ASSERT_TRUE(received) << "the register did not see the end of a write";
-    EXPECT_NE(received->summary.find(
-                  "Запись окончена: заголовок QS-480B, размещение 1, строк получено 16 из 16 (таблица 139)"),
+    EXPECT_NE(received->summary.find("Запись окончена: заголовок QS-480B, размещение 1, строк получено 16 из 16 (таблица 139)"),
               std::string::npos)
         << received->summary;
     EXPECT_TRUE(SameDots(received->logo, shown));
@@ -126,8 +124,7 @@ TEST_F(OnRegister, TheRegisterPrintsThePreviewDotForDot)
     std::ifstream file(pictures.PathOf("данные") / "Velior" / "journal" / "history.csv", std::ios::binary);
     std::stringstream history;
     history << file.rdbuf();
-    const auto records =
-        ReadCsv(history.str().substr(std::min(history.str().size(), velior::kUtf8ByteOrderMark.size())));
+    const auto records = ReadCsv(history.str().substr(std::min(history.str().size(), velior::kUtf8ByteOrderMark.size())));
     ASSERT_TRUE(records && records->size() == 2) << history.str();
     EXPECT_EQ(records->back()[7], "логотип.bmp");
 }
@@ -176,8 +173,7 @@ TEST_F(OnRegister, TheEndOfTheSessionStopsTheWriteAndRecordsIt)
                                 reinterpret_cast<LPARAM>(port.c_str()));
             Click(write, IDC_WRITE);
             for (const auto until = std::chrono::steady_clock::now() + 20s;
-                 SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETPOS, 0, 0) < 2 &&
-                 std::chrono::steady_clock::now() < until;) {
+                 SendDlgItemMessageW(write, IDC_PROGRESS, PBM_GETPOS, 0, 0) < 2 && std::chrono::steady_clock::now() < until;) {
                 MSG message;
                 while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
                 std::this_thread::sleep_for(5ms);

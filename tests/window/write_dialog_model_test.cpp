@@ -226,7 +226,6 @@ protected:
         services.write = {&clock, &wakeUpFlag, answerTimeout, open};
         services.search = {&clock, open};
         services.settings = settings != nullptr ? settings : &store;
-        services.presentPorts = [this] { return present; };
         auto model = std::make_unique<WriteDialogModel>(LogoWrite(rows, ecrModel), services, view,
                                                         [this](WakeUpToken token) { wakeUps.Post(token); });
         model->Start();
@@ -249,8 +248,7 @@ protected:
     WakeUpFlag wakeUpFlag;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     MemoryStore store;
-    SettingsStore* settings = nullptr;     // another store than `store`, when set
-    std::vector<PortDescription> present;  // none unless a test plugs some in
+    SettingsStore* settings = nullptr;  // another store than `store`, when set
     ScriptedView view;
     WakeUpQueue wakeUps;
     std::mutex gateMutex;
@@ -277,40 +275,19 @@ TEST_F(WriteDialogModelTest, EachOutcomeIsToldAndTheNextWriteOffered)
     };
     const std::vector<Case> cases = {
         {"success", {}, 3, true, Severity::INFORMATION, kSucceeded, 4, true},
-        {"command 2 unanswered",
-         {.faults = {.noAnswer = 2}},
-         3,
-         true,
-         Severity::WARNING,
-         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
-         3,
+        {"command 2 unanswered", {.faults = {.noAnswer = 2}}, 3, true, Severity::WARNING,
+         "Логотип записан не полностью: ЭККА не ответил на 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3,
          false},
-        {"command 2 refused",
-         {.faults = {.nakOn = 2}},
-         3,
-         true,
-         Severity::WARNING,
-         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.",
-         3,
-         false},
-        {"line lost after command 2",
-         {.faults = {.hangUpAfter = 2}},
-         30,
-         true,
-         Severity::WARNING,
+        {"command 2 refused", {.faults = {.nakOn = 2}}, 3, true, Severity::WARNING,
+         "Логотип записан не полностью: ЭККА отклонил 1 из 4 команд." + kPartLeft + "Проверьте кабель.", 3, false},
+        {"line lost after command 2", {.faults = {.hangUpAfter = 2}}, 30, true, Severity::WARNING,
          "Логотип записан не полностью: связь с ЭККА прервана до конца записи. Записано 2 из 31 команды." + kPartLeft +
              "Проверьте, что кабель и адаптер подключены, а ЭККА включен.",
-         2,
-         false},
-        {"silent register",
-         {.faults = {.silent = true}},
-         20,
-         true,
-         Severity::CRITICAL,
+         2, false},
+        {"silent register", {.faults = {.silent = true}}, 20, true, Severity::CRITICAL,
          "Время ожидания ответа от ЭККА истекло. Записано 0 из 21 команды.\n" +
              std::string(strings::kCheckSettingsInDialog),
-         0,
-         false},
+         0, false},
         {"port that cannot be opened", {}, 3, false, Severity::CRITICAL, "", 0, false},
     };
     for (const Case& c : cases) {
@@ -480,16 +457,10 @@ TEST_F(WriteDialogModelTest, FindSetsTheListsToTheRegisterFoundAndRemembersIt)
         Clock::Duration limit;
     };
     const std::vector<Case> cases = {
-        {"at the choice",
-         {.numbers = "03", .speed = 9600},
-         {0, 1, 3},
-         LineSettings{"COM1", 9600, *EcrNumber::OfValue(3)},
+        {"at the choice", {.numbers = "03", .speed = 9600}, {0, 1, 3}, LineSettings{"COM1", 9600, *EcrNumber::OfValue(3)},
          600ms},
-        {"01 at another speed",
-         {.numbers = "01", .speed = 38400},
-         {0, 0, 1},
-         LineSettings{"COM1", 38400, EcrNumber()},
-         5 * 500ms + 300ms},
+        {"01 at another speed", {.numbers = "01", .speed = 38400}, {0, 0, 1},
+         LineSettings{"COM1", 38400, EcrNumber()}, 5 * 500ms + 300ms},
         {"nobody there", {.faults = {.silent = true}}, {0, 0, 1}, std::nullopt, 24h},
     };
     for (const Case& c : cases) {
@@ -591,130 +562,6 @@ TEST_F(WriteDialogModelTest, TheLineOfASuccessIsRememberedAfterItIsTold)
     EXPECT_EQ(view.boxes.back().text, kSucceeded);
     EXPECT_FALSE(rememberedWhileTold);
     EXPECT_EQ(LoadLine(store, {"COM1"}), (LineSettings{"COM1", kLineSpeeds[2], *EcrNumber::OfValue(7)}));
-}
-
-PortDescription Port(const char* name, PortKind kind, const char* product = "", const char* vendor = "",
-                     const char* productId = "")
-{
-    PortDescription port;
-    port.name = name;
-    port.kind = kind;
-    port.product = product;
-    port.vendorId = vendor;
-    port.productId = productId;
-    return port;
-}
-
-// The ports present come first, each said for what it is, then the rest of COM1 to COM99; the
-// remembered port is chosen among them, and an entry chosen stands for its COM name.
-TEST_F(WriteDialogModelTest, ThePortListOffersThePortsPresentFirst)
-{
-    present = {Port("COM5", PortKind::USB, "USB-SERIAL CH340", "1a86", "7523"), Port("COM2", PortKind::VIRTUAL)};
-    store.texts["Port"] = "COM2";
-    Play({});
-    auto model = Open(3);
-    const std::vector<std::string>& entries = view.drawn.portEntries;
-    ASSERT_EQ(entries.size(), 99u);
-    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 5),
-              (std::vector<std::string>{"COM5 — USB-SERIAL CH340 (1a86:7523)", "COM2 — виртуальный порт", "COM1",
-                                        "COM3", "COM4"}));
-    EXPECT_EQ(entries[5], "COM6");
-    EXPECT_EQ(entries.back(), "COM99");
-    EXPECT_EQ(view.drawn.chosen.port, 1);
-
-    model->OnChoosePort(0);
-    ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
-    EXPECT_EQ(view.boxes.back().text, kSucceeded);
-    EXPECT_EQ(LoadLine(store, {"COM5"}).port, "COM5");
-}
-
-// The line remembered keeps the adapter it went through: when that adapter comes back under
-// another COM name, the dialog starts on it.
-TEST_F(WriteDialogModelTest, TheAdapterRememberedIsChosenUnderItsNewName)
-{
-    PortDescription adapter = Port("COM5", PortKind::USB, "FT232R USB UART", "0403", "6001");
-    adapter.serialNumber = "A50285BI";
-    present = {Port("COM1", PortKind::BUILT_IN), adapter};
-    Play({});
-    {
-        auto model = Open(3);
-        model->OnChoosePort(1);
-        ASSERT_TRUE(PressUntilBox(*model, &WriteDialogModel::OnWrite));
-        ASSERT_EQ(view.boxes.back().text, kSucceeded);
-    }
-    adapter.name = "COM9";
-    present = {Port("COM1", PortKind::BUILT_IN), Port("COM5", PortKind::USB, "USB Serial", "1a86", "7523"), adapter};
-    const auto model = Open(3);
-    EXPECT_EQ(view.drawn.portEntries[static_cast<std::size_t>(view.drawn.chosen.port)],
-              "COM9 — FT232R USB UART (0403:6001)");
-}
-
-// Adapters plugged in and pulled while the dialog is open: the list follows, the port chosen stays
-// (or follows its adapter to its new name), and a write under way goes on undisturbed.
-TEST_F(WriteDialogModelTest, ThePortListFollowsAdaptersPluggedInAndPulled)
-{
-    PortDescription adapter = Port("COM4", PortKind::USB, "FT232R USB UART", "0403", "6001");
-    adapter.serialNumber = "A50285BI";
-    const PortDescription board = Port("COM1", PortKind::BUILT_IN);
-    present = {board};
-    Play({.holdAfter = 1});
-    auto model = Open(3);
-    const auto chosenEntry = [&] { return view.drawn.portEntries[static_cast<std::size_t>(view.drawn.chosen.port)]; };
-    model->OnChoosePort(view.drawn.chosen.port + 3);  // COM4, not there yet
-    ASSERT_EQ(chosenEntry(), "COM4");
-
-    present = {board, adapter};
-    model->OnPortsChanged();
-    EXPECT_EQ(view.drawn.portEntries[1], "COM4 — FT232R USB UART (0403:6001)");
-    EXPECT_EQ(chosenEntry(), "COM4 — FT232R USB UART (0403:6001)");
-
-    adapter.name = "COM6";  // pulled and plugged into another socket: Windows gives it a new name
-    present = {board, adapter};
-    model->OnPortsChanged();
-    EXPECT_EQ(chosenEntry(), "COM6 — FT232R USB UART (0403:6001)");
-
-    // During a write the list changes, the write does not.
-    ASSERT_TRUE(view.boxes.empty());
-    model->OnWrite();
-    ASSERT_TRUE(wakeUps.DeliverUntil(*model, [&] { return view.drawn.progress >= 1; }));
-    present = {board};
-    model->OnPortsChanged();
-    EXPECT_EQ(chosenEntry(), "COM6") << "pulled: the name stays chosen";
-    EXPECT_FALSE(view.drawn.writeEnabled);
-    Release();
-    ASSERT_TRUE(wakeUps.DeliverUntil(*model, [&] { return !view.boxes.empty(); }));
-    EXPECT_EQ(view.boxes.back().text, kSucceeded);
-}
-
-// An enforced port is the one chosen, whatever adapter the user wrote to last and wherever that
-// adapter is plugged in or moves while the dialog is open.
-TEST_F(WriteDialogModelTest, AnEnforcedPortStaysWhereverTheRememberedAdapterGoes)
-{
-    PortDescription adapter = Port("COM9", PortKind::USB, "FT232R USB UART", "0403", "6001");
-    adapter.serialNumber = "A50285BI";
-    const PortDescription board = Port("COM1", PortKind::BUILT_IN);
-    MemoryStore policy;
-    policy.texts = {{"Port", "COM4"}};
-    MemoryStore nothing;
-    LayeredSettings layered(policy, store, nothing);
-    settings = &layered;
-    store.texts = {{"Port", "COM9"}, {"PortAdapter", AdapterKey(adapter)}};  // the user's last write
-    present = {board, adapter};
-    Play({});
-    auto model = Open(3);
-    const auto chosenEntry = [&] { return view.drawn.portEntries[static_cast<std::size_t>(view.drawn.chosen.port)]; };
-    EXPECT_TRUE(view.drawn.portLocked);
-    EXPECT_EQ(chosenEntry(), "COM4");
-
-    adapter.name = "COM4";
-    present = {board, adapter};
-    model->OnPortsChanged();
-    EXPECT_EQ(chosenEntry(), "COM4 — FT232R USB UART (0403:6001)");
-
-    adapter.name = "COM6";  // moved to another socket: the enforced name stays chosen
-    present = {board, adapter};
-    model->OnPortsChanged();
-    EXPECT_EQ(chosenEntry(), "COM4");
 }
 
 // Closing during a search stops it within the probe under way: the port free, nothing told.

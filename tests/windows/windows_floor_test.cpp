@@ -52,8 +52,7 @@ int RequiredWindows(const std::string& path)
     IMAGE_NT_HEADERS headers{};
     if (dos.e_lfanew < 0 || bytes.size() < static_cast<std::size_t>(dos.e_lfanew) + sizeof headers) return 0;
     std::memcpy(&headers, bytes.data() + dos.e_lfanew, sizeof headers);
-    if (headers.Signature != IMAGE_NT_SIGNATURE || headers.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC)
-        return 0;
+    if (headers.Signature != IMAGE_NT_SIGNATURE || headers.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC) return 0;
     const auto& optional = headers.OptionalHeader;
     EXPECT_EQ(optional.MajorSubsystemVersion * 10 + optional.MinorSubsystemVersion,
               optional.MajorOperatingSystemVersion * 10 + optional.MinorOperatingSystemVersion);
@@ -76,8 +75,7 @@ TEST(WindowsFloor, ManifestsListWindows7To11AndAskForNoCodePage)
         const std::string manifest = ManifestOf(program.path);
         ASSERT_FALSE(manifest.empty());
         for (const auto& os : supported) {
-            EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + os.id + "\"/>"), std::string::npos)
-                << os.windows;
+            EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + os.id + "\"/>"), std::string::npos) << os.windows;
         }
         EXPECT_EQ(manifest.find("<activeCodePage"), std::string::npos) << manifest;
         EXPECT_NE(manifest.find("requestedExecutionLevel level=\"asInvoker\""), std::string::npos);

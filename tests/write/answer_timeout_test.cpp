@@ -19,7 +19,7 @@ using test::FakeDevice;
 using test::VirtualClock;
 using namespace std::chrono_literals;
 
-constexpr auto kRealLimit = 10s;                                          // real time: far beyond any case here
+constexpr auto kRealLimit = 10s;  // real time: far beyond any case here
 constexpr auto kPass = kExchangeDeadline + kWakeUpPause + kCommandPause;  // the longest pass
 
 struct Register {
@@ -56,8 +56,7 @@ protected:
         CommandList list;
         for (int row = 1; row <= commands; ++row) list.push_back("W136;" + std::to_string(row) + ";0;");
         started = clock.Now();
-        EXPECT_EQ(session.Start({{list, WakeUp::ONCE_PER_RUN, {}, {}, {}}, {"COM1", kLineSpeeds[0], EcrNumber()}, {}}),
-                  std::nullopt);
+        EXPECT_EQ(session.Start({{list, WakeUp::ONCE_PER_RUN, {}, {}, {}}, {"COM1", kLineSpeeds[0], EcrNumber()}, {}}), std::nullopt);
         const auto until = std::chrono::steady_clock::now() + kRealLimit;
         for (;;) {
             session.WaitForNews(0, 10ms);

@@ -74,17 +74,9 @@ TEST(EcrNumber, TwoDigitsFrom00To99AndNothingElse)
         std::string text;
         std::optional<int> value;
     };
-    const Case cases[] = {{"00", 0},
-                          {"01", 1},
-                          {"37", 37},
-                          {"99", 99},
-                          {"7", std::nullopt},
-                          {"100", std::nullopt},
-                          {"", std::nullopt},
-                          {" 7", std::nullopt},
-                          {"0a", std::nullopt},
-                          {"-1", std::nullopt},
-                          {"+1", std::nullopt}};
+    const Case cases[] = {{"00", 0},          {"01", 1},          {"37", 37},         {"99", 99},
+                          {"7", std::nullopt}, {"100", std::nullopt}, {"", std::nullopt}, {" 7", std::nullopt},
+                          {"0a", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
         const std::optional<EcrNumber> parsed = EcrNumber::Parse(c.text);

@@ -25,11 +25,10 @@ TEST(Sha256Test, StandardVectors)
     const std::vector<Case> cases = {
         {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"448 bits: the length spills into a second block", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+        {"448 bits: the length spills into a second block",
+         "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"896 bits",
-         "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqr"
-         "stu",
+        {"896 bits", "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {"a million a", std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
         {"55 bytes: marker and length just fit", std::string(55, 'a'),
@@ -73,10 +72,9 @@ TEST(HistoryCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe)
 TEST(HistoryCsvTest, HeaderStartsWithTheByteOrderMarkAndNamesEveryField)
 {
     const std::string header = HistoryHeader();
-    EXPECT_EQ(
-        header,
-        "\xEF\xBB\xBF"
-        "дата;порт;устройство;скорость;номер;модель;размещение;файл;команд;SHA-256;итог;отвечено;всего;версия\r\n");
+    EXPECT_EQ(header,
+              "\xEF\xBB\xBF"
+              "дата;порт;устройство;скорость;номер;модель;размещение;файл;команд;SHA-256;итог;отвечено;всего;версия\r\n");
     WriteStart start;
     start.line = {"COM3", 9600, *EcrNumber::OfValue(7)};
     start.device = "/dev/ttyUSB0";
@@ -108,14 +106,8 @@ TEST(JournalTextTest, ControlCharactersAreEscapedInEveryValue)
         {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
         {"escape and other C0", std::string("\x1B[2J\0", 5), "\\x1B[2J\\x00"},
         {"delete", "a\x7F", "a\\x7F"},
-        {"next line (C1)",
-         "a\xC2\x85"
-         "b",
-         "a\\u0085b"},
-        {"line and paragraph separators",
-         "a\xE2\x80\xA8"
-         "b\xE2\x80\xA9",
-         "a\\u2028b\\u2029"},
+        {"next line (C1)", "a\xC2\x85" "b", "a\\u0085b"},
+        {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
         {"backslash doubled", "\\\\.\\COM3", "\\\\\\\\.\\\\COM3"},
         {"a letter near the separators kept", "\xE2\x80\x94", "\xE2\x80\x94"},
     };

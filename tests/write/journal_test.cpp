@@ -128,10 +128,9 @@ protected:
     {
         WakeUpFlag wakeUpFlag;
         WriteSession session({&Clock::Steady(), &wakeUpFlag, kAnswerTimeout});
-        WriteRequest request{
-            {kRows, WakeUp::EVERY_COMMAND, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, "логотип; \"лето\".png"},
-            {port, kLineSpeeds[0], {}},
-            std::move(journal)};
+        WriteRequest request{{kRows, WakeUp::EVERY_COMMAND, EcrModel::QS480A, LogoPlacement::AFTER_HEADER, "логотип; \"лето\".png"},
+                             {port, kLineSpeeds[0], {}},
+                             std::move(journal)};
         if (std::optional<SessionOutcome> failed = session.Start(request)) return failed;
         const auto until = std::chrono::steady_clock::now() + kLimit;
         while (std::chrono::steady_clock::now() < until) {
@@ -196,8 +195,8 @@ TEST_F(JournalTest, WriteJournalListsTheFramesSentAndHistoryParsesBack)
     ASSERT_EQ(records[1].size(), records[0].size());
     EXPECT_EQ((std::vector<std::string>(records[1].begin() + 1, records[1].end())),
               (std::vector<std::string>{port.string(), ResolvePortName(port.string()).value_or(""), "4800", "01",
-                                        "QS-480A", "2", "логотип; \"лето\".png", "3", Sha256Hex(CommandListText(kRows)),
-                                        "succeeded", "3", "3", kVersion}));
+                                        "QS-480A", "2", "логотип; \"лето\".png", "3",
+                                        Sha256Hex(CommandListText(kRows)), "succeeded", "3", "3", kVersion}));
 }
 
 TEST_F(JournalTest, FailedWriteNamesItsJournalAndAnUnwritableOneChangesNothingButTheLine)
@@ -232,8 +231,8 @@ TEST_F(JournalTest, FailedWriteNamesItsJournalAndAnUnwritableOneChangesNothingBu
     ASSERT_TRUE(unwritten->journal.missing.has_value());
     EXPECT_THAT(DialogMessage(*unwritten),
                 ::testing::EndsWith("\nЖурнал обмена не записан: не удалось создать папку «" +
-                                    (blocked / "state" / "velior" / "journal").string() +
-                                    "»: " + SystemErrorText(std::make_error_code(std::errc::not_a_directory))));
+                                    (blocked / "state" / "velior" / "journal").string() + "»: " +
+                                    SystemErrorText(std::make_error_code(std::errc::not_a_directory))));
     // The register got the second write to its end, as it got the first.
     ASSERT_TRUE(simulated->WaitForWrites(1, 2000ms));
 }
@@ -256,8 +255,8 @@ TEST_F(JournalTest, HistoryThatCannotTakeTheLineIsSaidAfterASuccess)
     EXPECT_THAT(ReadFile(*ended->journal.file), HasSubstr("итог: succeeded\n"));
     ASSERT_TRUE(ended->journal.historyMissing.has_value());
     EXPECT_EQ(DialogMessage(*ended), ended->text + "\nЗапись не добавлена в историю: не удалось дописать файл «" +
-                                         history.string() +
-                                         "»: " + SystemErrorText(std::make_error_code(std::errc::is_a_directory)));
+                                         history.string() + "»: " +
+                                         SystemErrorText(std::make_error_code(std::errc::is_a_directory)));
 }
 
 TEST_F(JournalTest, WriteThatCannotOpenItsPortKeepsAJournalAndAHistoryLine)
@@ -315,9 +314,8 @@ TEST_F(JournalTest, LinksAtTheNamesAreReplacedNeverFollowed)
 // free history-old name; the new file holds the new form only. One of the new form is appended to.
 TEST_F(JournalTest, HistoryOfAnOlderFormIsSetAsideNeverMixed)
 {
-    const std::string old =
-        "дата,порт,скорость,номер,модель,команд,SHA-256,итог,отвечено,всего\r\n"
-        "2026-12-01 10:00:00,COM1,4800,01,QS-480A,3,ab,succeeded,3,3\r\n";
+    const std::string old = "дата,порт,скорость,номер,модель,команд,SHA-256,итог,отвечено,всего\r\n"
+                            "2026-12-01 10:00:00,COM1,4800,01,QS-480A,3,ab,succeeded,3,3\r\n";
     const std::string current = HistoryHeader() + "2026-12-01 10:00:00;COM1\r\n";
     struct Case {
         const char* name;
@@ -432,8 +430,8 @@ TEST_F(JournalTest, FullDiskLeavesTheHistoryAsItWas)
         full = journal.Finish("succeeded", "", fields);
     }
     ASSERT_TRUE(full.historyMissing.has_value());
-    EXPECT_EQ(*full.historyMissing, "не удалось дописать файл «" + history.string() +
-                                        "»: " + SystemErrorText(std::make_error_code(std::errc::no_space_on_device)));
+    EXPECT_EQ(*full.historyMissing, "не удалось дописать файл «" + history.string() + "»: " +
+                                        SystemErrorText(std::make_error_code(std::errc::no_space_on_device)));
     EXPECT_EQ(ReadFile(history), before);
 
     std::filesystem::remove(small / "filler");

@@ -53,37 +53,23 @@ TEST(LastWriteTest, TheListCountsAsWrittenOnlyAfterTheRegistersLastWriteSucceede
     const std::vector<Case> cases = {
         {"no line", {}, com1, std::nullopt},
         {"a success with this list", {ok}, com1, ok.date},
-        {"a success with another list",
-         {{ok.date, "COM1", "/dev/ttyUSB0", "01", kOther, "succeeded"}},
-         com1,
+        {"a success with another list", {{ok.date, "COM1", "/dev/ttyUSB0", "01", kOther, "succeeded"}}, com1,
          std::nullopt},
-        {"a failure after the success",
-         {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "incomplete"}},
-         com1,
-         std::nullopt},
-        {"a stop after the success",
-         {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "stopped"}},
-         com1,
-         std::nullopt},
+        {"a failure after the success", {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "incomplete"}},
+         com1, std::nullopt},
+        {"a stop after the success", {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "stopped"}},
+         com1, std::nullopt},
         {"a port not opened after the success passed over",
-         {ok, {"2027-01-02 10:00:00", "COM1", "нет устройства", "01", kOther, "not_opened"}},
-         com1,
-         ok.date},
-        {"a success after a failure",
-         {{"2027-01-01 09:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "timed_out"}, ok},
-         com1,
-         ok.date},
+         {ok, {"2027-01-02 10:00:00", "COM1", "нет устройства", "01", kOther, "not_opened"}}, com1, ok.date},
+        {"a success after a failure", {{"2027-01-01 09:00:00", "COM1", "/dev/ttyUSB0", "01", kList, "timed_out"}, ok},
+         com1, ok.date},
         {"the last of two successes counts",
-         {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kOther, "succeeded"}},
-         com1,
-         std::nullopt},
+         {ok, {"2027-01-02 10:00:00", "COM1", "/dev/ttyUSB0", "01", kOther, "succeeded"}}, com1, std::nullopt},
         {"another number", {ok}, {"COM1", "/dev/ttyUSB0", *EcrNumber::Parse("02")}, std::nullopt},
         {"another register's later write leaves this one's",
-         {ok,
-          {"2027-01-02 10:00:00", "COM2", "/dev/ttyUSB1", "01", kOther, "succeeded"},
+         {ok, {"2027-01-02 10:00:00", "COM2", "/dev/ttyUSB1", "01", kOther, "succeeded"},
           {"2027-01-02 11:00:00", "COM1", "/dev/ttyUSB0", "02", kOther, "succeeded"}},
-         com1,
-         ok.date},
+         com1, ok.date},
         {"the same adapter under its path", {ok}, {"/dev/ttyUSB0", "/dev/ttyUSB0", *EcrNumber::Parse("01")}, ok.date},
         {"another port on no device", {ok}, {"COM2", std::nullopt, *EcrNumber::Parse("01")}, std::nullopt},
     };
@@ -100,8 +86,7 @@ TEST(LastWriteTest, AHistoryOfAnotherFormOrALineCutShortTellsNothing)
     ASSERT_TRUE(SameListWrittenAt(whole, com1, kList));
 
     // An older form: no byte-order mark, other columns.
-    EXPECT_FALSE(
-        SameListWrittenAt("date,port,ecr,sha256,outcome\r\n2027-01-01,COM1,01,aa11,succeeded\r\n", com1, kList));
+    EXPECT_FALSE(SameListWrittenAt("date,port,ecr,sha256,outcome\r\n2027-01-01,COM1,01,aa11,succeeded\r\n", com1, kList));
     // A line being written when the file was read: without its line end it is not a line yet.
     EXPECT_FALSE(SameListWrittenAt(whole.substr(0, whole.size() - 2), com1, kList));
     // A line of fewer fields, as a damaged file may hold.

@@ -11,10 +11,10 @@
 
 #include "lang/translate.h"
 #include "sim/register_protocol.h"
-#include "support/ecr_numbers.h"
 #include "support/fake_line.h"
 #include "support/virtual_clock.h"
 #include "write/register_search.h"
+#include "support/ecr_numbers.h"
 
 namespace velior {
 namespace {
@@ -69,28 +69,8 @@ TEST(RegisterSearchOrderTest, MostLikelyFirstEachPairOnce)
 
     request.ports = {"COM1", "COM2"};
     EXPECT_EQ(ProbeTotal(request), 1600u);
-    EXPECT_EQ(WorstCaseTime(request), 400s) << "the ports side by side";
-    EXPECT_EQ(WorstCaseText(request),
-              "Поиск ЭККА: 1600 запросов (порты COM1, COM2, все одновременно), не дольше 6 мин 40 с.");
-}
-
-// Unless asked for, a search leaves out the Bluetooth and virtual ports it was not pointed at.
-TEST(RegisterSearchOrderTest, BluetoothAndVirtualPortsOnlyWhenNamedOrAskedFor)
-{
-    const auto port = [](const char* name, PortKind kind, bool named) {
-        PortDescription described;
-        described.name = name;
-        described.kind = kind;
-        described.named = named;
-        return described;
-    };
-    const std::vector<PortDescription> present = {
-        port("COM1", PortKind::BUILT_IN, false), port("COM2", PortKind::BLUETOOTH, false),
-        port("COM3", PortKind::USB, false),      port("COM4", PortKind::VIRTUAL, false),
-        port("COM5", PortKind::VIRTUAL, true),  // a pseudo-terminal the user named
-    };
-    EXPECT_EQ(PortsToSearch(present, false), (std::vector<std::string>{"COM1", "COM3", "COM5"}));
-    EXPECT_EQ(PortsToSearch(present, true), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5"}));
+    EXPECT_EQ(WorstCaseTime(request), 800s);
+    EXPECT_EQ(WorstCaseText(request), "Поиск ЭККА: 1600 запросов (порты COM1, COM2), не дольше 13 мин 20 с.");
 }
 
 // The count of probes in each language's form for it, and the rest of the line in that language:
@@ -104,12 +84,10 @@ TEST(RegisterSearchOrderTest, TheCountOfProbesTakesEachLanguagesForm)
         const char* english;
     };
     const std::vector<Case> cases = {
-        {0, "запросов", "запитів", "probes"},  {1, "запрос", "запит", "probe"},
-        {2, "запроса", "запити", "probes"},    {4, "запроса", "запити", "probes"},
-        {5, "запросов", "запитів", "probes"},  {11, "запросов", "запитів", "probes"},
-        {12, "запросов", "запитів", "probes"}, {21, "запрос", "запит", "probes"},
-        {22, "запроса", "запити", "probes"},   {25, "запросов", "запитів", "probes"},
-        {101, "запрос", "запит", "probes"},    {111, "запросов", "запитів", "probes"},
+        {0, "запросов", "запитів", "probes"}, {1, "запрос", "запит", "probe"},       {2, "запроса", "запити", "probes"},
+        {4, "запроса", "запити", "probes"},   {5, "запросов", "запитів", "probes"},  {11, "запросов", "запитів", "probes"},
+        {12, "запросов", "запитів", "probes"}, {21, "запрос", "запит", "probes"},    {22, "запроса", "запити", "probes"},
+        {25, "запросов", "запитів", "probes"}, {101, "запрос", "запит", "probes"},  {111, "запросов", "запитів", "probes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.probes);
@@ -125,12 +103,7 @@ TEST(RegisterSearchOrderTest, TheCountOfProbesTakesEachLanguagesForm)
         SetLanguage(Language::ENGLISH);
         EXPECT_THAT(WorstCaseText(request), HasSubstr("ECR search: " + count + " " + c.english + " (ports "));
     }
-    SearchRequest together;
-    together.ports = {"COM1", "COM2"};
-    together.speeds = {9600};
-    together.numbers = {Number(1)};
     SetLanguage(Language::ENGLISH);
-    EXPECT_THAT(WorstCaseText(together), HasSubstr("(ports COM1, COM2, all at once), no longer than "));
     EXPECT_EQ(ProgressText({12, 800, "COM1", 9600, Number(1), 394s}),
               "Search: 12 of 800, COM1, 9600 bit/s, No. 01, at most 6 min 34 s left");
     SetLanguage(Language::UKRAINIAN);
@@ -183,8 +156,8 @@ protected:
 
     SearchOutcome Search(const SearchRequest& request)
     {
-        RegisterSearch::Services services{&clock,
-                                          [this](CSerialPortEx& port, const std::string& name, std::uint32_t speed) {
+        RegisterSearch::Services services{&clock, [this](CSerialPortEx& port, const std::string& name,
+                                                         std::uint32_t speed) {
                                               if (devices.count(name) == 0) return int(PORT_CREATE_FAILED);
                                               return port.Open(devices[name].device->Connect(), name, speed);
                                           }};
@@ -265,8 +238,7 @@ TEST_F(RegisterSearchTest, FoundAfterTheProbesBeforeItEachWaitingItsDeadline)
 TEST_F(RegisterSearchTest, AllGoesOnAfterTheFirstAndFindsEveryNumberOnTheLine)
 {
     Place("COM1", {"01,03", 4800});
-    const SearchOutcome outcome =
-        Search(Request({4800}, {Number(1), Number(0), Number(2), Number(3), Number(4)}, true));
+    const SearchOutcome outcome = Search(Request({4800}, {Number(1), Number(0), Number(2), Number(3), Number(4)}, true));
 
     ASSERT_EQ(outcome.end, SearchEnd::FOUND);
     ASSERT_EQ(outcome.found.size(), 2u);
@@ -287,8 +259,7 @@ TEST_F(RegisterSearchTest, NobodyThereSaysWhatWasTriedAndWhatToCheck)
     EXPECT_EQ(last.progress.left, 0ms);
     EXPECT_GE(took, 6 * kExchangeDeadline);
     EXPECT_LT(took, 6 * kExchangeDeadline + 50ms);
-    EXPECT_THAT(outcome.text,
-                HasSubstr("ЭККА не найден. Опрошены порт COM1; скорости 9600, 19200 бит/с; номера 01, 00, 05."));
+    EXPECT_THAT(outcome.text, HasSubstr("ЭККА не найден. Опрошены порт COM1; скорости 9600, 19200 бит/с; номера 01, 00, 05."));
     // What to check stands apart from the text, and the window's message has both.
     EXPECT_THAT(outcome.text, Not(HasSubstr("Проверьте")));
     EXPECT_THAT(outcome.hint, HasSubstr("Проверьте кабель"));

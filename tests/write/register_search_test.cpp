@@ -7,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <tuple>
-
 #include "sim/simulated_register.h"
 #include "support/ecr_numbers.h"
 
@@ -84,8 +81,7 @@ TEST(RegisterSearchSimulatorTest, FindsTheRegisterWhereverItIsAndLeavesItAsAWrit
         ASSERT_TRUE(outcome.has_value());
         ASSERT_EQ(outcome->end, SearchEnd::FOUND);
         ASSERT_EQ(outcome->found.size(), 1u);
-        EXPECT_EQ(outcome->found[0].line,
-                  (LineSettings{simulated->DevicePath(), c.speed, *EcrNumber::Parse(c.numbers)}));
+        EXPECT_EQ(outcome->found[0].line, (LineSettings{simulated->DevicePath(), c.speed, *EcrNumber::Parse(c.numbers)}));
         EXPECT_EQ(last.progress.done, c.probes);
         // The silent probes' deadlines, with room for opening the port at each speed on a loaded machine
         // (the deadlines themselves are checked in virtual time by register_search_order_test).
@@ -119,72 +115,6 @@ TEST(RegisterSearchSimulatorTest, AllReportsTwoNumbersOnOneLine)
     EXPECT_EQ(outcome->found[1].line.ecr, Number(3));
     EXPECT_EQ(outcome->found[1].line.speed, 9600u);
     EXPECT_EQ(last.progress.done, 8u);
-}
-
-// What a register hears of a search, to compare a search of many ports with one of its port alone;
-// the ACK bytes sent while waiting, which follow the waits' pace, apart.
-auto Heard(const sim::SimulatorSnapshot& s)
-{
-    return std::tuple(s.wakeUps, s.otherWakeUps, s.frames, s.writesEnded, s.hostOpens, s.hostCloses);
-}
-
-// Six registers on six ports, each at its own speed and number, all found at once: the search takes
-// the time of its slowest port, not the sum, and each register hears what a search of its port
-// alone sends it.
-TEST(RegisterSearchSimulatorTest, SixPortsAreSearchedInTheTimeOfTheSlowest)
-{
-    SearchRequest tried;
-    tried.speeds = {4800, 9600};
-    tried.numbers = {Number(1), Number(2), Number(3)};
-    tried.all = true;  // every port to its last probe: each takes its 5 silent probes' deadlines
-    const auto searched = [&](const std::vector<std::string>& ports, SearchNews& last) {
-        SearchRequest request = tried;
-        request.ports = ports;
-        RegisterSearch search;
-        const auto started = std::chrono::steady_clock::now();
-        search.Start(request);
-        const std::optional<SearchOutcome> outcome = WaitForOutcome(search, last);
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_TRUE(outcome.has_value());
-        return took;
-    };
-
-    const auto alone = StartRegister("03", 9600);
-    SearchNews aloneNews;
-    const auto aloneTook = searched({alone->DevicePath()}, aloneNews);
-    ASSERT_TRUE(alone->WaitUntil([](const sim::SimulatorSnapshot& s) { return s.writesEnded == 1; }, 2s));
-
-    const std::vector<std::pair<const char*, std::uint32_t>> placed = {{"01", 4800}, {"02", 4800}, {"03", 4800},
-                                                                       {"01", 9600}, {"02", 9600}, {"03", 9600}};
-    std::vector<std::unique_ptr<sim::SimulatedRegister>> registers;
-    std::vector<std::string> ports;
-    for (const auto& [number, speed] : placed) {
-        registers.push_back(StartRegister(number, speed));
-        ports.push_back(registers.back()->DevicePath());
-    }
-    SearchNews last;
-    const auto took = searched(ports, last);
-
-    ASSERT_TRUE(last.outcome.has_value());
-    ASSERT_EQ(last.outcome->end, SearchEnd::FOUND);
-    ASSERT_EQ(last.outcome->found.size(), placed.size());
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        SCOPED_TRACE(ports[i]);
-        const LineSettings line{ports[i], placed[i].second, *EcrNumber::Parse(placed[i].first)};
-        EXPECT_NE(std::find_if(last.outcome->found.begin(), last.outcome->found.end(),
-                               [&](const FoundRegister& found) { return found.line == line; }),
-                  last.outcome->found.end());
-        ASSERT_TRUE(registers[i]->WaitUntil([](const sim::SimulatorSnapshot& s) { return s.writesEnded == 1; }, 2s));
-        EXPECT_EQ(registers[i]->Snapshot().wakeUps, 1);
-    }
-    EXPECT_EQ(Heard(registers.back()->Snapshot()), Heard(alone->Snapshot())) << "the same register, the same probes";
-    // The same pace of ACK bytes through the waits: within what the machine's load varies between runs.
-    const int acksAlone = alone->Snapshot().hostAcks;
-    EXPECT_NEAR(registers.back()->Snapshot().hostAcks, acksAlone, acksAlone / 20);
-    EXPECT_EQ(last.progress.done, 6u * 6u);
-    EXPECT_EQ(last.progress.left, 0ms);
-    EXPECT_GE(took, 5 * kExchangeDeadline);
-    EXPECT_LT(took, aloneTook + 1s) << "one after the other would take six times " << aloneTook.count();
 }
 
 TEST(RegisterSearchSimulatorTest, BusyPortIsSkippedAndNobodyThereIsSaid)
@@ -260,8 +190,7 @@ TEST(RegisterSearchSimulatorTest, WriteOnceWokenAfterASearchStillWakesTheRegiste
     write.line = last.outcome->found[0].line;
     ASSERT_EQ(session.Start(std::move(write)), std::nullopt);
     std::optional<SessionOutcome> written;
-    for (const auto until = std::chrono::steady_clock::now() + 10s;
-         !written && std::chrono::steady_clock::now() < until;) {
+    for (const auto until = std::chrono::steady_clock::now() + 10s; !written && std::chrono::steady_clock::now() < until;) {
         session.WaitForNews(0, 10ms);
         written = session.TakeNews().outcome;
     }

@@ -63,9 +63,7 @@ protected:
 
     WriteRequest Request(int commands) const
     {
-        return {{Rows(commands), WakeUp::ONCE_PER_RUN, {}, {}, {}},
-                {simulated ? simulated->DevicePath() : "", kLineSpeeds[0], {}},
-                {}};
+        return {{Rows(commands), WakeUp::ONCE_PER_RUN, {}, {}, {}}, {simulated ? simulated->DevicePath() : "", kLineSpeeds[0], {}}, {}};
     }
 
     // The port is free again: a second open of the same device succeeds.

@@ -15,8 +15,8 @@ namespace velior {
 
 void PrintTo(const WriteResult& result, std::ostream* out)
 {
-    *out << result.answered << " of " << result.total << (result.endSequenceSent ? ", end sent" : ", end lost") << ", "
-         << result.refused << " refused" << (result.lineLost ? ", line lost" : "");
+    *out << result.answered << " of " << result.total << (result.endSequenceSent ? ", end sent" : ", end lost")
+         << ", " << result.refused << " refused" << (result.lineLost ? ", line lost" : "");
 }
 
 namespace {
@@ -131,8 +131,8 @@ TEST_F(WriterTest, OncePerRunWakeUpWakesOnceEvenAcrossWrites)
     AnswerAsRegister();
     OpenLink();
     RunToEnd({"A;", "B;"}, WakeUp::ONCE_PER_RUN);
-    EXPECT_THAT(Blocks(),
-                ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), BuildCommandFrame("B;"), kEndSequence));
+    EXPECT_THAT(Blocks(), ::testing::ElementsAre(kWakeUp01, BuildCommandFrame("A;"), BuildCommandFrame("B;"),
+                                                 kEndSequence));
     EXPECT_TRUE(flag.IsSet());
 
     // The second write of the same run sends no wake-up at all.
@@ -174,8 +174,7 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
         sim::FaultOptions faults;
         WriteResult completed;
     };
-    for (const Case& c :
-         {Case{"no answer", {.noAnswer = 2}, {2, 3, true}}, Case{"NAK", {.nakOn = 2}, {2, 3, true, 1}}}) {
+    for (const Case& c : {Case{"no answer", {.noAnswer = 2}, {2, 3, true}}, Case{"NAK", {.nakOn = 2}, {2, 3, true, 1}}}) {
         SCOPED_TRACE(c.name);
         VirtualClock caseClock;
         FakeDevice caseDevice(caseClock);
@@ -191,8 +190,7 @@ TEST_F(WriterTest, UnansweredOrRefusedCommandIsDroppedAndTheRestStillGo)
         ASSERT_EQ(caseLink.port.Open(caseDevice.Connect(), "COM1", 9600), PORT_OPENED);
         Recorder caseRecorder;
         WakeUpFlag caseFlag;
-        CWriterThread writer({{"A;", "B;", "C;"}, EcrNumber(), WakeUp::ONCE_PER_RUN}, caseLink, caseRecorder, caseClock,
-                             caseFlag);
+        CWriterThread writer({{"A;", "B;", "C;"}, EcrNumber(), WakeUp::ONCE_PER_RUN}, caseLink, caseRecorder, caseClock, caseFlag);
         writer.Start();
         writer.Join();
 
